@@ -1,0 +1,182 @@
+#include "file_io.h"
+
+#include "error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace xbase {
+namespace {
+
+std::string why() { return std::strerror(errno); }
+
+bool same_ignoring_case(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+void take_lock(int fd, File::Lock lock, const fs::path& path) {
+    if (lock == File::Lock::none) return;
+    int op = (lock == File::Lock::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    while (::flock(fd, op) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK)
+            throw Error(path.string() + ": the table is in use by another program or work area");
+        throw Error(path.string() + ": cannot lock: " + why());
+    }
+}
+
+}  // namespace
+
+File& File::operator=(File&& o) noexcept {
+    if (this != &o) {
+        close();
+        fd_ = o.fd_;
+        path_ = std::move(o.path_);
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+File::~File() { close(); }
+
+void File::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+File File::open(const fs::path& path, bool writable, Lock lock) {
+    File f;
+    f.fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (f.fd_ < 0) throw Error(path.string() + ": cannot open: " + why());
+    f.path_ = path;
+    take_lock(f.fd_, lock, path);
+    return f;
+}
+
+File File::create_temporary(const fs::path& beside, Lock lock) {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        fs::path p = beside;
+        p += ".tmp" + std::to_string(rd() % 1000000);
+        File f;
+        f.fd_ = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (f.fd_ < 0) {
+            if (errno == EEXIST) continue;
+            throw Error(p.string() + ": cannot create: " + why());
+        }
+        f.path_ = p;
+        take_lock(f.fd_, lock, p);
+        return f;
+    }
+    throw Error(beside.string() + ": cannot create a temporary file beside it");
+}
+
+std::uint64_t File::size() const {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) throw Error(path_.string() + ": cannot read its size: " + why());
+    return std::uint64_t(st.st_size);
+}
+
+void File::read_at(std::uint64_t offset, void* data, std::size_t n) const {
+    auto* p = static_cast<char*>(data);
+    while (n > 0) {
+        ssize_t r = ::pread(fd_, p, n, off_t(offset));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) throw Error(path_.string() + ": read failed" + (r < 0 ? ": " + why() : ": unexpected end of file"));
+        p += r;
+        n -= std::size_t(r);
+        offset += std::uint64_t(r);
+    }
+}
+
+void File::write_at(std::uint64_t offset, const void* data, std::size_t n) {
+    auto* p = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t r = ::pwrite(fd_, p, n, off_t(offset));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw Error(path_.string() + ": write failed: " + why());
+        p += r;
+        n -= std::size_t(r);
+        offset += std::uint64_t(r);
+    }
+}
+
+void File::truncate(std::uint64_t size) {
+    if (::ftruncate(fd_, off_t(size)) != 0) throw Error(path_.string() + ": cannot truncate: " + why());
+}
+
+void File::sync() {
+    if (::fsync(fd_) != 0) throw Error(path_.string() + ": cannot flush to disk: " + why());
+}
+
+void File::rename_over(const fs::path& target) {
+    if (::rename(path_.c_str(), target.c_str()) != 0)
+        throw Error(target.string() + ": cannot replace: " + why());
+    path_ = target;
+    sync_directory(target.parent_path());
+}
+
+void sync_directory(const fs::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw Error(dir.string() + ": cannot open folder: " + why());
+    int r = ::fsync(fd);
+    ::close(fd);
+    if (r != 0) throw Error(dir.string() + ": cannot flush folder: " + why());
+}
+
+std::optional<fs::path> find_ignoring_case(const fs::path& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) return path;
+    fs::path parent = path.parent_path();
+    std::string name = path.filename().string();
+    if (name.empty()) return std::nullopt;
+    fs::path dir = parent;
+    if (!parent.empty() && parent != path && !fs::exists(parent, ec)) {
+        auto found = find_ignoring_case(parent);
+        if (!found) return std::nullopt;
+        dir = *found;
+    }
+    for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec))
+        if (same_ignoring_case(entry.path().filename().string(), name)) return dir.empty() ? entry.path().filename() : dir / entry.path().filename();
+    return std::nullopt;
+}
+
+void remove_case_variants(const fs::path& path) {
+    std::error_code ec;
+    fs::path dir = path.parent_path();
+    std::string name = path.filename().string();
+    for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec))
+        if (same_ignoring_case(entry.path().filename().string(), name)) {
+            if (!fs::remove(entry.path(), ec) && ec)
+                throw Error(entry.path().string() + ": cannot delete: " + ec.message());
+        }
+}
+
+void write_file_atomically(const fs::path& path, const std::string& bytes) {
+    File f = File::create_temporary(path, File::Lock::none);
+    try {
+        f.write_at(0, bytes.data(), bytes.size());
+        f.sync();
+        fs::path temp = f.path();
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec))
+            if (entry.path().filename() != path.filename() && entry.path() != temp &&
+                same_ignoring_case(entry.path().filename().string(), path.filename().string()))
+                fs::remove(entry.path(), ec);
+        f.rename_over(path);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(f.path(), ec);
+        throw;
+    }
+}
+
+}  // namespace xbase

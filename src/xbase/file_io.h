@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace xbase {
+
+namespace fs = std::filesystem;
+
+// A file descriptor with whole-file locks that belong to the open file
+// description (flock), so that a second handle in the same process meets
+// them too.
+class File {
+public:
+    enum class Lock { none, shared, exclusive };
+
+    File() = default;
+    File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) { o.fd_ = -1; }
+    File& operator=(File&& o) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+
+    static File open(const fs::path& path, bool writable, Lock lock);
+    // A new empty file in the folder of `beside`, to be renamed over it.
+    static File create_temporary(const fs::path& beside, Lock lock);
+
+    bool is_open() const { return fd_ >= 0; }
+    const fs::path& path() const { return path_; }
+    std::uint64_t size() const;
+    void read_at(std::uint64_t offset, void* data, std::size_t n) const;
+    void write_at(std::uint64_t offset, const void* data, std::size_t n);
+    void truncate(std::uint64_t size);
+    void sync();
+    // Renames this file over `target` and syncs the folder; the handle and
+    // its lock then belong to `target`.
+    void rename_over(const fs::path& target);
+    void close();
+
+private:
+    int fd_ = -1;
+    fs::path path_;
+};
+
+void sync_directory(const fs::path& dir);
+
+// The existing file that `path` names when letter case is not counted, in
+// its folder and in every folder above it.
+std::optional<fs::path> find_ignoring_case(const fs::path& path);
+
+// Removes every file of the folder whose name differs from `path`'s only in
+// letter case (and `path` itself), so that the file written next is the only
+// spelling left.
+void remove_case_variants(const fs::path& path);
+
+// Writes a whole file through a temporary one renamed over it.
+void write_file_atomically(const fs::path& path, const std::string& bytes);
+
+}  // namespace xbase

@@ -1,0 +1,188 @@
+#include "key_expression.h"
+
+#include "error.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+namespace xbase {
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+struct Lexer {
+    std::string_view s;
+    std::size_t i = 0;
+    void blanks() {
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    }
+    bool take(char c) {
+        blanks();
+        if (i < s.size() && s[i] == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    }
+    std::string word() {
+        blanks();
+        std::size_t b = i;
+        while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
+        return std::string(s.substr(b, i - b));
+    }
+    bool at_end() {
+        blanks();
+        return i == s.size();
+    }
+};
+
+std::string encode_number(std::int64_t v) {
+    std::uint64_t u = std::uint64_t(v) ^ (std::uint64_t(1) << 63);
+    std::string k(8, '\0');
+    for (int i = 7; i >= 0; --i, u >>= 8) k[i] = char(u & 0xFF);
+    return k;
+}
+
+}  // namespace
+
+KeyExpression KeyExpression::parse(std::string_view text, const std::vector<FieldDescriptor>& fields,
+                                   const std::array<std::uint8_t, 256>& weights, const std::string& table) {
+    KeyExpression e;
+    e.text_ = std::string(text);
+    e.weights_ = &weights;
+    auto fail = [&](const std::string& why) -> Error {
+        return Error(table + ": index expression \"" + std::string(text) + "\": " + why);
+    };
+    auto field_of = [&](const std::string& name) {
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            if (same_name(fields[f].name, name)) return int(f);
+        throw fail("no field " + name);
+    };
+    auto number = [&](Lexer& lx) {
+        std::string w = lx.word();
+        if (w.empty() || w.size() > 3 || !std::all_of(w.begin(), w.end(), ::isdigit)) throw fail("a width is expected");
+        return std::stoi(w);
+    };
+    Lexer lx{text};
+    do {
+        std::string w = lx.word();
+        if (w.empty()) throw fail("a field or function is expected");
+        Part p{};
+        if (lx.take('(')) {
+            std::string arg = lx.word();
+            p.field = field_of(arg);
+            const FieldDescriptor& f = fields[p.field];
+            if (same_name(w, "ALLTRIM")) {
+                if (f.type != 'C') throw fail("ALLTRIM needs a character field");
+                p.kind = Kind::Trimmed;
+                p.out_width = f.width;
+            } else if (same_name(w, "STR")) {
+                if (f.type != 'N' && f.type != 'F') throw fail("STR needs a numeric field");
+                p.kind = Kind::Str;
+                p.out_width = 10;
+                if (lx.take(',')) {
+                    p.out_width = number(lx);
+                    if (lx.take(',')) p.decimals = number(lx);
+                }
+                if (p.out_width < 1 || p.decimals > Decimal::max_scale) throw fail("bad STR width");
+            } else {
+                throw fail("unknown function " + w);
+            }
+            if (!lx.take(')')) throw fail("\")\" is expected");
+        } else {
+            p.field = field_of(w);
+            const FieldDescriptor& f = fields[p.field];
+            if (f.type == 'N' || f.type == 'F') {
+                p.kind = Kind::Number;
+                p.decimals = f.decimals;
+                p.out_width = 8;
+            } else if (f.type == 'C' || f.type == 'D' || f.type == 'L') {
+                p.kind = Kind::Field;
+                p.out_width = f.width;
+            } else {
+                throw fail("field " + f.name + " of type " + std::string(1, f.type) + " cannot be a key");
+            }
+        }
+        p.offset = fields[p.field].offset;
+        p.width = fields[p.field].width;
+        e.parts_.push_back(p);
+    } while (lx.take('+'));
+    if (!lx.at_end()) throw fail("unexpected text");
+    bool any_number = false;
+    for (const Part& p : e.parts_) any_number |= p.kind == Kind::Number;
+    if (any_number && e.parts_.size() > 1) throw fail("a numeric field joins a key only through STR");
+    e.numeric_ = any_number;
+    return e;
+}
+
+bool KeyExpression::uses_field(int field) const {
+    for (const Part& p : parts_)
+        if (p.field == field) return true;
+    return false;
+}
+
+std::string KeyExpression::weigh(std::string_view bytes) const {
+    std::string k(bytes.size(), '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) k[i] = char((*weights_)[static_cast<unsigned char>(bytes[i])]);
+    return k;
+}
+
+std::optional<std::string> KeyExpression::number_key(Decimal value) const {
+    const Part& p = parts_.front();
+    try {
+        Decimal v = value.rescaled(p.decimals);
+        if (v != value) return std::nullopt;
+        return encode_number(v.units());
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+void KeyExpression::evaluate(const char* record, std::string& key) const {
+    key.clear();
+    const auto& w = *weights_;
+    for (const Part& p : parts_) {
+        std::string_view raw(record + p.offset, p.width);
+        switch (p.kind) {
+            case Kind::Field:
+                for (unsigned char c : raw) key += char(w[c]);
+                break;
+            case Kind::Trimmed: {
+                std::size_t b = 0, e = raw.size();
+                while (b < e && raw[b] == ' ') ++b;
+                while (e > b && raw[e - 1] == ' ') --e;
+                for (unsigned char c : raw.substr(b, e - b)) key += char(w[c]);
+                key.append(p.out_width - (e - b), char(w[' ']));
+                break;
+            }
+            case Kind::Str: {
+                std::string s;
+                try {
+                    auto v = parse_stored_number(raw);
+                    s = v ? str(*v, p.out_width, p.decimals) : std::string(p.out_width, '*');
+                } catch (const Error&) {
+                    s = std::string(p.out_width, '*');
+                }
+                for (unsigned char c : s) key += char(w[c]);
+                break;
+            }
+            case Kind::Number: {
+                std::int64_t units = std::numeric_limits<std::int64_t>::min();  // no number sorts first
+                try {
+                    if (auto v = parse_stored_number(raw)) units = v->rescaled(p.decimals).units();
+                } catch (const Error&) {
+                }
+                key += encode_number(units);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace xbase

@@ -1,0 +1,706 @@
+#include "table.h"
+
+#include "error.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace xbase {
+namespace {
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+constexpr char end_of_file = 0x1A;
+constexpr std::size_t chunk = 1 << 20;
+
+void count_write(const Environment& env, const fs::path& path) {
+    if (env.fail_at_write > 0 && --env.fail_at_write == 0)
+        throw Error(path.string() + ": write failed (simulated)");
+}
+
+}  // namespace
+
+// ---- Record
+
+const FieldDescriptor& Record::descriptor(std::string_view field, const char* want) const {
+    const FieldDescriptor& f = table_->field(field);
+    if (want && !std::strchr(want, f.type))
+        throw Error(table_->error_text("field " + f.name + " is of type " + std::string(1, f.type)));
+    return f;
+}
+
+std::string Record::text(std::string_view field) const {
+    const FieldDescriptor& f = descriptor(field, nullptr);
+    return decode(table_->page_, std::string_view(bytes_ + f.offset, f.width));
+}
+
+std::string_view Record::raw(std::string_view field) const {
+    const FieldDescriptor& f = descriptor(field, nullptr);
+    return std::string_view(bytes_ + f.offset, f.width);
+}
+
+Decimal Record::number(std::string_view field) const {
+    const FieldDescriptor& f = descriptor(field, "NF");
+    std::string_view s(bytes_ + f.offset, f.width);
+    std::optional<Decimal> v;
+    try {
+        v = parse_stored_number(s);
+    } catch (const Error& e) {
+        throw Error(table_->error_text("record " + std::to_string(number_) + ", field " + f.name + ": " + e.what()));
+    }
+    if (!v) throw Error(table_->error_text("record " + std::to_string(number_) + ", field " + f.name + " holds no number"));
+    return *v;
+}
+
+std::optional<Date> Record::date(std::string_view field) const {
+    const FieldDescriptor& f = descriptor(field, "D");
+    return Date::from_dbf(std::string_view(bytes_ + f.offset, f.width));
+}
+
+std::optional<bool> Record::logical(std::string_view field) const {
+    const FieldDescriptor& f = descriptor(field, "L");
+    return logical_of(bytes_[f.offset]);
+}
+
+FieldValue Record::value(int field) const {
+    const FieldDescriptor& f = table_->fields()[field];
+    try {
+        return read_value(f, std::string_view(bytes_ + f.offset, f.width), table_->page_);
+    } catch (const Error& e) {
+        throw Error(table_->error_text("record " + std::to_string(number_) + ": " + e.what()));
+    }
+}
+
+// ---- opening and creating
+
+Table::Table(File file, DbfHeader header, std::string data, const Environment& env, OpenMode mode, bool read_only,
+             CodePage page)
+    : file_(std::move(file)), header_(std::move(header)), data_(std::move(data)), env_(&env), mode_(mode),
+      read_only_(read_only), page_(page) {
+    rebuild_names();
+    go_top();
+}
+
+Table::~Table() {
+    for (Index& i : indexes_) {
+        try {
+            if (i.dirty) write_index_file(i);
+        } catch (const Error&) {
+            // Index files are derived data; the next open rebuilds them.
+        }
+    }
+}
+
+std::unique_ptr<Table> Table::open(const fs::path& path, const Environment& env, OpenOptions options) {
+    auto found = find_ignoring_case(path);
+    if (!found || !fs::is_regular_file(*found)) throw Error(path.string() + ": no such table");
+    File::Lock lock = !options.lock ? File::Lock::none
+                      : options.mode == OpenMode::exclusive ? File::Lock::exclusive
+                                                            : File::Lock::shared;
+    File file = File::open(*found, !options.read_only, lock);
+    std::uint64_t size = file.size();
+    const std::string name = found->string();
+    std::string head(std::min<std::uint64_t>(size, 32), '\0');
+    file.read_at(0, head.data(), head.size());
+    if (head.size() == 32) {
+        std::size_t header_length = static_cast<unsigned char>(head[8]) | (static_cast<unsigned char>(head[9]) << 8);
+        if (header_length > 32 && header_length <= size) {
+            head.resize(header_length);
+            file.read_at(32, head.data() + 32, header_length - 32);
+        }
+    }
+    DbfHeader header = DbfHeader::parse(head, size, name);
+    std::string data(std::size_t(header.record_count) * header.record_length, '\0');
+    if (!data.empty()) file.read_at(header.header_length, data.data(), data.size());
+    CodePage page = options.code_page.value_or(code_page_for_mark(header.code_page_mark, env.unmarked_code_page));
+    return std::unique_ptr<Table>(
+        new Table(std::move(file), std::move(header), std::move(data), env, options.mode, options.read_only, page));
+}
+
+std::unique_ptr<Table> Table::create(const fs::path& path, const std::vector<FieldSpec>& fields, const Environment& env,
+                                     OpenMode mode, std::uint8_t version) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (upper(fields[i].name) == upper(fields[j].name))
+                throw Error(path.string() + ": field " + fields[i].name + " is named twice");
+    DbfHeader h = DbfHeader::make(version, cp1251_mark, fields);
+    Date today = env.today ? env.today() : system_date();
+    h.stamp(0, today.year, today.month, today.day);
+    std::string bytes(h.raw.begin(), h.raw.end());
+    bytes += end_of_file;
+    write_file_atomically(path, bytes);
+    OpenOptions o;
+    o.mode = mode;
+    return open(path, env, o);
+}
+
+std::string Table::name() const { return file_.path().stem().string(); }
+
+std::string Table::error_text(const std::string& what) const { return file_.path().string() + ": " + what; }
+
+void Table::rebuild_names() {
+    names_.clear();
+    for (std::size_t i = 0; i < header_.fields.size(); ++i) names_.emplace(upper(header_.fields[i].name), int(i));
+    blank_record_.assign(1, ' ');
+    for (const FieldDescriptor& f : header_.fields) blank_record_ += blank_bytes(f);
+}
+
+std::optional<int> Table::field_index(std::string_view name) const {
+    auto it = names_.find(upper(name));
+    if (it == names_.end()) return std::nullopt;
+    return it->second;
+}
+
+const FieldDescriptor& Table::field(std::string_view name) const {
+    auto i = field_index(name);
+    if (!i) throw Error(error_text("no field " + std::string(name)));
+    return header_.fields[*i];
+}
+
+Record Table::record(std::uint32_t n) const {
+    if (n >= 1 && n <= header_.record_count) return Record(*this, record_bytes(n), n);
+    return Record(*this, blank_record_.data(), header_.record_count + 1);
+}
+
+// ---- navigation
+
+bool Table::visible(std::uint32_t n) const { return env_->deleted_visible || record_bytes(n)[0] != '*'; }
+
+void Table::place(std::uint32_t n) {
+    recno_ = n;
+    eof_ = bof_ = false;
+    cursor_version_ = ~std::uint64_t(0);
+}
+
+void Table::place_at(OrderedIndex::Position p) {
+    const Index& idx = indexes_[order_ - 1];
+    recno_ = idx.entries.at(p).record;
+    eof_ = bof_ = false;
+    cursor_ = p;
+    cursor_version_ = idx.version;
+}
+
+void Table::at_end() {
+    recno_ = header_.record_count + 1;
+    eof_ = true;
+    bof_ = header_.record_count == 0;
+    cursor_version_ = ~std::uint64_t(0);
+}
+
+std::string Table::record_key(const Index& index, std::uint32_t n) const {
+    std::string k;
+    index.expression.evaluate(record_bytes(n), k);
+    return k;
+}
+
+OrderedIndex::Position Table::cursor() {
+    Index& idx = indexes_[order_ - 1];
+    if (cursor_version_ != idx.version) {
+        cursor_ = idx.entries.lower_bound(record_key(idx, recno_), recno_);
+        cursor_version_ = idx.version;
+    }
+    return cursor_;
+}
+
+void Table::go_top() {
+    if (order_ == 0) {
+        for (std::uint32_t n = 1; n <= header_.record_count; ++n)
+            if (visible(n)) return place(n);
+    } else {
+        const OrderedIndex& e = indexes_[order_ - 1].entries;
+        for (auto p = e.begin(); p != e.end(); p = e.next(p))
+            if (visible(e.at(p).record)) return place_at(p);
+    }
+    at_end();
+    bof_ = true;
+}
+
+void Table::go_bottom() {
+    if (order_ == 0) {
+        for (std::uint32_t n = header_.record_count; n >= 1; --n)
+            if (visible(n)) return place(n);
+    } else {
+        const OrderedIndex& e = indexes_[order_ - 1].entries;
+        for (auto p = e.last(); p != e.end(); p = e.prev(p))
+            if (visible(e.at(p).record)) return place_at(p);
+    }
+    at_end();
+    bof_ = true;
+}
+
+void Table::go_to(std::uint32_t n) {
+    if (n < 1 || n > header_.record_count)
+        throw Error(error_text("record " + std::to_string(n) + " is out of range"));
+    place(n);
+}
+
+void Table::skip(std::int64_t n) {
+    for (; n > 0 && !eof_; --n) {
+        bool moved = false;
+        if (order_ == 0) {
+            for (std::uint32_t r = recno_ + 1; r <= header_.record_count; ++r)
+                if (visible(r)) {
+                    place(r);
+                    moved = true;
+                    break;
+                }
+        } else {
+            const OrderedIndex& e = indexes_[order_ - 1].entries;
+            for (auto p = e.next(cursor()); p != e.end(); p = e.next(p))
+                if (visible(e.at(p).record)) {
+                    place_at(p);
+                    moved = true;
+                    break;
+                }
+        }
+        if (!moved) at_end();
+    }
+    for (; n < 0; ++n) {
+        bool from_end = eof_;
+        bool moved = false;
+        if (order_ == 0) {
+            for (std::uint32_t r = from_end ? header_.record_count : recno_ - 1; r >= 1; --r)
+                if (visible(r)) {
+                    place(r);
+                    moved = true;
+                    break;
+                }
+        } else {
+            const OrderedIndex& e = indexes_[order_ - 1].entries;
+            for (auto p = from_end ? e.last() : e.prev(cursor()); p != e.end(); p = e.prev(p))
+                if (visible(e.at(p).record)) {
+                    place_at(p);
+                    moved = true;
+                    break;
+                }
+        }
+        if (!moved) {
+            if (from_end) at_end();
+            bof_ = true;
+            return;
+        }
+    }
+}
+
+// ---- changes
+
+void Table::require_writable(const char* what) const {
+    if (read_only_) throw Error(error_text(std::string("opened read-only: cannot ") + what));
+}
+
+void Table::require_current(const char* what) const {
+    if (eof_ || recno_ < 1 || recno_ > header_.record_count)
+        throw Error(error_text(std::string("no current record to ") + what));
+}
+
+void Table::write(std::uint64_t offset, const void* bytes, std::size_t n) {
+    count_write(*env_, file_.path());
+    file_.write_at(offset, bytes, n);
+}
+
+void Table::touch() {
+    if (touched_) return;
+    touched_ = true;
+    Date d = env_->today ? env_->today() : system_date();
+    header_.stamp(header_.record_count, d.year, d.month, d.day);
+}
+
+void Table::write_header() {
+    touch();
+    header_.stamp(header_.record_count, header_.raw[1] + 1900, header_.raw[2], header_.raw[3]);
+    write(0, header_.raw.data(), 32);
+}
+
+void Table::set_field(int field, std::string_view bytes) {
+    const FieldDescriptor& f = header_.fields[field];
+    char* rec = record_bytes(recno_);
+    if (std::string_view(rec + f.offset, f.width) == bytes) return;
+    std::vector<std::pair<Index*, std::string>> moved;
+    for (Index& i : indexes_)
+        if (i.expression.uses_field(field)) moved.emplace_back(&i, record_key(i, recno_));
+    touch();
+    write(header_.header_length + std::uint64_t(recno_ - 1) * header_.record_length + f.offset, bytes.data(), f.width);
+    std::memcpy(rec + f.offset, bytes.data(), f.width);
+    for (auto& [i, old_key] : moved) {
+        std::string new_key = record_key(*i, recno_);
+        if (new_key == old_key) continue;
+        i->entries.erase(old_key, recno_);
+        i->entries.insert({std::move(new_key), recno_});
+        ++i->version;
+        i->dirty = true;
+    }
+}
+
+void Table::replace(std::string_view name, std::string_view text) {
+    require_writable("replace");
+    require_current("replace");
+    int i = *field_index(field(name).name);
+    const FieldDescriptor& f = header_.fields[i];
+    if (f.type != 'C') throw Error(error_text("field " + f.name + " is not a character field"));
+    auto bytes = encode(page_, text);
+    if (!bytes) throw Error(error_text("field " + f.name + ": the text cannot be written in " + code_page_name(page_)));
+    bytes->resize(f.width, ' ');
+    set_field(i, *bytes);
+}
+
+void Table::replace(std::string_view name, Decimal value) {
+    require_writable("replace");
+    require_current("replace");
+    int i = *field_index(field(name).name);
+    const FieldDescriptor& f = header_.fields[i];
+    if (f.type != 'N' && f.type != 'F') throw Error(error_text("field " + f.name + " is not numeric"));
+    auto bytes = format_field_number(value, f.width, f.decimals);
+    if (!bytes)
+        throw Error(error_text("record " + std::to_string(recno_) + ", field " + f.name + ": the value " +
+                               value.to_string() + " does not fit"));
+    set_field(i, *bytes);
+}
+
+void Table::replace(std::string_view name, std::optional<Date> value) {
+    require_writable("replace");
+    require_current("replace");
+    int i = *field_index(field(name).name);
+    const FieldDescriptor& f = header_.fields[i];
+    if (f.type != 'D') throw Error(error_text("field " + f.name + " is not a date field"));
+    if (value && !value->valid()) throw Error(error_text("field " + f.name + ": no valid date"));
+    set_field(i, value ? value->to_dbf() : std::string(8, ' '));
+}
+
+void Table::replace(std::string_view name, bool value) {
+    require_writable("replace");
+    require_current("replace");
+    int i = *field_index(field(name).name);
+    if (header_.fields[i].type != 'L') throw Error(error_text("field " + header_.fields[i].name + " is not logical"));
+    set_field(i, value ? "T" : "F");
+}
+
+void Table::replace_value(int field, const FieldValue& value) {
+    require_writable("replace");
+    require_current("replace");
+    const FieldDescriptor& f = header_.fields.at(field);
+    std::optional<std::string> bytes;
+    try {
+        bytes = field_bytes(f, value, page_);
+    } catch (const Error& e) {
+        throw Error(error_text("record " + std::to_string(recno_) + ": " + e.what()));
+    }
+    if (!bytes) throw Error(error_text("record " + std::to_string(recno_) + ", field " + f.name + ": the value does not fit"));
+    set_field(field, *bytes);
+}
+
+void Table::append_blank() {
+    require_writable("append");
+    std::string bytes = blank_record_ + end_of_file;
+    std::uint64_t at = header_.header_length + std::uint64_t(header_.record_count) * header_.record_length;
+    touch();
+    write(at, bytes.data(), bytes.size());
+    data_ += blank_record_;
+    ++header_.record_count;
+    write_header();
+    std::uint32_t n = header_.record_count;
+    for (Index& i : indexes_) {
+        i.entries.insert({record_key(i, n), n});
+        ++i.version;
+        i.dirty = true;
+    }
+    place(n);
+}
+
+void Table::delete_record() {
+    require_writable("delete");
+    require_current("delete");
+    touch();
+    write(header_.header_length + std::uint64_t(recno_ - 1) * header_.record_length, "*", 1);
+    record_bytes(recno_)[0] = '*';
+}
+
+void Table::recall() {
+    require_writable("recall");
+    require_current("recall");
+    touch();
+    write(header_.header_length + std::uint64_t(recno_ - 1) * header_.record_length, " ", 1);
+    record_bytes(recno_)[0] = ' ';
+}
+
+void Table::rewrite(DbfHeader header, std::string data) {
+    require_writable("rewrite");
+    if (mode_ != OpenMode::exclusive) throw Error(error_text("needs exclusive use"));
+    std::uint32_t count = std::uint32_t(data.size() / header.record_length);
+    Date d = env_->today ? env_->today() : system_date();
+    header.stamp(count, d.year, d.month, d.day);
+    File temp = File::create_temporary(file_.path(), File::Lock::exclusive);
+    try {
+        count_write(*env_, temp.path());
+        temp.write_at(0, header.raw.data(), header.raw.size());
+        for (std::size_t at = 0; at < data.size(); at += chunk) {
+            count_write(*env_, temp.path());
+            temp.write_at(header.raw.size() + at, data.data() + at, std::min(chunk, data.size() - at));
+        }
+        count_write(*env_, temp.path());
+        temp.write_at(header.raw.size() + data.size(), &end_of_file, 1);
+        temp.sync();
+        temp.rename_over(file_.path());
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(temp.path(), ec);
+        throw;
+    }
+    file_ = std::move(temp);
+    header_ = std::move(header);
+    data_ = std::move(data);
+    touched_ = true;
+    rebuild_names();
+    for (Index& i : indexes_) {
+        build(i);
+        write_index_file(i);
+    }
+    go_top();
+}
+
+void Table::pack() {
+    std::string kept;
+    kept.reserve(data_.size());
+    for (std::uint32_t n = 1; n <= header_.record_count; ++n)
+        if (record_bytes(n)[0] != '*') kept.append(record_bytes(n), header_.record_length);
+    rewrite(header_, std::move(kept));
+}
+
+void Table::zap() { rewrite(header_, std::string()); }
+
+void Table::add_fields(const std::vector<FieldSpec>& specs) {
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        if (has_field(specs[i].name)) throw Error(error_text("field " + specs[i].name + " exists already"));
+        for (std::size_t j = 0; j < i; ++j)
+            if (upper(specs[i].name) == upper(specs[j].name))
+                throw Error(error_text("field " + specs[i].name + " is named twice"));
+    }
+    DbfHeader h = header_.with_added_fields(specs);
+    std::string added;
+    for (std::size_t k = header_.fields.size(); k < h.fields.size(); ++k) {
+        const FieldDescriptor& f = h.fields[k];
+        // A number column starts at zero in every kept record.
+        added += (f.type == 'N' || f.type == 'F') ? *format_field_number(Decimal(), f.width, f.decimals) : blank_bytes(f);
+    }
+    std::string data;
+    data.reserve(std::size_t(header_.record_count) * h.record_length);
+    for (std::uint32_t n = 1; n <= header_.record_count; ++n) {
+        data.append(record_bytes(n), header_.record_length);
+        data += added;
+    }
+    rewrite(std::move(h), std::move(data));
+}
+
+void Table::flush() {
+    if (!read_only_) file_.sync();
+    for (Index& i : indexes_)
+        if (i.dirty) write_index_file(i);
+}
+
+// ---- indexes
+
+void Table::build(Index& index) {
+    std::vector<IndexEntry> entries(header_.record_count);
+    for (std::uint32_t n = 1; n <= header_.record_count; ++n) {
+        index.expression.evaluate(record_bytes(n), entries[n - 1].key);
+        entries[n - 1].record = n;
+    }
+    index.entries.assign(std::move(entries));
+    ++index.version;
+}
+
+void Table::write_index_file(Index& index) {
+    std::string out = "XBASE-IDX 1\n" + index.expression.text() + "\n" + file_.path().filename().string() + "\n" +
+                      std::to_string(index.entries.size()) + "\n";
+    for (std::uint32_t r : index.entries.records())
+        for (int b = 0; b < 4; ++b) out += char((r >> (8 * b)) & 0xFF);
+    write_file_atomically(index.file, out);
+    index.dirty = false;
+}
+
+int Table::attach_index(const fs::path& file, std::string_view expression) {
+    Index index{file, KeyExpression::parse(expression, header_.fields, collation_weights(page_), file_.path().string()), {}, 0, false};
+    build(index);
+    write_index_file(index);
+    indexes_.push_back(std::move(index));
+    if (order_ == 0 && indexes_.size() == 1) {
+        order_ = 1;
+        cursor_version_ = ~std::uint64_t(0);
+    }
+    return int(indexes_.size());
+}
+
+void Table::close_indexes() {
+    for (Index& i : indexes_)
+        if (i.dirty) write_index_file(i);
+    indexes_.clear();
+    order_ = 0;
+}
+
+void Table::reindex() {
+    for (Index& i : indexes_) {
+        build(i);
+        write_index_file(i);
+    }
+}
+
+const KeyExpression& Table::index_expression(int order) const {
+    if (order < 1 || order > index_count()) throw Error(error_text("no index order " + std::to_string(order)));
+    return indexes_[order - 1].expression;
+}
+
+const fs::path& Table::index_file(int order) const {
+    if (order < 1 || order > index_count()) throw Error(error_text("no index order " + std::to_string(order)));
+    return indexes_[order - 1].file;
+}
+
+void Table::select_order(int order) {
+    if (order < 0 || order > index_count()) throw Error(error_text("no index order " + std::to_string(order)));
+    order_ = order;
+    cursor_version_ = ~std::uint64_t(0);
+}
+
+bool Table::seek_key(const std::string& key) {
+    const OrderedIndex& e = indexes_[order_ - 1].entries;
+    auto p = e.lower_bound(key, 0);
+    while (p != e.end() && !visible(e.at(p).record)) p = e.next(p);
+    bool found = p != e.end() && std::string_view(e.at(p).key).starts_with(key);
+    if (found || (env_->near && p != e.end())) place_at(p);
+    else at_end();
+    return found;
+}
+
+bool Table::seek(std::string_view text) {
+    if (order_ == 0) throw Error(error_text("a seek needs an index order"));
+    const KeyExpression& x = indexes_[order_ - 1].expression;
+    if (x.numeric()) throw Error(error_text("order " + std::to_string(order_) + " has a numeric key"));
+    auto bytes = encode(page_, text);
+    if (!bytes) {
+        at_end();
+        return false;
+    }
+    return seek_key(x.weigh(*bytes));
+}
+
+bool Table::seek(Decimal value) {
+    if (order_ == 0) throw Error(error_text("a seek needs an index order"));
+    const KeyExpression& x = indexes_[order_ - 1].expression;
+    if (!x.numeric()) throw Error(error_text("order " + std::to_string(order_) + " has a text key"));
+    auto key = x.number_key(value);
+    if (!key) {
+        at_end();
+        return false;
+    }
+    return seek_key(*key);
+}
+
+// ---- copies
+
+void Table::append_from(const Table& source, const std::function<bool(const Record&)>& condition) {
+    require_writable("append");
+    struct Move {
+        int source;  // -1: no such field, blank
+        bool raw;
+    };
+    std::vector<Move> moves;
+    for (const FieldDescriptor& t : header_.fields) {
+        auto s = source.field_index(t.name);
+        Move m{s ? *s : -1, false};
+        if (s) {
+            const FieldDescriptor& f = source.fields()[*s];
+            bool text = field_type(f.type, f.width).kind == FieldValue::Kind::text;
+            m.raw = f.type == t.type && f.width == t.width && f.decimals == t.decimals && (!text || source.page_ == page_);
+        }
+        moves.push_back(m);
+    }
+    std::string added;
+    const std::uint32_t count = source.record_count();
+    for (std::uint32_t n = 1; n <= count; ++n) {
+        if (!source.visible(n)) continue;
+        Record rec = source.record(n);
+        if (condition && !condition(rec)) continue;
+        added += rec.bytes()[0];
+        for (std::size_t k = 0; k < moves.size(); ++k) {
+            const FieldDescriptor& t = header_.fields[k];
+            const Move& m = moves[k];
+            if (m.source < 0) {
+                added += blank_bytes(t);
+            } else if (m.raw) {
+                const FieldDescriptor& f = source.fields()[m.source];
+                added.append(rec.bytes() + f.offset, f.width);
+            } else {
+                std::optional<std::string> b;
+                try {
+                    b = field_bytes(t, rec.value(m.source), page_);
+                } catch (const Error& e) {
+                    throw Error(error_text(std::string("cannot append from ") + source.path().string() + ": " + e.what()));
+                }
+                if (!b)
+                    throw Error(error_text("cannot append from " + source.path().string() + ": record " +
+                                           std::to_string(n) + ", field " + t.name + ": the value does not fit"));
+                added += *b;
+            }
+        }
+    }
+    if (added.empty()) return;
+    std::uint32_t first = header_.record_count + 1;
+    std::uint64_t at = header_.header_length + std::uint64_t(header_.record_count) * header_.record_length;
+    touch();
+    write(at, added.data(), added.size());
+    write(at + added.size(), &end_of_file, 1);
+    data_ += added;
+    header_.record_count += std::uint32_t(added.size() / header_.record_length);
+    write_header();
+    for (Index& i : indexes_) {
+        for (std::uint32_t n = first; n <= header_.record_count; ++n) i.entries.insert({record_key(i, n), n});
+        ++i.version;
+        i.dirty = true;
+    }
+    place(header_.record_count);
+}
+
+void Table::copy_to(const fs::path& target, const std::vector<std::string>& field_names) const {
+    std::vector<FieldSpec> specs;
+    std::vector<int> from;
+    for (const std::string& n : field_names) {
+        const FieldDescriptor& f = field(n);
+        specs.push_back({upper(f.name), f.type, f.width, f.decimals});
+        from.push_back(*field_index(n));
+    }
+    DbfHeader h = DbfHeader::make(header_.version, cp1251_mark, specs);
+    std::vector<std::uint32_t> order;
+    if (order_ == 0)
+        for (std::uint32_t n = 1; n <= header_.record_count; ++n) order.push_back(n);
+    else
+        order = indexes_[order_ - 1].entries.records();
+    std::string data;
+    for (std::uint32_t n : order) {
+        if (!visible(n)) continue;
+        const char* rec = record_bytes(n);
+        data += rec[0];
+        for (std::size_t k = 0; k < from.size(); ++k) {
+            const FieldDescriptor& f = header_.fields[from[k]];
+            std::string_view bytes(rec + f.offset, f.width);
+            if (f.type == 'C' && page_ != CodePage::cp1251) {
+                auto b = encode(CodePage::cp1251, decode(page_, bytes));
+                if (!b) throw Error(error_text("record " + std::to_string(n) + ", field " + f.name + " cannot be written in cp1251"));
+                b->resize(f.width, ' ');
+                data += *b;
+            } else {
+                data += bytes;
+            }
+        }
+    }
+    Date d = env_->today ? env_->today() : system_date();
+    h.stamp(std::uint32_t(data.size() / h.record_length), d.year, d.month, d.day);
+    std::string out(h.raw.begin(), h.raw.end());
+    out += data;
+    out += end_of_file;
+    write_file_atomically(target, out);
+}
+
+}  // namespace xbase

@@ -1,0 +1,207 @@
+#pragma once
+#include "code_page.h"
+#include "date.h"
+#include "dbf_header.h"
+#include "decimal.h"
+#include "environment.h"
+#include "field_value.h"
+#include "file_io.h"
+#include "key_expression.h"
+#include "ordered_index.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace xbase {
+
+enum class OpenMode { shared, exclusive };
+
+struct OpenOptions {
+    OpenMode mode = OpenMode::shared;
+    // Opened for reading only; with `lock` false no lock is taken at all.
+    bool read_only = false;
+    bool lock = true;
+    // Reads the text in this code page whatever the header's mark says.
+    std::optional<CodePage> code_page;
+};
+
+class Table;
+
+// One record of a table: the current one, or one a copy or a condition looks
+// at. Fields are named without regard to letter case.
+class Record {
+public:
+    Record(const Table& table, const char* bytes, std::uint32_t number) : table_(&table), bytes_(bytes), number_(number) {}
+
+    std::uint32_t record_number() const { return number_; }
+    bool deleted() const { return bytes_[0] == '*'; }
+    // A character field's text, full width; for other types the stored text.
+    std::string text(std::string_view field) const;
+    // A numeric field's value; throws Error when it holds no number or one
+    // beyond exact arithmetic.
+    Decimal number(std::string_view field) const;
+    std::optional<Date> date(std::string_view field) const;
+    std::optional<bool> logical(std::string_view field) const;
+    // The stored bytes of any field.
+    std::string_view raw(std::string_view field) const;
+    FieldValue value(int field) const;
+    const char* bytes() const { return bytes_; }
+
+private:
+    const FieldDescriptor& descriptor(std::string_view field, const char* want) const;
+    const Table* table_;
+    const char* bytes_;
+    std::uint32_t number_;
+};
+
+// An open DBF table: its descriptors, its records (held in memory, every
+// change written through to the file at once), its index orders and the
+// current record.
+class Table {
+public:
+    static std::unique_ptr<Table> open(const fs::path& path, const Environment& env, OpenOptions options = {});
+    // A new empty table of `fields`, with code-page mark 0xC9; replaces every
+    // case variant of its name.
+    static std::unique_ptr<Table> create(const fs::path& path, const std::vector<FieldSpec>& fields,
+                                         const Environment& env, OpenMode mode = OpenMode::exclusive,
+                                         std::uint8_t version = 0x03);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const fs::path& path() const { return file_.path(); }
+    std::string name() const;  // the file name without folder and extension
+    OpenMode mode() const { return mode_; }
+    bool read_only() const { return read_only_; }
+    std::uint8_t version() const { return header_.version; }
+    std::uint8_t code_page_mark() const { return header_.code_page_mark; }
+    CodePage code_page() const { return page_; }
+    const DbfHeader& header() const { return header_; }
+
+    const std::vector<FieldDescriptor>& fields() const { return header_.fields; }
+    std::optional<int> field_index(std::string_view name) const;  // the first of that name
+    bool has_field(std::string_view name) const { return field_index(name).has_value(); }
+    const FieldDescriptor& field(std::string_view name) const;  // throws Error naming table and field
+    std::uint32_t record_count() const { return header_.record_count; }  // deleted records included
+
+    // Navigation, in the controlling order (record order when it is 0).
+    void go_top();
+    void go_bottom();
+    void go_to(std::uint32_t record);
+    void skip(std::int64_t n = 1);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    std::uint32_t recno() const { return recno_; }
+
+    // The current record; at end of file a blank phantom record.
+    Record record() const { return record(recno_); }
+    Record record(std::uint32_t number) const;
+    bool deleted() const { return record().deleted(); }
+    std::string text(std::string_view f) const { return record().text(f); }
+    Decimal number(std::string_view f) const { return record().number(f); }
+    std::optional<Date> date(std::string_view f) const { return record().date(f); }
+    std::optional<bool> logical(std::string_view f) const { return record().logical(f); }
+
+    // Changes of the current record; each is written to the file at once.
+    void append_blank();
+    void replace(std::string_view field, std::string_view text);
+    void replace(std::string_view field, const char* text) { replace(field, std::string_view(text)); }
+    void replace(std::string_view field, Decimal value);
+    void replace(std::string_view field, std::optional<Date> value);
+    void replace(std::string_view field, bool value);
+    void replace_value(int field, const FieldValue& value);
+    void delete_record();
+    void recall();
+
+    // Rewrites through a new file renamed over the old one.
+    void pack();
+    void zap();  // every record deleted, then packed
+    void add_fields(const std::vector<FieldSpec>& fields);
+
+    // The data on the disk.
+    void flush();
+
+    // Index orders: builds one from `expression` over every record, writes
+    // it to `file` and gives it the next order number.
+    int attach_index(const fs::path& file, std::string_view expression);
+    void close_indexes();
+    void reindex();
+    int index_count() const { return int(indexes_.size()); }
+    const KeyExpression& index_expression(int order) const;
+    const fs::path& index_file(int order) const;
+    void select_order(int order);  // 0 is record order
+    int order() const { return order_; }
+
+    // Seeks in the controlling order the first key that begins with `text`
+    // (UTF-8). Found: the record is current. Not found: end of file, or in
+    // near mode the next key.
+    bool seek(std::string_view text);
+    bool seek(Decimal value);  // numeric orders
+
+    // Appends the records of `source` that satisfy `condition`, in record
+    // order, fields matched by name and converted by value. Nothing is
+    // appended when one value does not fit.
+    void append_from(const Table& source, const std::function<bool(const Record&)>& condition = {});
+    // Writes the chosen fields of the records, in the controlling order, to a
+    // new table at `target`.
+    void copy_to(const fs::path& target, const std::vector<std::string>& field_names) const;
+
+private:
+    struct Index {
+        fs::path file;
+        KeyExpression expression;
+        OrderedIndex entries;
+        std::uint64_t version = 0;
+        bool dirty = false;
+    };
+
+    Table(File file, DbfHeader header, std::string data, const Environment& env, OpenMode mode, bool read_only,
+          CodePage page);
+    char* record_bytes(std::uint32_t n) { return data_.data() + std::size_t(n - 1) * header_.record_length; }
+    const char* record_bytes(std::uint32_t n) const { return data_.data() + std::size_t(n - 1) * header_.record_length; }
+    bool visible(std::uint32_t n) const;
+    void require_writable(const char* what) const;
+    void require_current(const char* what) const;
+    void set_field(int field, std::string_view bytes);
+    void write(std::uint64_t offset, const void* bytes, std::size_t n);
+    void write_header();
+    void touch();
+    void rebuild_names();
+    void build(Index& index);
+    void write_index_file(Index& index);
+    void rewrite(DbfHeader header, std::string data);
+    std::string record_key(const Index& index, std::uint32_t n) const;
+    OrderedIndex::Position cursor();
+    void place(std::uint32_t n);
+    void place_at(OrderedIndex::Position p);
+    void at_end();
+    bool seek_key(const std::string& key);
+    std::string error_text(const std::string& what) const;
+
+    File file_;
+    DbfHeader header_;
+    std::string data_;  // the records, record_count * record_length bytes
+    std::string blank_record_;
+    const Environment* env_;
+    OpenMode mode_;
+    bool read_only_;
+    CodePage page_;
+    std::unordered_map<std::string, int> names_;  // upper-case name -> first field of it
+    std::vector<Index> indexes_;
+    int order_ = 0;
+    std::uint32_t recno_ = 1;
+    bool eof_ = true, bof_ = true;
+    bool touched_ = false;
+    OrderedIndex::Position cursor_;
+    std::uint64_t cursor_version_ = ~std::uint64_t(0);
+    std::string key_scratch_;
+
+    friend class Record;
+};
+
+}  // namespace xbase

@@ -1,0 +1,105 @@
+#include "work_areas.h"
+
+#include "error.h"
+
+#include <cctype>
+
+namespace xbase {
+namespace {
+
+bool same_alias(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+fs::path canonical_or_same(const fs::path& p) {
+    std::error_code ec;
+    auto found = find_ignoring_case(p);
+    fs::path c = fs::weakly_canonical(found ? *found : p, ec);
+    return ec ? p : c;
+}
+
+}  // namespace
+
+Table& WorkAreas::open(int area, const fs::path& path, std::string_view alias, OpenMode mode,
+                       const std::vector<IndexSpec>& indexes) {
+    if (area < 1) throw Error("work area " + std::to_string(area) + " does not exist");
+    close(area);
+    for (const auto& [n, a] : areas_)
+        if (same_alias(a.alias, alias))
+            throw Error(path.string() + ": alias " + std::string(alias) + " is in use in work area " + std::to_string(n));
+    OpenOptions o;
+    o.mode = mode;
+    auto t = Table::open(path, *env_, o);
+    for (const IndexSpec& i : indexes) t->attach_index(i.file, i.expression);
+    t->go_top();
+    Area& a = areas_[area];
+    a.alias = std::string(alias);
+    a.table = std::move(t);
+    return *a.table;
+}
+
+void WorkAreas::close(int area) {
+    auto it = areas_.find(area);
+    if (it != areas_.end()) areas_.erase(it);
+}
+
+void WorkAreas::close_all() { areas_.clear(); }
+
+void WorkAreas::select(int area) {
+    if (area < 1) throw Error("work area " + std::to_string(area) + " does not exist");
+    selected_ = area;
+}
+
+void WorkAreas::select(std::string_view alias) {
+    auto a = area_of(alias);
+    if (!a) throw Error("no table is open under the alias " + std::string(alias));
+    selected_ = *a;
+}
+
+Table* WorkAreas::table(int area) {
+    auto it = areas_.find(area);
+    return it == areas_.end() ? nullptr : it->second.table.get();
+}
+
+Table& WorkAreas::current() {
+    Table* t = table(selected_);
+    if (!t) throw Error("work area " + std::to_string(selected_) + " holds no table");
+    return *t;
+}
+
+Table& WorkAreas::operator[](std::string_view alias) {
+    auto a = area_of(alias);
+    if (!a) throw Error("no table is open under the alias " + std::string(alias));
+    return *areas_.at(*a).table;
+}
+
+std::optional<int> WorkAreas::area_of(std::string_view alias) const {
+    for (const auto& [n, a] : areas_)
+        if (same_alias(a.alias, alias)) return n;
+    return std::nullopt;
+}
+
+std::string WorkAreas::alias(int area) const {
+    auto it = areas_.find(area);
+    return it == areas_.end() ? std::string() : it->second.alias;
+}
+
+Table* WorkAreas::find_open(const fs::path& path) {
+    fs::path want = canonical_or_same(path);
+    for (auto& [n, a] : areas_)
+        if (canonical_or_same(a.table->path()) == want) return a.table.get();
+    return nullptr;
+}
+
+void WorkAreas::append_from(Table& target, const fs::path& source, const std::function<bool(const Record&)>& condition) {
+    if (Table* open = find_open(source)) return target.append_from(*open, condition);
+    OpenOptions o;
+    o.read_only = true;
+    auto t = Table::open(source, *env_, o);
+    target.append_from(*t, condition);
+}
+
+}  // namespace xbase

@@ -1,0 +1,63 @@
+#pragma once
+#include "environment.h"
+#include "table.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xbase {
+
+// An index file to open a table with: where it is written and its key.
+struct IndexSpec {
+    fs::path file;
+    std::string expression;
+};
+
+// The numbered work areas of a run: each holds at most one open table under
+// an alias unique among the open tables, and keeps that table's current
+// record and order. One area is selected.
+class WorkAreas {
+public:
+    explicit WorkAreas(Environment& env) : env_(&env) {}
+
+    Environment& environment() { return *env_; }
+
+    // Opens `path` into `area` under `alias`, closing what was there; the
+    // index files are built from their expressions, the first controls, and
+    // the first record in that order is current.
+    Table& open(int area, const fs::path& path, std::string_view alias, OpenMode mode,
+                const std::vector<IndexSpec>& indexes = {});
+    void close(int area);  // an empty area is left as it is
+    void close_all();
+
+    void select(int area);
+    void select(std::string_view alias);
+    int selected() const { return selected_; }
+
+    Table* table(int area);
+    Table& current();  // throws when the selected area is empty
+    Table& operator[](std::string_view alias);  // throws when no table has it
+    std::optional<int> area_of(std::string_view alias) const;
+    std::string alias(int area) const;  // empty for an empty area
+    // The table of that file when one is open in any area.
+    Table* find_open(const fs::path& path);
+
+    // Appends to `target` from the table file at `source`, reading it through
+    // its own work area when it is open in one (even exclusively), otherwise
+    // opening it for reading alone.
+    void append_from(Table& target, const fs::path& source, const std::function<bool(const Record&)>& condition = {});
+
+private:
+    struct Area {
+        std::string alias;
+        std::unique_ptr<Table> table;
+    };
+    Environment* env_;
+    std::map<int, Area> areas_;
+    int selected_ = 1;
+};
+
+}  // namespace xbase

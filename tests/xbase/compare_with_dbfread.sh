@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# dbf_dump against python3-dbfread (Debian's own python3) on the shared
+# fixtures and on tables this engine writes.
+set -euo pipefail
+dump="$1" writer="$2" shared="$3"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$writer" "$work"
+status=0
+for f in "$shared"/fixtures/dbf/*.dbf "$work"/*.dbf; do
+  if out=$(/usr/bin/python3 "$shared/tools/dbf_compare.py" "$dump" "$f"); then
+    echo "$(basename "$f"): $out"
+  else
+    echo "$(basename "$f"): DIFFERS: $out"
+    status=1
+  fi
+done
+# A bad file: one line on stderr and exit status 1.
+head -c 40 "$shared/fixtures/dbf/dbase_03.dbf" > "$work/cut.dbf"
+set +e
+err=$("$dump" "$work/cut.dbf" 2>&1 >/dev/null)
+code=$?
+set -e
+if [ "$code" -ne 1 ] || [ "$(printf '%s\n' "$err" | wc -l)" -ne 1 ]; then
+  echo "a bad file gave exit $code and: $err"
+  status=1
+fi
+exit $status

@@ -1,0 +1,178 @@
+#include "scratch.h"
+#include "xbase/error.h"
+
+#include <gtest/gtest.h>
+
+using namespace xbase;
+
+namespace {
+
+const char* const lpu_period_key = "lpu_cod+god_0+kvart+mes_0";
+const char* const arx_key = "smo+lpu_cod+god_0+kvart+mes_0";
+
+std::vector<std::uint32_t> walk(Table& t) {
+    std::vector<std::uint32_t> seen;
+    for (t.go_top(); !t.eof(); t.skip()) seen.push_back(t.recno());
+    return seen;
+}
+
+struct Store {
+    Scratch s;
+    Environment env = test_environment();
+    std::unique_ptr<Table> t = make_section_table(s / "s_1_0.dbf", env);
+    Store() {
+        add_section_record(*t, "58", "02", "20201 3 ", 1);  // 1
+        add_section_record(*t, "WW", "00", "20201 3 ", 2);  // 2
+        add_section_record(*t, "58", "01", "20201 3 ", 3);  // 3
+        add_section_record(*t, "WW", "p3", "20201 3 ", 4);  // 4
+        add_section_record(*t, "WW", "P3", "20201 3 ", 5);  // 5
+        add_section_record(*t, "58", "01", "20201 2 ", 6);  // 6
+        add_section_record(*t, "58", "01", "20201 3 ", 7);  // 7, same key as 3
+        t->attach_index(s / "s_1_0_1.idx", lpu_period_key);
+        t->attach_index(s / "s_1_0_4.idx", arx_key);
+    }
+};
+
+}  // namespace
+
+TEST(Index, OrderIsTheCollationWithEqualKeysInRecordOrder) {
+    Store st;
+    Table& t = *st.t;
+    EXPECT_EQ(t.order(), 1);
+    EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{2, 6, 3, 7, 1, 5, 4}));
+    t.select_order(2);
+    EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{6, 3, 7, 1, 2, 5, 4}));
+    t.select_order(0);
+    EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7}));
+    // Backwards from the end in index order.
+    t.select_order(1);
+    t.go_bottom();
+    t.skip(-1);
+    EXPECT_EQ(t.recno(), 5u);
+    t.go_top();
+    t.skip(-1);
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.recno(), 2u);
+}
+
+TEST(Index, SeekFindsTheFirstKeyThatBeginsWithTheText) {
+    Store st;
+    Table& t = *st.t;
+    t.select_order(2);
+    struct Case {
+        const char* text;
+        bool found;
+        std::uint32_t at;  // 0: end of file
+    } cases[] = {
+        {"5801", true, 6},          {"58012020", true, 6},   {"58012020" "1 3 ", true, 3},
+        {"WWp3", true, 4},          {"WWP3", true, 5},       {"WWp", true, 4},
+        {"WW00" "2020" "1 3 ", true, 2},
+        {"58022020" "1 4 ", false, 0}, {"WWp4", false, 0},  {"5801" "        ", false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(t.seek(c.text), c.found) << c.text;
+        if (c.at) EXPECT_EQ(t.recno(), c.at) << c.text;
+        else EXPECT_TRUE(t.eof()) << c.text;
+    }
+    // Near mode only moves the pointer: the next key, still not found.
+    st.env.near = true;
+    EXPECT_FALSE(t.seek("58022020" "1 4 "));
+    EXPECT_FALSE(t.eof());
+    EXPECT_EQ(t.recno(), 2u);
+    EXPECT_FALSE(t.seek("ZZ"));
+    EXPECT_TRUE(t.eof());
+}
+
+TEST(Index, DeletedRecordsAreFoundAndOrdersFollowEveryChange) {
+    Store st;
+    Table& t = *st.t;
+    t.select_order(2);
+    ASSERT_TRUE(t.seek("WWp3"));
+    t.delete_record();
+    EXPECT_TRUE(t.seek("WWp3"));
+    st.env.deleted_visible = false;
+    EXPECT_FALSE(t.seek("WWp3"));
+    st.env.deleted_visible = true;
+
+    // A replaced key moves in every order at once; an append is found at once.
+    ASSERT_TRUE(t.seek("WW00"));
+    t.replace("lpu_cod", "03");
+    EXPECT_FALSE(t.seek("WW00"));
+    EXPECT_TRUE(t.seek("WW03"));
+    t.select_order(1);
+    EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{6, 3, 7, 1, 2, 5, 4}));
+    add_section_record(t, "77", "05", "20201 3 ", 8);
+    EXPECT_TRUE(t.seek("05"));
+    t.select_order(2);
+    EXPECT_TRUE(t.seek("7705"));
+    // A skip goes on from the changed position.
+    t.skip();
+    EXPECT_EQ(t.text("smo"), "WW");
+}
+
+TEST(Index, FilesAreWrittenWhereTheyAreNamedAndOrdersSurviveAPack) {
+    Store st;
+    Table& t = *st.t;
+    fs::create_directories(st.s / "INP");
+    write_file(st.s / "INP" / "S_1_0_3.IDX", "stale");
+    EXPECT_EQ(t.attach_index(st.s / "INP" / "s_1_0_3.idx", "god_0+kvart+mes_0"), 3);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(st.s / "INP")) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"s_1_0_3.idx"});
+    EXPECT_TRUE(fs::exists(st.s / "s_1_0_1.idx"));
+    EXPECT_TRUE(fs::exists(st.s / "s_1_0_4.idx"));
+
+    t.select_order(3);
+    ASSERT_TRUE(t.seek("20201 3 "));
+    EXPECT_EQ(t.recno(), 1u);
+    t.go_to(1);
+    t.delete_record();
+    t.pack();
+    EXPECT_EQ(t.order(), 3);
+    ASSERT_TRUE(t.seek("20201 3 "));
+    EXPECT_EQ(t.recno(), 1u);  // the former record 2
+    EXPECT_EQ(t.text("lpu_cod"), "00");
+
+    for (const char* bad : {"no_such_field", "STR(lpu_cod,1)", "lpu_cod+", "str_01_3+lpu_cod", "ALLTRIM(str_01_3)"})
+        EXPECT_THROW(t.attach_index(st.s / "bad.idx", bad), Error) << bad;
+}
+
+TEST(Index, TrimmedNumberAndNumericKeys) {
+    Scratch s;
+    Environment env = test_environment();
+    auto t = Table::create(s / "otdlpu.dbf",
+                           {{"typelpu", 'N', 1, 0}, {"cod_otd", 'C', 3, 0}, {"naim_0", 'C', 8, 0}, {"nom_por", 'N', 5, 0}},
+                           env);
+    struct Row {
+        int type;
+        const char *otd, *name;
+        int nom;
+    } rows[] = {{2, "118", "  Жук", 30}, {1, "205", "Ёж", 4}, {1, "118", " Ель  ", 100}, {2, "001", "Жаба", -2}};
+    for (const Row& r : rows) {
+        t->append_blank();
+        t->replace("typelpu", Decimal(r.type, 0));
+        t->replace("cod_otd", r.otd);
+        t->replace("naim_0", r.name);
+        t->replace("nom_por", Decimal(r.nom, 0));
+    }
+    t->attach_index(s / "kod01.idx", "STR(typelpu,1)+cod_otd");
+    t->attach_index(s / "naim.idx", "ALLTRIM(naim_0)");
+    t->attach_index(s / "nom.idx", "nom_por");
+    EXPECT_TRUE(t->seek("2118"));
+    EXPECT_EQ(t->recno(), 1u);
+    EXPECT_TRUE(t->seek("1"));
+    EXPECT_EQ(t->recno(), 3u);
+    t->select_order(2);
+    // Е, Ё, Ж: trimmed names in alphabetical order; a prefix of the name finds it.
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{3, 2, 4, 1}));
+    EXPECT_TRUE(t->seek("Жу"));
+    EXPECT_EQ(t->recno(), 1u);
+    EXPECT_FALSE(t->seek("жу"));
+    t->select_order(3);
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{4, 2, 1, 3}));
+    EXPECT_TRUE(t->seek(Decimal(30, 0)));
+    EXPECT_EQ(t->recno(), 1u);
+    EXPECT_TRUE(t->seek(Decimal(3000, 2)));
+    EXPECT_FALSE(t->seek(Decimal(3001, 2)));
+    EXPECT_THROW(t->seek("30"), Error);
+}

@@ -1,0 +1,59 @@
+#include "scratch.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+Scratch::Scratch() {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("xbase-test-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(dir);
+}
+
+Scratch::~Scratch() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+xbase::Environment test_environment() {
+    xbase::Environment env;
+    env.today = [] { return xbase::Date{2020, 2, 10}; };
+    return env;
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::unique_ptr<xbase::Table> make_section_table(const fs::path& p, const xbase::Environment& env, xbase::OpenMode mode) {
+    return xbase::Table::create(p,
+                                {{"lpu_cod", 'C', 2, 0},
+                                 {"god_0", 'C', 4, 0},
+                                 {"kvart", 'C', 2, 0},
+                                 {"mes_0", 'C', 2, 0},
+                                 {"data_ras", 'D', 8, 0},
+                                 {"smo", 'C', 2, 0},
+                                 {"ver", 'C', 23, 0},
+                                 {"str_01_3", 'N', 16, 2},
+                                 {"str_02_3", 'N', 16, 2}},
+                                env, mode);
+}
+
+void add_section_record(xbase::Table& t, const std::string& smo, const std::string& lpu, const std::string& period,
+                        std::int64_t cents) {
+    t.append_blank();
+    t.replace("smo", smo);
+    t.replace("lpu_cod", lpu);
+    t.replace("god_0", period.substr(0, 4));
+    t.replace("kvart", period.substr(4, 2));
+    t.replace("mes_0", period.substr(6, 2));
+    t.replace("str_01_3", money(cents));
+}
