@@ -7,11 +7,22 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$writer" "$work"
 status=0
-for f in "$shared"/fixtures/dbf/*.dbf "$work"/*.dbf; do
+for f in "$shared"/fixtures/dbf/*.dbf "$work"/written.dbf "$work"/packed.dbf "$work"/copied.dbf; do
   if out=$(/usr/bin/python3 "$shared/tools/dbf_compare.py" "$dump" "$f"); then
     echo "$(basename "$f"): $out"
   else
     echo "$(basename "$f"): DIFFERS: $out"
+    status=1
+  fi
+done
+# A table whose memo file is missing, and a code page given by hand.
+cp "$shared/fixtures/dbf/dbase_30.dbf" "$work/memo_missing.dbf"
+for args in "$work/memo_missing.dbf" "$work/written.dbf cp1251" "$shared/fixtures/dbf/cp1251.dbf cp1251"; do
+  # shellcheck disable=SC2086
+  if out=$(/usr/bin/python3 "$shared/tools/dbf_compare.py" "$dump" $args); then
+    echo "$args: $out"
+  else
+    echo "$args: DIFFERS: $out"
     status=1
   fi
 done
