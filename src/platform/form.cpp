@@ -1,0 +1,180 @@
+#include "form.h"
+
+#include "session.h"
+#include "texts.h"
+
+#include "xbase/error.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace platform {
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string rtrim(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::string trim(std::string s) {
+    s = rtrim(std::move(s));
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+}
+
+}  // namespace
+
+Form::Form(FormSpec spec, Session& session)
+    : Window(spec.name, spec.options, session.windows), spec_(std::move(spec)), session_(&session) {
+    setWindowTitle(q(spec_.caption));
+    resize(spec_.size);
+    for (const LabelSpec& l : spec_.labels) (new QLabel(q(l.text), this))->setGeometry(l.geometry);
+    for (const BoxSpec& b : spec_.boxes) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(q(b.name));
+        e->setGeometry(b.geometry);
+        e->setReadOnly(b.read_only);
+        e->setToolTip(q(b.tooltip));
+        if (b.password) {
+            e->setEchoMode(QLineEdit::Password);
+            e->setStyleSheet("lineedit-password-character: 42");
+        }
+        if (auto* v = std::get_if<VariableBinding>(&b.binding); v && v->width > 0) e->setMaxLength(v->width);
+        if (!b.read_only)
+            connect(e, &QLineEdit::editingFinished, this, [this, &b, e] { store(b, e); });
+        boxes_[b.name] = e;
+    }
+    for (const ButtonSpec& b : spec_.buttons) {
+        auto* p = new QPushButton(q(b.caption), this);
+        p->setObjectName(q(b.name));
+        p->setGeometry(b.geometry);
+        p->setToolTip(q(b.tooltip));
+        p->setAutoDefault(false);
+        connect(p, &QPushButton::clicked, this, [this, &b] {
+            if (b.on_click) b.on_click(*this);
+        });
+        buttons_[b.name] = p;
+    }
+    for (const OptionGroupSpec& g : spec_.option_groups) {
+        auto* box = new QGroupBox(this);
+        box->setObjectName(q(g.name));
+        box->setGeometry(g.geometry);
+        auto* layout = new QVBoxLayout(box);
+        auto* group = new QButtonGroup(box);
+        for (std::size_t i = 0; i < g.options.size(); ++i) {
+            auto* r = new QRadioButton(q(g.options[i].caption), box);
+            r->setToolTip(q(g.options[i].tooltip));
+            layout->addWidget(r);
+            group->addButton(r, int(i));
+        }
+        connect(group, &QButtonGroup::idClicked, this, [this, &g](int id) {
+            if (g.on_choose) g.on_choose(*this, id);
+        });
+        groups_[g.name] = group;
+    }
+    refresh();
+}
+
+QLineEdit* Form::box(std::string_view name) const {
+    auto it = boxes_.find(name);
+    return it == boxes_.end() ? nullptr : it->second;
+}
+
+QPushButton* Form::button(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+QButtonGroup* Form::option_group(std::string_view name) const {
+    auto it = groups_.find(name);
+    return it == groups_.end() ? nullptr : it->second;
+}
+
+std::string Form::shown(const BoxSpec& b) const {
+    if (auto* v = std::get_if<VariableBinding>(&b.binding)) return v->get ? v->get() : std::string();
+    const auto& f = std::get<FieldBinding>(b.binding);
+    auto area = session_->areas.area_of(f.alias);
+    xbase::Table* t = area ? session_->areas.table(*area) : nullptr;
+    if (!t || !t->has_field(f.field)) return "";  // a closed area shows blanks
+    const xbase::FieldDescriptor& d = t->field(f.field);
+    xbase::Record r = t->record();
+    if (d.type == 'D') return trim(date_text(r.date(f.field), session_->dates));
+    if (d.type == 'C') return rtrim(r.text(f.field));
+    return trim(r.text(f.field));
+}
+
+void Form::refresh() {
+    for (const BoxSpec& b : spec_.boxes) {
+        QLineEdit* e = boxes_.at(b.name);
+        if (auto* f = std::get_if<FieldBinding>(&b.binding)) {
+            auto area = session_->areas.area_of(f->alias);
+            xbase::Table* t = area ? session_->areas.table(*area) : nullptr;
+            if (t && t->has_field(f->field)) e->setMaxLength(t->field(f->field).width);
+        }
+        e->setText(q(shown(b)));
+        e->setModified(false);
+    }
+    for (const OptionGroupSpec& g : spec_.option_groups)
+        if (g.get)
+            if (auto* r = groups_.at(g.name)->button(g.get())) r->setChecked(true);
+}
+
+void Form::store(const BoxSpec& b, QLineEdit* e) {
+    const std::string typed = e->text().toStdString();
+    if (auto* v = std::get_if<VariableBinding>(&b.binding)) {
+        if (v->set) v->set(typed);
+        return;
+    }
+    const auto& f = std::get<FieldBinding>(b.binding);
+    auto area = session_->areas.area_of(f.alias);
+    xbase::Table* t = area ? session_->areas.table(*area) : nullptr;
+    if (!t || t->eof() || !t->has_field(f.field)) {
+        e->setText(q(shown(b)));
+        return;
+    }
+    const xbase::FieldDescriptor& d = t->field(f.field);
+    try {
+        if (d.type == 'C') {
+            t->replace(f.field, typed);
+        } else if (d.type == 'N' || d.type == 'F') {
+            auto n = xbase::parse_stored_number(typed);
+            if (!n) {
+                session_->stop(texts::not_a_number + typed);
+                e->setText(q(shown(b)));
+                return;
+            }
+            if (!xbase::format_field_number(*n, d.width, d.decimals)) {
+                session_->stop(texts::value_does_not_fit + d.name);
+                e->setText(q(shown(b)));
+                return;
+            }
+            t->replace(f.field, *n);
+        }
+    } catch (const xbase::Error& err) {
+        session_->stop(texts::not_written + std::string(err.what()));
+    }
+    e->setText(q(shown(b)));
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    auto it = spec_.keys.find(e->key());
+    if (it != spec_.keys.end()) {
+        it->second(*this);
+        return;
+    }
+    Window::keyPressEvent(e);
+}
+
+void Form::closing() {
+    if (spec_.on_close) spec_.on_close(*this);
+}
+
+}  // namespace platform

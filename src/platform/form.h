@@ -1,0 +1,111 @@
+#pragma once
+#include "window.h"
+
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+
+class Session;
+class Form;
+
+// A box shows a field of the current record of the table under `alias`,
+// read through its work area each time, and writes it when the box is left.
+struct FieldBinding {
+    std::string alias, field;
+};
+// A box bound to a variable of the run, `width` characters wide.
+struct VariableBinding {
+    std::function<std::string()> get;
+    std::function<void(const std::string&)> set;
+    int width = 0;
+};
+
+struct LabelSpec {
+    std::string text;
+    QRect geometry;
+};
+
+struct BoxSpec {
+    std::string name;
+    QRect geometry;
+    std::variant<FieldBinding, VariableBinding> binding;
+    bool read_only = false;
+    bool password = false;  // shown as asterisks
+    std::string tooltip;
+};
+
+struct ButtonSpec {
+    std::string name, caption;
+    QRect geometry;
+    std::function<void(Form&)> on_click;
+    std::string tooltip;
+};
+
+struct OptionSpec {
+    std::string caption, tooltip;
+};
+
+// Radio buttons; `get` gives the chosen one (0-based), `on_choose` runs
+// when the person picks one.
+struct OptionGroupSpec {
+    std::string name;
+    QRect geometry;
+    std::vector<OptionSpec> options;
+    std::function<int()> get;
+    std::function<void(Form&, int)> on_choose;
+};
+
+// A screen as data: the printed form's captions, boxes and buttons.
+struct FormSpec {
+    std::string name, caption;
+    QSize size;
+    WindowOptions options;
+    std::vector<LabelSpec> labels;
+    std::vector<BoxSpec> boxes;
+    std::vector<ButtonSpec> buttons;
+    std::vector<OptionGroupSpec> option_groups;
+    std::map<int, std::function<void(Form&)>> keys;  // Qt::Key -> handler
+    std::function<void(Form&)> on_close;
+};
+
+// The one window class that every descriptor-built screen is.
+class Form : public Window {
+    Q_OBJECT
+public:
+    Form(FormSpec spec, Session& session);
+
+    Session& session() { return *session_; }
+    QLineEdit* box(std::string_view name) const;
+    QPushButton* button(std::string_view name) const;
+    QButtonGroup* option_group(std::string_view name) const;
+
+    void refresh() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closing() override;
+
+private:
+    std::string shown(const BoxSpec& b) const;
+    void store(const BoxSpec& b, QLineEdit* edit);
+
+    FormSpec spec_;
+    Session* session_;
+    std::map<std::string, QLineEdit*, std::less<>> boxes_;
+    std::map<std::string, QPushButton*, std::less<>> buttons_;
+    std::map<std::string, QButtonGroup*, std::less<>> groups_;
+};
+
+}  // namespace platform

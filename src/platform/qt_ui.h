@@ -1,0 +1,39 @@
+#pragma once
+#include "trace.h"
+#include "ui.h"
+
+#include <QPointer>
+
+#include <vector>
+
+class QEventLoop;
+class QLabel;
+
+namespace platform {
+
+// The real screen: Qt message boxes, dialogs and print preview, the status
+// window of `msg`, nested event loops, and the diagnostic trace.
+class QtUi : public Ui {
+public:
+    QtUi();
+    ~QtUi() override;
+
+    Answer message_box(const MessageBox& box) override;
+    void msg(const std::string& text) override;
+    using Ui::msg;
+    std::optional<std::filesystem::path> choose_file(const FileDialog& d) override;
+    std::optional<std::filesystem::path> choose_folder(const FolderDialog& d) override;
+    void run_event_loop() override;
+    void end_event_loop() override;
+    void run_modal(Window& w) override;
+    void window_opened(const Window& w) override;
+    void window_closed(const std::string& name) override;
+    void preview(const Report& r) override;
+
+private:
+    Trace trace_;
+    std::vector<QEventLoop*> loops_;
+    QPointer<QLabel> status_;
+};
+
+}  // namespace platform

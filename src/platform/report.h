@@ -1,0 +1,62 @@
+#pragma once
+#include "date_texts.h"
+
+#include "xbase/work_areas.h"
+
+#include <QPageLayout>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class QPagedPaintDevice;
+
+namespace platform {
+
+// A layout that is missing or cannot be rendered.
+class LayoutError : public std::runtime_error {
+public:
+    LayoutError(std::filesystem::path file, bool missing, const std::string& detail)
+        : std::runtime_error(file.string() + ": " + detail), file(std::move(file)), missing(missing), detail(detail) {}
+    std::filesystem::path file;
+    bool missing;
+    std::string detail;
+};
+
+// What a layout may read: tables through their aliases, and the run's
+// variables by name.
+struct ReportSources {
+    xbase::WorkAreas& areas;
+    const DateSettings& dates;
+    std::function<std::optional<std::string>(std::string_view)> variable;
+};
+
+// A rendered layout: header and footer repeat on every page ({{page}} and
+// {{pages}} filled in as it is painted), the body flows over the pages.
+class Report {
+public:
+    std::string name;
+    std::string header_html, body_html, footer_html;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+
+    void paint(QPagedPaintDevice& device) const;
+    // Writes the report as a PDF file; throws LayoutError when the file is
+    // not there afterwards.
+    void write_pdf(const std::filesystem::path& file) const;
+    std::string body_text() const;
+};
+
+// The file of a layout: "<name>.layout" in the program folder.
+std::filesystem::path layout_file(const std::filesystem::path& program_folder, std::string_view name);
+
+// Reads the layout and fills it from the current tables. Layout files have
+// sections [page], [header], [body] and [footer] of HTML; {{alias.field}} is
+// a field of the current record of that alias, {{name}} a variable of the
+// run, and {{#band alias}}...{{/band}} repeats over the records of the alias
+// in its current order (whose position is given back afterwards).
+Report render_layout(const std::filesystem::path& program_folder, std::string_view name, const ReportSources& sources);
+
+}  // namespace platform

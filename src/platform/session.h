@@ -1,0 +1,56 @@
+#pragma once
+#include "clock.h"
+#include "date_texts.h"
+#include "report.h"
+#include "ui.h"
+#include "window_registry.h"
+
+#include "xbase/environment.h"
+#include "xbase/work_areas.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// What one run shares between its windows and procedures: the engine's
+// switches and work areas, the date display, the folders, the clock and the
+// screen. Windows and handlers take it by reference; nothing else is global.
+// The start-up adds the edition's shared state on top of it.
+class Session {
+public:
+    Session(Ui& ui, Clock& clock, std::filesystem::path program_folder);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    virtual ~Session() = default;
+
+    Ui& ui;
+    Clock& clock;
+    xbase::Environment environment;
+    xbase::WorkAreas areas;
+    DateSettings dates;
+    WindowRegistry windows;
+    std::filesystem::path program_folder;
+    std::filesystem::path current_folder;
+
+    // A variable of the run by name, for report layouts; nullopt when the
+    // run has none of that name.
+    virtual std::optional<std::string> variable(std::string_view name) const;
+
+    // The print preview of a layout of the program folder; a missing or
+    // broken layout gives a stop box naming it. False when nothing showed.
+    bool preview_report(std::string_view layout);
+    // The layout written as a PDF file; false after a stop box.
+    bool report_to_pdf(std::string_view layout, const std::filesystem::path& file);
+
+    // A stop box in the system's style.
+    void stop(const std::string& text, const std::string& title = "ВНИМАНИЕ !!!!");
+
+private:
+    std::optional<Report> render(std::string_view layout);
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+#include "ui.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The screen of the tests: shows nothing, records everything, answers from
+// a script. Unscripted boxes take their default button; unscripted dialogs
+// are cancelled.
+class TestUi : public Ui {
+public:
+    struct Event {
+        std::string kind;  // box, msg, open, close, dialog, preview
+        MessageBox box;    // for box
+        Answer answer = Answer::ok;
+        std::string text;  // msg text, window name, dialog result, report name
+    };
+
+    // Script.
+    void answer_next(Answer a) { answers_.push_back(a); }
+    void choose_next(std::filesystem::path p) { dialog_results_.push_back(std::move(p)); }
+    void cancel_next_dialog() { dialog_results_.push_back(std::nullopt); }
+    // What happens while the program waits in its event loop: the action
+    // must end the loop (a test clicks the button that does).
+    void when_waiting(std::function<void()> action) { waits_.push_back(std::move(action)); }
+    // What a person does in a modal window of that name before it closes.
+    void when_modal(const std::string& window, std::function<void(Window&)> action);
+
+    // Record.
+    const std::vector<Event>& events() const { return events_; }
+    std::vector<MessageBox> boxes() const;
+    std::vector<std::string> msgs() const;
+    std::vector<std::string> opened() const;
+    std::vector<std::string> previews() const;
+    std::vector<std::string> report_texts() const { return report_texts_; }
+    void clear() { events_.clear(); report_texts_.clear(); }
+
+    Answer message_box(const MessageBox& box) override;
+    void msg(const std::string& text) override;
+    using Ui::msg;
+    std::optional<std::filesystem::path> choose_file(const FileDialog& d) override;
+    std::optional<std::filesystem::path> choose_folder(const FolderDialog& d) override;
+    void run_event_loop() override;
+    void end_event_loop() override { ended_ = true; }
+    void run_modal(Window& w) override;
+    void window_opened(const Window& w) override;
+    void window_closed(const std::string& name) override;
+    void preview(const Report& r) override;
+
+private:
+    std::optional<std::filesystem::path> dialog(const char* kind);
+
+    std::vector<Event> events_;
+    std::vector<std::string> report_texts_;
+    std::deque<Answer> answers_;
+    std::deque<std::optional<std::filesystem::path>> dialog_results_;
+    std::deque<std::function<void()>> waits_;
+    std::map<std::string, std::deque<std::function<void(Window&)>>> modal_;
+    bool ended_ = false;
+};
+
+}  // namespace platform

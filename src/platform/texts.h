@@ -1,0 +1,13 @@
+#pragma once
+
+// Texts of the screen layer's own messages.
+namespace platform::texts {
+
+inline constexpr const char* no_layout = "НЕТ МАКЕТА ОТЧЕТА: ";
+inline constexpr const char* broken_layout = "ОШИБКА В МАКЕТЕ ОТЧЕТА: ";
+inline constexpr const char* pdf_not_written = "НЕ ЗАПИСАН ФАЙЛ ОТЧЕТА: ";
+inline constexpr const char* value_does_not_fit = "ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ ";
+inline constexpr const char* not_a_number = "НЕВЕРНОЕ ЧИСЛО: ";
+inline constexpr const char* not_written = "ЗНАЧЕНИЕ НЕ ЗАПИСАНО: ";
+
+}  // namespace platform::texts

@@ -1,0 +1,84 @@
+#include "window_registry.h"
+
+#include "window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace platform {
+
+std::string WindowRegistry::normalise(std::string_view name) {
+    auto slash = name.find_last_of("\\/");
+    if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    std::string n(name);
+    for (char& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+}
+
+void WindowRegistry::add(std::string_view name, Factory factory) { factories_[normalise(name)] = std::move(factory); }
+
+bool WindowRegistry::knows(std::string_view name) const { return factories_.count(normalise(name)) != 0; }
+
+Window* WindowRegistry::open(std::string_view name) {
+    auto it = factories_.find(normalise(name));
+    if (it == factories_.end()) throw std::runtime_error("no window named " + std::string(name));
+    QPointer<Window> w = it->second();
+    open_.push_back(w);
+    active_ = w;
+    if (w->options().placement == Placement::maximised) {
+        w->showMaximized();
+    } else {
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            QRect r = s->availableGeometry();
+            w->move(r.center() - w->rect().center());
+        }
+        w->show();
+    }
+    ui_->window_opened(*w);
+    if (w->options().modal) {
+        ui_->run_modal(*w);
+        return nullptr;
+    }
+    return w.data();
+}
+
+std::vector<Window*> WindowRegistry::open_windows() const {
+    std::vector<Window*> out;
+    for (const auto& w : open_)
+        if (w && !w->is_closed()) out.push_back(w.data());
+    return out;
+}
+
+std::vector<Window*> WindowRegistry::open_windows(std::string_view name) const {
+    std::string n = normalise(name);
+    std::vector<Window*> out;
+    for (Window* w : open_windows())
+        if (w->name() == n) out.push_back(w);
+    return out;
+}
+
+Window* WindowRegistry::active() const {
+    if (active_ && !active_->is_closed()) return active_.data();
+    auto all = open_windows();
+    return all.empty() ? nullptr : all.back();
+}
+
+void WindowRegistry::refresh_active() {
+    if (Window* w = active()) w->refresh();
+}
+
+void WindowRegistry::activated(Window* w) { active_ = w; }
+
+void WindowRegistry::forget(Window* w) {
+    std::string name = w->name();
+    open_.erase(std::remove_if(open_.begin(), open_.end(), [w](const QPointer<Window>& p) { return !p || p.data() == w; }),
+                open_.end());
+    if (active_.data() == w) active_ = nullptr;
+    ui_->window_closed(name);
+}
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+// The pattern every screen follows: a descriptor of boxes bound to fields of
+// a table's current record, buttons whose handlers work over the Session,
+// and a test that types and clicks under the offscreen platform while the
+// test double answers the boxes.
+#include "platform/form.h"
+#include "platform/session.h"
+#include "platform/test_ui.h"
+#include "platform/texts.h"
+#include "xbase/scratch.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+FormSpec example_spec(std::string& password, int& chosen) {
+    FormSpec f;
+    f.name = "form_example";
+    f.caption = "РАЗДЕЛ 1";
+    f.size = {420, 260};
+    f.options.close_box = CloseBox::disabled;
+    f.labels = {{"Код ЛПУ", {10, 10, 120, 22}}, {"Стр.01 гр.3", {10, 40, 120, 22}}};
+    f.boxes = {
+        {"lpu_cod", {140, 10, 60, 22}, FieldBinding{"s_1_0", "lpu_cod"}},
+        {"str_01_3", {140, 40, 160, 22}, FieldBinding{"s_1_0", "str_01_3"}},
+        {"ver", {140, 70, 200, 22}, FieldBinding{"s_1_0", "ver"}, true},
+        {"password", {140, 100, 120, 22},
+         VariableBinding{[&] { return password; }, [&](const std::string& v) { password = v; }, 12}, false, true},
+    };
+    f.buttons = {{"write", "ЗАПИСАТЬ", {10, 200, 120, 30}, [](Form& form) {
+                      form.session().areas["s_1_0"].flush();
+                      form.session().ui.message_box({"ВВЕДЕНО", "", Icon::information, Buttons::ok, false, 500});
+                  }}};
+    f.option_groups = {{"recipient", {220, 130, 180, 70}, {{"ТФОМС", "Территориальный фонд"}, {"СМО", "Страховая"}},
+                        [&] { return chosen; }, [&](Form&, int i) { chosen = i; }}};
+    f.keys[Qt::Key_Escape] = [](Form& form) { form.release(); };
+    return f;
+}
+
+struct Fixture {
+    Scratch s;
+    TestUi ui;
+    FixedClock clock{{{2020, 2, 10}, 14, 0, 0}};
+    Session session{ui, clock, s.dir};
+    std::string password;
+    int chosen = 0;
+    Fixture() {
+        auto t = make_section_table(s / "s_1_0.dbf", session.environment);
+        add_section_record(*t, "WW", "01", "20201 1 ", 0);
+        t->replace("ver", "V-1.3.7-1 от 06.03.2013");
+        t.reset();
+        session.areas.open(4, s / "s_1_0.dbf", "s_1_0", xbase::OpenMode::exclusive);
+        session.windows.add("form_example", [this] { return new Form(example_spec(password, chosen), session); });
+    }
+    xbase::Decimal on_disk(const char* field) {
+        auto t = xbase::Table::open(s / "s_1_0.dbf", session.environment, {xbase::OpenMode::shared, true, false});
+        return t->record(1).number(field);
+    }
+    std::string text_on_disk(const char* field) {
+        auto t = xbase::Table::open(s / "s_1_0.dbf", session.environment, {xbase::OpenMode::shared, true, false});
+        return t->record(1).text(field);
+    }
+};
+
+void type_into(QLineEdit* box, const char* text) {
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromUtf8(text));
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+}  // namespace
+
+TEST(ExampleWindow, TypedValuesReachTheRecordAndTheButtonTalksThroughTheDouble) {
+    Fixture f;
+    auto* form = static_cast<Form*>(f.session.windows.open("c:\\dxv\\pr_oms\\FORM_EXAMPLE"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->box("lpu_cod")->text(), "01");
+    EXPECT_EQ(form->box("ver")->text(), "V-1.3.7-1 от 06.03.2013");
+    EXPECT_EQ(form->box("lpu_cod")->maxLength(), 2);
+
+    type_into(form->box("lpu_cod"), "P3");
+    type_into(form->box("str_01_3"), "1234.5");
+    QTest::mouseClick(form->button("write"), Qt::LeftButton);
+    EXPECT_EQ(f.text_on_disk("lpu_cod"), "P3");
+    EXPECT_EQ(f.on_disk("str_01_3"), xbase::Decimal(123450, 2));
+    EXPECT_EQ(form->box("str_01_3")->text(), "1234.50");
+    ASSERT_EQ(f.ui.boxes().size(), 1u);
+    EXPECT_EQ(f.ui.boxes()[0].text, "ВВЕДЕНО");
+    EXPECT_EQ(f.ui.boxes()[0].timeout_ms, 500);
+
+    // A value that does not fit is refused at its box, which keeps the old one.
+    type_into(form->box("str_01_3"), "99999999999999");
+    ASSERT_EQ(f.ui.boxes().size(), 2u);
+    EXPECT_EQ(f.ui.boxes()[1].text, std::string(texts::value_does_not_fit) + "STR_01_3");
+    EXPECT_EQ(f.ui.boxes()[1].icon, Icon::stop);
+    EXPECT_EQ(form->box("str_01_3")->text(), "1234.50");
+    type_into(form->box("str_01_3"), "12x");
+    EXPECT_EQ(f.ui.boxes().back().text, std::string(texts::not_a_number) + "12x");
+    EXPECT_EQ(f.on_disk("str_01_3"), xbase::Decimal(123450, 2));
+}
+
+TEST(ExampleWindow, PasswordsShowAsAsterisksOptionsCarryTipsAndEscCloses) {
+    Fixture f;
+    auto* form = static_cast<Form*>(f.session.windows.open("form_example"));
+    type_into(form->box("password"), "secret");
+    EXPECT_EQ(f.password, "secret");
+    EXPECT_EQ(form->box("password")->displayText(), "******");
+
+    QButtonGroup* group = form->option_group("recipient");
+    EXPECT_TRUE(group->button(0)->isChecked());
+    EXPECT_EQ(group->button(1)->toolTip(), "Страховая");
+    group->button(1)->click();
+    EXPECT_EQ(f.chosen, 1);
+
+    // The close box is disabled; Esc is the way out.
+    EXPECT_FALSE(form->close());
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_TRUE(f.session.windows.open_windows().empty());
+}
+
+TEST(ExampleWindow, AWindowWhoseAreaWasClosedShowsBlanksAndStoresNothing) {
+    Fixture f;
+    auto* form = static_cast<Form*>(f.session.windows.open("form_example"));
+    f.session.areas.close(4);
+    form->refresh();
+    EXPECT_EQ(form->box("lpu_cod")->text(), "");
+    type_into(form->box("lpu_cod"), "P3");
+    EXPECT_EQ(f.text_on_disk("lpu_cod"), "01");
+    EXPECT_TRUE(f.ui.boxes().empty());
+}
