@@ -378,6 +378,7 @@ int bench(const Shape& s, const fs::path& dir, const Options& o) {
 
     // Scan in record order, the table opened without indexes.
     double open_s, scan_s = 1e30;
+    std::string our_sum;
     {
         auto t0 = Clock::now();
         auto t = xbase::Table::open(path, env, {xbase::OpenMode::exclusive});
@@ -388,10 +389,11 @@ int bench(const Shape& s, const fs::path& dir, const Options& o) {
             scan_s = std::min(scan_s, since(t0));
             if (sum.rescaled(2).units() != g.expected_cents)
                 die(s.name + ": scan sum " + sum.to_string() + " differs from what was written");
+            our_sum = sum.to_string();
         }
     }
     rows.push_back({"open, no index (reads the file)", double(s.records), open_s, ""});
-    rows.push_back({"scan summing " + s.sum_field + " (best of 3)", double(s.records), scan_s, ""});
+    rows.push_back({"scan summing " + s.sum_field + " (best of 3)", double(s.records), scan_s, "sum " + our_sum});
 
     // dbfread: the whole file unless that would take too long.
     DbfreadRun py;

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -114,6 +115,20 @@ void QtUi::preview(const Report& r) {
     trace_.line("open", {"preview " + r.name});
     dialog.exec();
     trace_.line("close", {"preview " + r.name});
+}
+
+}  // namespace platform
+
+namespace platform {
+
+bool QtUi::print(const Report& r) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(r.orientation);
+    QPrintDialog dialog(&printer);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    trace_.line("dialog", {"printer", chosen ? printer.printerName().toStdString() : "cancel"});
+    if (chosen) r.paint(printer);
+    return chosen;
 }
 
 }  // namespace platform

@@ -29,6 +29,7 @@ public:
     void window_opened(const Window& w) override;
     void window_closed(const std::string& name) override;
     void preview(const Report& r) override;
+    bool print(const Report& r) override;
 
 private:
     Trace trace_;

@@ -37,6 +37,11 @@ bool Session::preview_report(std::string_view layout) {
     return true;
 }
 
+bool Session::print_report(std::string_view layout) {
+    auto r = render(layout);
+    return r && ui.print(*r);
+}
+
 bool Session::report_to_pdf(std::string_view layout, const std::filesystem::path& file) {
     auto r = render(layout);
     if (!r) return false;

@@ -43,6 +43,8 @@ public:
     // The print preview of a layout of the program folder; a missing or
     // broken layout gives a stop box naming it. False when nothing showed.
     bool preview_report(std::string_view layout);
+    // The layout sent to the printer picked in the printer prompt.
+    bool print_report(std::string_view layout);
     // The layout written as a PDF file; false after a stop box.
     bool report_to_pdf(std::string_view layout, const std::filesystem::path& file);
 

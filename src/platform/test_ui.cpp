@@ -70,6 +70,13 @@ void TestUi::preview(const Report& r) {
     report_texts_.push_back(r.body_text());
 }
 
+bool TestUi::print(const Report& r) {
+    if (!dialog("printer")) return false;
+    events_.push_back({"print", {}, Answer::ok, r.name});
+    report_texts_.push_back(r.body_text());
+    return true;
+}
+
 std::vector<MessageBox> TestUi::boxes() const {
     std::vector<MessageBox> out;
     for (const Event& e : events_)
@@ -89,5 +96,6 @@ std::vector<std::string> texts(const std::vector<TestUi::Event>& events, const c
 std::vector<std::string> TestUi::msgs() const { return texts(events_, "msg"); }
 std::vector<std::string> TestUi::opened() const { return texts(events_, "open"); }
 std::vector<std::string> TestUi::previews() const { return texts(events_, "preview"); }
+std::vector<std::string> TestUi::printed() const { return texts(events_, "print"); }
 
 }  // namespace platform

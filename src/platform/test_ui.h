@@ -25,6 +25,8 @@ public:
     void answer_next(Answer a) { answers_.push_back(a); }
     void choose_next(std::filesystem::path p) { dialog_results_.push_back(std::move(p)); }
     void cancel_next_dialog() { dialog_results_.push_back(std::nullopt); }
+    // The printer prompt takes the next dialog answer: any chosen path
+    // stands for a printer, cancel for none.
     // What happens while the program waits in its event loop: the action
     // must end the loop (a test clicks the button that does).
     void when_waiting(std::function<void()> action) { waits_.push_back(std::move(action)); }
@@ -37,6 +39,7 @@ public:
     std::vector<std::string> msgs() const;
     std::vector<std::string> opened() const;
     std::vector<std::string> previews() const;
+    std::vector<std::string> printed() const;
     std::vector<std::string> report_texts() const { return report_texts_; }
     void clear() { events_.clear(); report_texts_.clear(); }
 
@@ -51,6 +54,7 @@ public:
     void window_opened(const Window& w) override;
     void window_closed(const std::string& name) override;
     void preview(const Report& r) override;
+    bool print(const Report& r) override;
 
 private:
     std::optional<std::filesystem::path> dialog(const char* kind);

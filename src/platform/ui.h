@@ -65,6 +65,8 @@ public:
 
     // The print preview of a report; printing happens from it.
     virtual void preview(const Report& r) = 0;
+    // Straight to the printer that the person picks; false when cancelled.
+    virtual bool print(const Report& r) = 0;
 };
 
 }  // namespace platform

@@ -88,6 +88,10 @@ TEST(Report, PreviewGoesToTheScreenAndBadLayoutsGiveAStopBox) {
     EXPECT_TRUE(f.session.preview_report("sample_list"));
     ASSERT_EQ(f.ui.previews(), std::vector<std::string>{"sample_list"});
     EXPECT_NE(f.ui.report_texts()[0].find("ЦРБ"), std::string::npos);
+    EXPECT_FALSE(f.session.print_report("sample_list"));  // the printer prompt cancelled
+    f.ui.choose_next("printer");
+    EXPECT_TRUE(f.session.print_report("sample_list"));
+    EXPECT_EQ(f.ui.printed(), std::vector<std::string>{"sample_list"});
 
     struct Case {
         const char *name, *content, *text;
