@@ -1,0 +1,22 @@
+#include "edition_main.h"
+
+#include "fund/main_window.h"
+#include "lpu/main_windows.h"
+#include "smo/main_window.h"
+#include "startup/frame.h"
+
+#include "platform/qt_ui.h"
+
+#include <QApplication>
+
+int edition_main(int argc, char** argv, const char* program) {
+    QApplication app(argc, argv);
+    platform::QtUi ui;
+    platform::SystemClock clock;
+    startup::Session session(ui, clock, startup::Folders::resolve(), *startup::find_edition(program));
+    lpu::register_main_windows(session);
+    smo::register_main_window(session);
+    fund::register_main_window(session);
+    startup::run_edition(session);
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace db {
+
+// Index expressions of the section tables.
+inline constexpr const char* lpu_period_key_expression = "lpu_cod+god_0+kvart+mes_0";
+inline constexpr const char* arx_key_expression = "smo+lpu_cod+god_0+kvart+mes_0";
+inline constexpr const char* period_key_expression = "god_0+kvart+mes_0";
+inline constexpr const char* lpu_cod_expression = "lpu_cod";
+
+// A text at exactly `width` characters: cut, or filled with blanks on the
+// right. Keys are always built at full width, so that a blank or short code
+// never matches every key that begins with it.
+std::string fixed(std::string_view text, std::size_t width);
+
+// god_0 (4) + kvart (2) + mes_0 (2).
+std::string period_key(std::string_view god, std::string_view kvart, std::string_view mes);
+// lpu_cod (2) + period_key.
+std::string lpu_period_key(std::string_view lpu, std::string_view god, std::string_view kvart, std::string_view mes);
+// smo (2) + lpu_cod (2) + period_key.
+std::string arx_key(std::string_view smo, std::string_view lpu, std::string_view god, std::string_view kvart,
+                    std::string_view mes);
+
+}  // namespace db

@@ -1,0 +1,9 @@
+#pragma once
+#include "startup/session.h"
+
+namespace smo {
+
+// The insurer's main window oms_smo, registered by name.
+void register_main_window(startup::Session& s);
+
+}  // namespace smo

@@ -1,0 +1,49 @@
+#pragma once
+#include "xbase/decimal.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace startup {
+
+struct Edition;
+
+// The shared state of a run, by the names every window uses. Members that
+// an edition does not declare keep their start values and nothing reads
+// them.
+struct AppState {
+    int par0 = 0;
+    std::string naim0, adr0;
+    std::string god0, kvart0, mes0;
+    std::string kod0;
+    std::string mes_2008 = " ";
+    int ohib_razd1 = 0, ohib_razd2 = 0, ohib_razd3 = 0;
+    std::string lpuname = " ", adrpoh = " ";
+    xbase::Decimal sss443, sss153;
+    std::string versi_p;
+    int ing_prom = 0;
+    std::string ing_sum3 = "  ";
+    xbase::Decimal ostkon;
+    std::string period;
+    std::string naim_fil;
+    std::string kod_fil = "  ";
+    std::string dxv_avi = "-";
+    std::string naim0_1;
+    std::string dogcod_a = "  ";
+    std::string name_lpu_62;
+    // The period typed in the fund's main window.
+    std::string god00, kvart00, mes00;
+
+    // A member as text, for report layouts; nullopt for no such member.
+    std::optional<std::string> text(std::string_view name) const;
+};
+
+// The start values of an edition (before its period step).
+AppState start_values(const Edition& e, int reporting_year);
+
+// The recipient that the 2011 edition starts on, the fund.
+inline constexpr const char* fund_code = "WW";
+inline constexpr const char* fund_name = "ТФОМС населения Заречной области";
+
+}  // namespace startup

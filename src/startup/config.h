@@ -1,0 +1,35 @@
+#pragma once
+#include "session.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace startup {
+
+// A configuration file of the program folder that is missing or wrong.
+class ConfigError : public std::runtime_error {
+public:
+    ConfigError(std::filesystem::path file, bool missing, const std::string& detail)
+        : std::runtime_error(file.string() + ": " + detail), file(std::move(file)), missing(missing), detail(detail) {}
+    std::filesystem::path file;
+    bool missing;
+    std::string detail;
+};
+
+// "key = value" lines; "#" starts a comment. Throws ConfigError.
+std::map<std::string, std::string> read_settings(const std::filesystem::path& file);
+
+// The file of an edition's configuration: "<program>.conf".
+std::filesystem::path edition_config_file(const Folders& f, const Edition& e);
+// reporting_year, and for an edition with a fixed start the quarter and
+// month. Throws ConfigError.
+EditionConfig read_edition_config(const Folders& f, const Edition& e);
+
+// The configuration read into the session; false after a stop box naming
+// the file.
+bool load_configuration(Session& s);
+
+}  // namespace startup

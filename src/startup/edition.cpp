@@ -1,0 +1,153 @@
+#include "edition.h"
+
+#include "db/index_families.h"
+#include "db/registers.h"
+
+namespace startup {
+namespace {
+
+using db::Family;
+using xbase::OpenMode;
+
+const char* const notice_20 = "Индексация файла  ----> 20%";
+const char* const notice_40 = "Индексация файла  ----> 40%";
+const char* const notice_60 = "Индексация файла  ----> 60%";
+const char* const notice_80 = "Индексация файла fx14_1 ----> 80%";
+const char* const notice_85 = "Индексация файла fx14_1 ----> 85%";
+
+const char* section_notice(Family f, int section) {
+    if (f == Family::r || f == Family::rr) return notice_20;
+    return section == 1 ? notice_20 : section == 2 ? notice_40 : notice_60;
+}
+
+TableStep section(int area, Family f, int n, const Ladder* ladder = nullptr, int orders = 0) {
+    std::string name = db::section_table(f, n);
+    TableStep s{area, name + ".dbf", name, OpenMode::exclusive, {}, {}, section_notice(f, n), ladder,
+                &db::section_layout(f == Family::rr || f == Family::ss || f == Family::tt ? db::Form::n2 : db::Form::n1, n)};
+    for (const auto& i : db::section_indexes("", f, n, orders)) s.indexes.push_back({i.file.string(), i.expression});
+    return s;
+}
+
+TableStep ohib_oms() { return {23, "ohib_oms.dbf", "ohib_oms", OpenMode::exclusive, {}, {}, ""}; }
+TableStep prom_izm() { return {16, "prom_izm.dbf", "prom_izm", OpenMode::shared, {}, {}, ""}; }
+TableStep f_zor_eve(const char* alias = "f_zor_eve") {
+    return {7, "f_zor_eve.dbf", alias, OpenMode::shared,
+            {{"f14_1.idx", db::f_zor_eve_order1}, {"f14_2.idx", db::f_zor_eve_order2}}, {}, notice_80};
+}
+TableStep f_zor_eve0() {
+    TableStep s{77, "f_zor_eve0.dbf", "f_zor_eve0", OpenMode::shared, {{"f14_22.idx", "lpu_cod"}}, {}, notice_80};
+    s.register_copy = true;
+    return s;
+}
+TableStep smo() {
+    return {8, "smo.dbf", "smo", OpenMode::shared, {{"smo_1.idx", db::smo_order1}, {"smo_2.idx", db::smo_order2}}, {},
+            notice_85};
+}
+// At the fund the fourth index files of the N-2 tables go, and none is built.
+TableStep without_fourth(TableStep s) {
+    s.also_delete.push_back(s.alias + "_4.idx");
+    return s;
+}
+
+std::vector<RequiredFile> lpu_files() {
+    return {{"r_1_0.dbf", "r_1_0.dbf"},     {"ohib_oms.dbf", "ohib_oms.dbf"}, {"f_zor_eve.dbf", "f_zor_eve.dbf"},
+            {"prom_izm.dbf", "prom_izm.dbf"}, {"s_1_0.dbf", "s_1_0.DBF"},     {"r_2_0.dbf", "r_2_0.DBF"},
+            {"r_3_0.dbf", "r_3_0.DBF"},     {"s_2_0.dbf", "s_2_0.DBF"},       {"s_3_0.dbf", "s_3_0.DBF"}};
+}
+
+std::vector<RequiredFile> smo_files(bool fund) {
+    std::vector<RequiredFile> f = {{"smo.dbf", "smo.dbf"},           {"rr_1_0.dbf", "rr_1_0.dbf"},
+                                   {"ohib_oms.dbf", "ohib_oms.dbf"}, {"f_zor_eve.dbf", "f_zor_eve.dbf"},
+                                   {"prom_izm.dbf", "prom_izm.dbf"}, {"ss_1_0.dbf", "ss_1_0.DBF"},
+                                   {"rr_2_0.dbf", "rr_2_0.DBF"},     {"rr_3_0.dbf", "rr_3_0.DBF"},
+                                   {"ss_2_0.dbf", "ss_2_0.DBF"},     {"ss_3_0.dbf", "ss_3_0.DBF"}};
+    if (fund)
+        f.insert(f.end(), {{"tt_1_0.dbf", "tt_1_0.DBF"}, {"tt_2_0.dbf", "tt_2_0.DBF"}, {"tt_3_0.dbf", "tt_3_0.DBF"},
+                           {"t_1_0.dbf", "t_1_0.DBF"},   {"t_2_0.dbf", "t_2_0.DBF"},   {"t_3_0.dbf", "t_3_0.DBF"}});
+    f.insert(f.end(), {{"r_1_0.dbf", "r_1_0.dbf"}, {"s_1_0.dbf", "s_1_0.DBF"}, {"r_2_0.dbf", "r_2_0.DBF"},
+                       {"r_3_0.dbf", "r_3_0.DBF"}, {"s_2_0.dbf", "s_2_0.DBF"}, {"s_3_0.dbf", "s_3_0.DBF"}});
+    if (fund) {
+        using K = RequiredFile::Kind;
+        f.insert(f.end(), {{"ARX/r_1_0.dbf", "r_1_0.dbf", K::in_arx},
+                           {"ARX/r_2_0.dbf", "r_2_0.DBF", K::in_arx},
+                           {"ARX/r_3_0.dbf", "r_3_0.DBF", K::in_arx},
+                           {"INP/r_1_0.dbf", "r_1_0.dbf", K::warning_in_inp},
+                           {"INP/r_2_0.dbf", "r_2_0.DBF", K::warning_in_inp},
+                           {"INP/r_3_0.dbf", "r_3_0.DBF", K::warning_in_inp}});
+    }
+    return f;
+}
+
+// The medical organisation's tables; `test` gives the ladders of r_1_0 ..
+// s_3_0 in that order (nullptr: not tested).
+std::vector<TableStep> lpu_tables(const Ladder* const (&test)[6], int r_orders = 0, const char* register_alias = "f_zor_eve") {
+    return {ohib_oms(),
+            section(1, Family::r, 1, test[0], r_orders),
+            section(2, Family::r, 2, test[1], r_orders),
+            section(3, Family::r, 3, test[2], r_orders),
+            section(4, Family::s, 1, test[3]),
+            section(5, Family::s, 2, test[4]),
+            section(6, Family::s, 3, test[5]),
+            f_zor_eve(register_alias),
+            prom_izm()};
+}
+
+std::vector<TableStep> smo_tables(bool fund) {
+    auto n2 = [fund](TableStep s) { return fund ? without_fourth(std::move(s)) : s; };
+    std::vector<TableStep> t = {ohib_oms(),
+                                section(1, Family::rr, 1),
+                                section(2, Family::rr, 2, &ladder_d()),
+                                section(3, Family::rr, 3),
+                                n2(section(4, Family::ss, 1)),
+                                n2(section(5, Family::ss, 2, &ladder_d())),
+                                n2(section(6, Family::ss, 3)),
+                                f_zor_eve()};
+    if (fund) t.push_back(f_zor_eve0());
+    t.insert(t.end(), {smo(), prom_izm(), section(11, Family::r, 1, &ladder_a()), section(12, Family::r, 2, &ladder_b()),
+                       section(13, Family::r, 3, &ladder_c()), section(14, Family::s, 1, &ladder_a()),
+                       section(15, Family::s, 2, &ladder_b()), section(17, Family::s, 3, &ladder_c())});
+    if (fund)
+        t.insert(t.end(), {section(21, Family::t, 1), section(22, Family::t, 2, &ladder_b()),
+                           section(27, Family::t, 3, &ladder_c()), n2(section(24, Family::tt, 1)),
+                           n2(section(25, Family::tt, 2, &ladder_d())), n2(section(26, Family::tt, 3))});
+    return t;
+}
+
+std::vector<Edition> make_editions() {
+    const Ladder* const strict[6] = {&ladder_e_section1(), &ladder_e_sections23(), &ladder_e_sections23(),
+                                     &ladder_e_section1(), &ladder_e_sections23(), &ladder_e_sections23()};
+    const Ladder* const correction[6] = {&ladder_a(), nullptr, nullptr, &ladder_a(), nullptr, nullptr};
+    const Ladder* const none[6] = {};
+    const char* v13 = "V-1.3.7-1 от 06.03.2013";
+    const char* v136 = "V-1.3.6 от 08.06.2012";
+    return {
+        {"pr_zor_eve", EditionKind::lpu, v13, PeriodRule::from_system_date, CaptionStyle::one_blank, "1 ", "1 ",
+         lpu_files(), lpu_tables(strict), "kontr_lpu", 1, true, Lookup::lpu_register, "zor_eve"},
+        {"pr_zor_eve_k", EditionKind::lpu_fixed, v13, PeriodRule::fixed, CaptionStyle::one_blank, "1 ", "2 ",
+         lpu_files(), lpu_tables(strict), "kontr_lpu", 1, true, Lookup::lpu_register, "zor_eve_kor"},
+        {"pr_zor_eve_kor", EditionKind::lpu_correction, v136, PeriodRule::fixed, CaptionStyle::one_blank, "3 ", "9 ",
+         lpu_files(), lpu_tables(correction), "kontr_lpu", 1, true, Lookup::lpu_register, "zor_eve_korrek"},
+        {"pr_zor_eve_foms", EditionKind::lpu_2011, "V-1.8 от 06.10.2011", PeriodRule::fixed, CaptionStyle::months_so_far,
+         "3 ", "9 ", lpu_files(), lpu_tables(none, 1, "f14_f_lpu"), "passin_lpu", 1, false, Lookup::lpu_register,
+         "zor_eve"},
+        {"pr_oms_smo", EditionKind::smo, v13, PeriodRule::from_system_date, CaptionStyle::insurer, "1 ", "1 ",
+         smo_files(false), smo_tables(false), "passin_smo", 1, false, Lookup::smo_register, "oms_smo"},
+        {"pr_oms_foms", EditionKind::fund, v136, PeriodRule::from_system_date, CaptionStyle::insurer, "1 ", "1 ",
+         smo_files(true), smo_tables(true), "passin_smo_tfoms", 2, false, Lookup::none, "foms_oms_smo"},
+    };
+}
+
+}  // namespace
+
+const std::vector<Edition>& editions() {
+    static const std::vector<Edition> all = make_editions();
+    return all;
+}
+
+const Edition* find_edition(std::string_view program) {
+    for (const Edition& e : editions())
+        if (e.program == program) return &e;
+    return nullptr;
+}
+
+}  // namespace startup

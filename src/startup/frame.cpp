@@ -1,0 +1,91 @@
+#include "frame.h"
+
+#include "config.h"
+#include "database_lock.h"
+#include "period.h"
+#include "preparation.h"
+#include "texts.h"
+
+#include "db/registers.h"
+#include "xbase/error.h"
+
+namespace startup {
+namespace {
+
+std::string rtrim(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+bool open_window(Session& s, const std::string& name) {
+    if (!s.windows.knows(name)) {
+        s.stop(texts::no_window + name);
+        return false;
+    }
+    s.windows.open(name);
+    return true;
+}
+
+// Finds the logged-in organisation in its register; a miss is said.
+bool look_up(Session& s) {
+    const Edition& e = s.edition;
+    if (e.lookup == Lookup::none) return true;
+    const bool lpu = e.lookup == Lookup::lpu_register;
+    const int area = lpu ? 7 : 8;
+    s.areas.select(area);
+    xbase::Table& reg = *s.areas.table(area);
+    if (!db::find_by_code(reg, s.app.kod0)) {
+        s.ui.message_box({lpu ? texts::lpu_not_in_register : texts::smo_not_in_register, texts::error_title,
+                          platform::Icon::stop});
+        return false;
+    }
+    s.app.naim0 = rtrim(reg.text(lpu ? "lpu_name" : "q_name"));
+    s.app.adr0 = rtrim(reg.text(lpu ? "adr_poh" : "q_j"));
+    return true;
+}
+
+void farewell(Session& s) {
+    s.ui.message_box({texts::farewell, texts::farewell_title, platform::Icon::question, platform::Buttons::ok, false, 1000});
+}
+
+}  // namespace
+
+void run_edition(Session& s) {
+    const Edition& e = s.edition;
+    if (!load_configuration(s)) return;
+    s.app = start_values(e, s.config.reporting_year);
+    if (!set_reporting_period(s)) return;
+    s.current_folder = s.folders.database;
+    if (!check_presence(s)) return;
+    std::unique_ptr<DatabaseLock> lock;
+    try {
+        lock = DatabaseLock::take(s.folders.database);
+    } catch (const xbase::Error& err) {
+        s.stop(texts::table_error + std::string(err.what()));
+        return;
+    }
+    if (!lock) {
+        s.stop(texts::database_in_use + s.folders.database.string());
+        return;
+    }
+    if (!prepare_tables(s)) return;
+
+    if (!open_window(s, e.identification_window)) return;
+    s.ui.run_event_loop();
+    if (s.app.par0 == e.success) {
+        if (e.recipient_test && blank(s.app.kod_fil) && blank(s.app.naim_fil)) {
+            s.ui.message_box({texts::no_recipient, texts::error_title, platform::Icon::stop});
+            return;
+        }
+        if (look_up(s)) {
+            if (e.lookup == Lookup::none) s.areas.select(26);
+            if (!open_window(s, e.main_window)) return;
+            s.ui.run_event_loop();
+        }
+    }
+    farewell(s);
+}
+
+}  // namespace startup

@@ -1,0 +1,117 @@
+#include "layout_upgrade.h"
+
+#include "texts.h"
+
+#include "platform/ui.h"
+#include "xbase/decimal.h"
+
+#include <cctype>
+
+namespace startup {
+namespace {
+
+bool passes(const Arm& a, int n) {
+    switch (a.test) {
+        case CountTest::exactly: return n == a.count;
+        case CountTest::at_least: return n >= a.count;
+        case CountTest::other_than: return n != a.count;
+    }
+    return false;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+const Ladder& ladder_a() {
+    static const Ladder l{{
+        {CountTest::at_least, 20, ArmAction::keep, {}, ""},
+        {CountTest::at_least, 18, ArmAction::add, {&db::razd1_rows01ab()}, " <= 18: "},
+        {CountTest::at_least, 17, ArmAction::add, {&db::razd1_row07b(), &db::razd1_rows01ab()}, " <= 17: "},
+        {CountTest::at_least, 16, ArmAction::add, {&db::razd1_row07a(), &db::razd1_row07b(), &db::razd1_rows01ab()},
+         " <= 16: "},
+    }};
+    return l;
+}
+
+const Ladder& ladder_b() {
+    static const Ladder l{{
+        {CountTest::at_least, 70, ArmAction::keep, {}, ""},
+        {CountTest::at_least, 67, ArmAction::add, {&db::razd2_subrows()}, " <= 67: "},
+    }};
+    return l;
+}
+
+const Ladder& ladder_c() {
+    static const Ladder l{{
+        {CountTest::exactly, 91, ArmAction::keep, {}, ""},
+        {CountTest::exactly, 61, ArmAction::add, {&db::razd3_subrows(), &db::razd3_row31()}, " <= 61: "},
+        {CountTest::exactly, 85, ArmAction::add, {&db::razd3_row31()}, " <= 85: "},
+    }};
+    return l;
+}
+
+const Ladder& ladder_d() {
+    static const Ladder l{{
+        {CountTest::exactly, 121, ArmAction::keep, {}, ""},
+        {CountTest::exactly, 66, ArmAction::add, {&db::smo_razd2_cells1(), &db::razd2_subrows()}, " = 66: "},
+        {CountTest::exactly, 97, ArmAction::add, {&db::razd2_subrows()}, " = 97: "},
+    }};
+    return l;
+}
+
+const Ladder& ladder_e_section1() {
+    static const Ladder l{{
+        {CountTest::other_than, 20, ArmAction::refuse, {}, " НЕСТАНДАРТНО: "},
+        {CountTest::exactly, 20, ArmAction::keep, {}, ""},
+    }};
+    return l;
+}
+
+const Ladder& ladder_e_sections23() {
+    static const Ladder l{{
+        {CountTest::other_than, 91, ArmAction::refuse, {}, " НЕСТАНДАРТНО: "},
+        {CountTest::exactly, 91, ArmAction::keep, {}, ""},
+    }};
+    return l;
+}
+
+std::string table_caption(const std::string& table) {
+    return table.rfind("t_", 0) == 0 ? table : upper(table);
+}
+
+UpgradeOutcome layout_upgrade(xbase::Table& table, const Ladder& ladder, const db::RecordLayout& layout,
+                              platform::Ui& ui) {
+    const int count = int(table.fields().size());
+    const Arm* arm = nullptr;
+    for (const Arm& a : ladder.arms)
+        if (passes(a, count)) {
+            arm = &a;
+            break;
+        }
+    if (!arm || arm->action == ArmAction::keep) return UpgradeOutcome::go_on;
+    const std::string text = texts::layout_count_prefix + table_caption(table.name()) + arm->text_tail +
+                             xbase::str(xbase::Decimal(count, 0), 10);
+    if (arm->action == ArmAction::refuse) {
+        ui.message_box({text, texts::table_not_upgraded, platform::Icon::stop, platform::Buttons::ok, false, 3000});
+        return UpgradeOutcome::end_run;
+    }
+    ui.message_box({text, texts::upgrade_notice, platform::Icon::question, platform::Buttons::ok, false, 3000});
+    std::vector<xbase::FieldSpec> added;
+    for (const db::FieldGroup* g : arm->groups)
+        for (const db::Cell& c : g->cells)
+            if (!table.has_field(c.name)) added.push_back(db::cell_field(c));
+    if (!added.empty()) table.add_fields(added);
+    for (const xbase::FieldSpec& f : layout.fields())
+        if (!table.has_field(f.name)) {
+            ui.message_box({texts::field_missing_prefix + upper(table.name()) + texts::field_missing_middle + upper(f.name),
+                            texts::attention, platform::Icon::stop});
+            return UpgradeOutcome::end_run;
+        }
+    return UpgradeOutcome::go_on;
+}
+
+}  // namespace startup

@@ -1,0 +1,52 @@
+#pragma once
+#include "db/record_layouts.h"
+
+#include "xbase/table.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+class Ui;
+}
+
+namespace startup {
+
+enum class CountTest { exactly, at_least, other_than };
+enum class ArmAction { keep, add, refuse };
+
+// One arm of a ladder: when the field count passes the test, the action.
+// The message text is "КОЛ_ВО СТРОК В ТАБЛИЦЕ " + the table's caption +
+// `text_tail`, followed by the count.
+struct Arm {
+    CountTest test;
+    int count;
+    ArmAction action;
+    std::vector<const db::FieldGroup*> groups;
+    std::string text_tail;
+};
+
+struct Ladder {
+    std::vector<Arm> arms;
+};
+
+const Ladder& ladder_a();  // form N-1 section 1, adding
+const Ladder& ladder_b();  // form N-1 section 2, adding
+const Ladder& ladder_c();  // form N-1 section 3, adding
+const Ladder& ladder_d();  // form N-2 section 2, adding
+const Ladder& ladder_e_section1();  // the current layout only
+const Ladder& ladder_e_sections23();
+
+enum class UpgradeOutcome { go_on, end_run };
+
+// Tests one table opened exclusively by its field count and takes the first
+// arm whose test holds. Fields whose names the table has already are not
+// added again; after an add every field of `layout` must be there.
+UpgradeOutcome layout_upgrade(xbase::Table& table, const Ladder& ladder, const db::RecordLayout& layout,
+                              platform::Ui& ui);
+
+// How the messages name a table: in capitals, but the archive tables t_2_0
+// and t_3_0 as they are written.
+std::string table_caption(const std::string& table);
+
+}  // namespace startup

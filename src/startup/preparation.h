@@ -1,0 +1,28 @@
+#pragma once
+#include "session.h"
+
+#include "db/index_families.h"
+
+namespace startup {
+
+// The presence check of the edition's files, in their order; the first
+// missing one is named and the start refused (false). A missing extracted
+// copy at the fund only warns.
+bool check_presence(Session& s);
+
+// Opens every table of the edition into its work area, with its layout
+// test and fresh index files. False when the run is to end (a refused
+// layout, a table the engine cannot read), after the messages.
+bool prepare_tables(Session& s);
+
+// The three section tables of a package copy (INP: areas 31-33 as v_1_0 ..
+// v_3_0) or of the archive extract (ARX: 41-43 as u_1_0 .. u_3_0), each with
+// its first index file rebuilt in that folder. Throws xbase::Error.
+void open_section_copies(Session& s, const std::filesystem::path& folder, db::Family family, int first_area,
+                         const std::string& alias_prefix);
+
+// Where the package copies and the archive extract go.
+inline constexpr int package_copy_area = 31;
+inline constexpr int archive_extract_area = 41;
+
+}  // namespace startup

@@ -1,0 +1,39 @@
+#pragma once
+#include "app_state.h"
+#include "edition.h"
+
+#include "platform/session.h"
+
+#include <filesystem>
+
+namespace startup {
+
+// The installation's folders: the root is DXV_ROOT, else ~/dxv (c:\dxv on
+// Windows); below it the program folder pr_oms and the database bd_oms.
+struct Folders {
+    std::filesystem::path root, program, database;
+    static Folders under(const std::filesystem::path& root);
+    static Folders resolve();
+};
+
+// What an edition reads from its configuration file.
+struct EditionConfig {
+    int reporting_year = 0;
+    std::string kvart, mes;  // the fixed start period, "1 " and "2 "
+};
+
+// The Session of an edition: the screen layer's services, the edition, its
+// folders and configuration, and the shared state of the run.
+class Session : public platform::Session {
+public:
+    Session(platform::Ui& ui, platform::Clock& clock, Folders folders, const Edition& edition);
+
+    const Edition& edition;
+    Folders folders;
+    EditionConfig config;
+    AppState app;
+
+    std::optional<std::string> variable(std::string_view name) const override { return app.text(name); }
+};
+
+}  // namespace startup

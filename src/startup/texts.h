@@ -1,0 +1,37 @@
+#pragma once
+
+// The start-up's own texts.
+namespace startup::texts {
+
+inline constexpr const char* attention = "ВНИМАНИЕ !!!!";
+inline constexpr const char* farewell = "ВЫХОД ИЗ МАКЕТА!!!";
+inline constexpr const char* farewell_title = "ВНИМАНИЕ !!!";
+inline constexpr const char* error_title = "ВНИМАНИЕ !!!! ОШИБКА !(нажм.кл.)";
+inline constexpr const char* no_recipient = "НЕ выбрата организация для формирования отчета";
+inline constexpr const char* lpu_not_in_register = "ДАННОГО ЛПУ НЕТ В СПРАВОЧНИКЕ";
+inline constexpr const char* smo_not_in_register = "ДАННОГО СМО НЕТ В СПРАВОЧНИКЕ";
+
+inline constexpr const char* wrong_period_text = "Неправильно задан период РАСЧЕТА(систем.дата):(расчет должен быть ";
+inline constexpr const char* wrong_period_year = " год ";
+inline constexpr const char* wrong_period_title = "ВНИМАНИЕ !!!!!Системная Дата = ";
+
+inline constexpr const char* missing_file = "НЕТ ОСНОВНОГО ФАЙЛА(ВВЕДИТЕ)";
+inline constexpr const char* missing_file_arx = "НЕТ ОСНОВНОГО ФАЙЛА В ARX(ВВЕДИТЕ)";
+inline constexpr const char* missing_file_inp = "НЕТ ОСНОВНОГО ФАЙЛА В INP(ВВЕДИТЕ)";
+inline constexpr const char* enter_files = "ВВЕДИТЕ ОСНОВНЫЕ ФАЙЛЫ В БД И ПОВТОРИТЕ ЗАПУСК МОДУЛЯ";
+inline constexpr const char* indexing = "Внимание ! проводится индексация БД---->";
+
+inline constexpr const char* layout_count_prefix = "КОЛ_ВО СТРОК В ТАБЛИЦЕ ";
+inline constexpr const char* upgrade_notice = "ВНИМАНИЕ ! БУДЕТ ПРОВЕДЕНО ДОБАВЛЕНИЕ !";
+inline constexpr const char* table_not_upgraded = "ВНИМАНИЕ ! ТАБЛИЦА НЕ ОБНОВЛЕНА !";
+
+// Texts of this program's own checks.
+inline constexpr const char* field_missing_prefix = "В ТАБЛИЦЕ ";
+inline constexpr const char* field_missing_middle = " НЕТ ПОЛЯ ";
+inline constexpr const char* database_in_use = "БАЗА ДАННЫХ ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ: ";
+inline constexpr const char* table_error = "ОШИБКА ТАБЛИЦЫ: ";
+inline constexpr const char* no_settings_file = "НЕТ ФАЙЛА НАСТРОЙКИ: ";
+inline constexpr const char* bad_settings_file = "ОШИБКА В ФАЙЛЕ НАСТРОЙКИ: ";
+inline constexpr const char* no_window = "НЕТ ОКНА ПРОГРАММЫ: ";
+
+}  // namespace startup::texts
