@@ -90,7 +90,9 @@ TEST(LayoutUpgrade, LaddersByFieldCount) {
         } else {
             EXPECT_TRUE(ui.boxes().empty()) << label;
         }
-        if (c.after == c.layout.full_count()) EXPECT_EQ(names(*t), layout_names(c.layout)) << label;
+        if (c.after == c.layout.full_count()) {
+            EXPECT_EQ(names(*t), layout_names(c.layout)) << label;
+        }
     }
 }
 

@@ -1,0 +1,179 @@
+#include "demo_install.h"
+
+#include "xbase/scratch.h"
+
+#include "db/index_families.h"
+#include "startup/config.h"
+#include "startup/edition.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using startup::Folders;
+
+std::string trimmed(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::unique_ptr<xbase::Table> open(const fs::path& p, const xbase::Environment& env) {
+    return xbase::Table::open(p, env, {xbase::OpenMode::shared, true, false});
+}
+
+std::vector<std::string> column(const fs::path& p, const char* field) {
+    xbase::Environment env;
+    auto t = open(p, env);
+    std::vector<std::string> out;
+    for (std::uint32_t n = 1; n <= t->record_count(); ++n) out.push_back(trimmed(t->record(n).text(field)));
+    return out;
+}
+
+bool holds(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+// One installation shared by the read-only checks.
+class DemoInstall : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scratch_ = new Scratch;
+        tools::make_demo_install(scratch_->dir / "dxv", scratch_->dir / "no_layouts");
+    }
+    static void TearDownTestSuite() { delete scratch_; }
+    static Folders folders() { return Folders::under(scratch_->dir / "dxv"); }
+    static Scratch* scratch_;
+};
+Scratch* DemoInstall::scratch_ = nullptr;
+
+TEST_F(DemoInstall, EveryRequiredAndPreparedTableIsThere) {
+    const fs::path db = folders().database;
+    for (const startup::Edition& e : startup::editions()) {
+        for (const startup::RequiredFile& f : e.required) {
+            const bool warning_only = f.kind == startup::RequiredFile::Kind::warning_in_inp;
+            EXPECT_EQ(fs::is_regular_file(db / f.path), !warning_only) << e.program << ": " << f.path;
+        }
+        for (const startup::TableStep& t : e.tables) EXPECT_TRUE(fs::is_regular_file(db / t.file)) << e.program << ": " << t.file;
+    }
+    for (const char* sub : {"INP", "INP/ARX", "import", "stat", "out"}) {
+        EXPECT_TRUE(fs::is_directory(db / sub)) << sub;
+        for (const fs::directory_entry& f : fs::directory_iterator(db / sub)) EXPECT_TRUE(f.is_directory()) << f.path();
+    }
+}
+
+TEST_F(DemoInstall, SectionTablesHaveTheFullLayoutAndNoRecords) {
+    using db::Family;
+    struct Case {
+        Family family;
+        const char* folder;
+        int section;
+        std::size_t fields;
+    } cases[] = {
+        {Family::r, "", 1, 20},     {Family::r, "", 2, 91},     {Family::r, "", 3, 91},
+        {Family::s, "", 1, 20},     {Family::s, "", 2, 91},     {Family::s, "", 3, 91},
+        {Family::t, "", 1, 20},     {Family::t, "", 2, 91},     {Family::t, "", 3, 91},
+        {Family::r, "ARX", 1, 20},  {Family::r, "ARX", 2, 91},  {Family::r, "ARX", 3, 91},
+        {Family::rr, "", 1, 23},    {Family::rr, "", 2, 121},   {Family::rr, "", 3, 70},
+        {Family::ss, "", 1, 23},    {Family::ss, "", 2, 121},   {Family::ss, "", 3, 70},
+        {Family::tt, "", 1, 23},    {Family::tt, "", 2, 121},   {Family::tt, "", 3, 70},
+    };
+    xbase::Environment env;
+    for (const Case& c : cases) {
+        const fs::path p = folders().database / c.folder / (db::section_table(c.family, c.section) + ".dbf");
+        auto t = open(p, env);
+        EXPECT_EQ(t->fields().size(), c.fields) << p;
+        EXPECT_EQ(t->record_count(), 0u) << p;
+        EXPECT_EQ(t->code_page_mark(), 0xC9) << p;
+    }
+}
+
+TEST_F(DemoInstall, RegistersHoldTheirRows) {
+    const fs::path db = folders().database;
+    const auto lpu = column(db / "f_zor_eve.dbf", "lpu_cod");
+    for (const char* code : {"p3", "P3", "01", "02", "58", "60"}) EXPECT_TRUE(holds(lpu, code)) << code;
+    EXPECT_EQ(std::set<std::string>(lpu.begin(), lpu.end()).size(), lpu.size()) << "codes repeat";
+    EXPECT_EQ(column(db / "smo.dbf", "cod"), (std::vector<std::string>{"58", "60"}));
+    EXPECT_EQ(column(db / "f_zor_eve0.dbf", "lpu_cod"), lpu);
+
+    // Every row is unsubmitted, with a Russian name and an address.
+    struct Case {
+        const char* table;
+        std::vector<const char*> filled;
+    } cases[] = {{"f_zor_eve.dbf", {"lpu_name", "adr_poh"}}, {"smo.dbf", {"q_name", "q_j", "q_adres"}}};
+    xbase::Environment env;
+    for (const Case& c : cases) {
+        auto t = open(db / c.table, env);
+        for (std::uint32_t n = 1; n <= t->record_count(); ++n) {
+            const xbase::Record r = t->record(n);
+            EXPECT_EQ(r.text("sdano"), "-") << c.table << " " << n;
+            EXPECT_EQ(r.text("reg_0"), "-") << c.table << " " << n;
+            EXPECT_EQ(trimmed(r.text("god_0") + r.text("kvart") + r.text("mes_0")), "") << c.table << " " << n;
+            for (const char* f : c.filled) EXPECT_NE(trimmed(r.text(f)), "") << c.table << " " << n << " " << f;
+        }
+    }
+    EXPECT_EQ(trimmed(open(db / "f_zor_eve.dbf", env)->record(1).text("lpu_name")), "ГБУЗ «Городская поликлиника № 1»");
+    EXPECT_EQ(open(db / "f_zor_eve.dbf", env)->record(1).number("ost_kon"), xbase::Decimal(125000000, 2));
+}
+
+TEST_F(DemoInstall, OneWorkRecordAndAnEmptyErrorList) {
+    xbase::Environment env;
+    EXPECT_EQ(open(folders().database / "prom_izm.dbf", env)->record_count(), 1u);
+    EXPECT_EQ(open(folders().database / "ohib_oms.dbf", env)->record_count(), 0u);
+}
+
+TEST_F(DemoInstall, EveryEditionReadsItsConfiguration) {
+    const int this_year = xbase::system_date().year;
+    struct Case {
+        const char* program;
+        int year;
+        const char *kvart, *mes;
+    } cases[] = {
+        {"pr_zor_eve", this_year, "", ""},       {"pr_oms_smo", this_year, "", ""},
+        {"pr_oms_foms", this_year, "", ""},      {"pr_zor_eve_k", 2015, "1 ", "2 "},
+        {"pr_zor_eve_kor", 2012, "3 ", "9 "},    {"pr_zor_eve_foms", 2011, "3 ", "9 "},
+    };
+    ASSERT_EQ(std::size(cases), startup::editions().size());
+    for (const Case& c : cases) {
+        const startup::EditionConfig conf = startup::read_edition_config(folders(), *startup::find_edition(c.program));
+        EXPECT_EQ(conf.reporting_year, c.year) << c.program;
+        EXPECT_EQ(conf.kvart, c.kvart) << c.program;
+        EXPECT_EQ(conf.mes, c.mes) << c.program;
+    }
+}
+
+TEST(DemoInstallRun, CopiesOnlyLayoutFiles) {
+    Scratch s;
+    fs::create_directories(s / "layouts");
+    write_file(s / "layouts" / "list.layout", "[body]\n<p>x</p>\n");
+    write_file(s / "layouts" / "notes.txt", "not a layout");
+    tools::make_demo_install(s / "dxv", s / "layouts");
+    const Folders f = Folders::under(s / "dxv");
+    EXPECT_EQ(read_file(f.program / "list.layout"), "[body]\n<p>x</p>\n");
+    EXPECT_FALSE(fs::exists(f.program / "notes.txt"));
+}
+
+TEST(DemoInstallRun, RefusesAnExistingDatabase) {
+    Scratch s;
+    tools::make_demo_install(s / "dxv", s / "no_layouts");
+    const Folders f = Folders::under(s / "dxv");
+    {
+        xbase::Environment env;
+        auto smo = xbase::Table::open(f.database / "smo.dbf", env);
+        smo->append_blank();
+        smo->replace("cod", "99");
+    }
+    fs::remove(f.program / "pr_zor_eve.conf");
+    EXPECT_THROW(tools::make_demo_install(s / "dxv", s / "no_layouts"), tools::InstallExists);
+    EXPECT_EQ(column(f.database / "smo.dbf", "cod"), (std::vector<std::string>{"58", "60", "99"}));
+    EXPECT_FALSE(fs::exists(f.program / "pr_zor_eve.conf")) << "the program folder was written again";
+
+    // An empty database folder is a database folder too.
+    Scratch t;
+    fs::create_directories(t / "dxv" / "bd_oms");
+    EXPECT_THROW(tools::make_demo_install(t / "dxv", t / "no_layouts"), tools::InstallExists);
+    EXPECT_TRUE(fs::is_empty(t / "dxv" / "bd_oms"));
+    EXPECT_FALSE(fs::exists(t / "dxv" / "pr_oms"));
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include "startup/database_lock.h"
+#include "startup/frame.h"
+
+#include "demo_install.h"
+#include "fund/main_window.h"
+#include "lpu/main_windows.h"
+#include "platform/test_ui.h"
+#include "platform/window.h"
+#include "smo/main_window.h"
+#include "xbase/scratch.h"
+
+#include <gtest/gtest.h>
+
+using namespace startup;
+
+namespace {
+
+const char* const n20 = "Индексация файла  ----> 20%";
+const char* const n40 = "Индексация файла  ----> 40%";
+const char* const n60 = "Индексация файла  ----> 60%";
+const char* const n80 = "Индексация файла fx14_1 ----> 80%";
+const char* const n85 = "Индексация файла fx14_1 ----> 85%";
+
+// A demo installation with the reporting year 2020 and the clock on
+// 10.02.2020 14:00:00.
+struct Installation {
+    Scratch s;
+    platform::TestUi ui;
+    platform::FixedClock clock{{{2020, 2, 10}, 14, 0, 0}};
+    Folders folders = Folders::under(s.dir);
+    std::unique_ptr<Session> session;
+
+    Installation() {
+        tools::make_demo_install(s.dir, {});
+        for (const char* e : {"pr_zor_eve", "pr_oms_smo", "pr_oms_foms"})
+            write_file(folders.program / (std::string(e) + ".conf"), "reporting_year = 2020\n");
+    }
+
+    // The identification answers with `par0` and `kod0` (and, in the window
+    // that offers a recipient, the fund); the main window's exit is pressed
+    // at once.
+    Session& start(const char* program, int par0, const char* kod0, bool recipient = true) {
+        session = std::make_unique<Session>(ui, clock, folders, *find_edition(program));
+        Session& s = *session;
+        lpu::register_main_windows(s);
+        smo::register_main_window(s);
+        fund::register_main_window(s);
+        const std::string ident = s.edition.identification_window;
+        s.windows.add(ident, [&s, ident] { return new platform::Window(ident, {}, s.windows); });
+        ui.when_waiting([&s, par0, kod0, ident, recipient] {
+            s.app.par0 = par0;
+            s.app.kod0 = kod0;
+            if (recipient && s.edition.recipient_test) {
+                s.app.kod_fil = fund_code;
+                s.app.naim_fil = fund_name;
+            }
+            s.windows.open_windows(ident).at(0)->release();
+            s.ui.end_event_loop();
+        });
+        ui.when_waiting([&s] { s.ui.end_event_loop(); });
+        run_edition(s);
+        return s;
+    }
+
+    std::vector<std::string> box_texts() const {
+        std::vector<std::string> out;
+        for (const auto& b : ui.boxes()) out.push_back(b.text + " | " + b.title);
+        return out;
+    }
+    bool exists(const std::string& file) const { return fs::exists(folders.database / file); }
+};
+
+const std::string farewell = "ВЫХОД ИЗ МАКЕТА!!! | ВНИМАНИЕ !!!";
+
+}  // namespace
+
+TEST(Start, EveryEditionPreparesACompleteFolderAndRunsToTheFarewell) {
+    struct Case {
+        const char *program, *kod0;
+        int par0;
+        std::vector<std::string> notices;
+        std::string ident, main, naim0;
+    } cases[] = {
+        {"pr_zor_eve", "01", 1, {n20, n20, n20, n20, n40, n60, n80}, "kontr_lpu", "zor_eve", ""},
+        {"pr_zor_eve_k", "p3", 1, {n20, n20, n20, n20, n40, n60, n80}, "kontr_lpu", "zor_eve_kor", ""},
+        {"pr_zor_eve_kor", "P3", 1, {n20, n20, n20, n20, n40, n60, n80}, "kontr_lpu", "zor_eve_korrek", ""},
+        {"pr_zor_eve_foms", "58", 1, {n20, n20, n20, n20, n40, n60, n80}, "passin_lpu", "zor_eve", ""},
+        {"pr_oms_smo", "58", 1, {n20, n20, n20, n20, n40, n60, n80, n85, n20, n20, n20, n20, n40, n60}, "passin_smo",
+         "oms_smo", ""},
+        {"pr_oms_foms", "WW", 2,
+         {n20, n20, n20, n20, n40, n60, n80, n80, n85, n20, n20, n20, n20, n40, n60, n20, n40, n60, n20, n40, n60},
+         "passin_smo_tfoms", "foms_oms_smo", ""},
+    };
+    for (const Case& c : cases) {
+        Installation in;
+        Session& s = in.start(c.program, c.par0, c.kod0);
+        std::vector<std::string> msgs = in.ui.msgs();
+        ASSERT_FALSE(msgs.empty()) << c.program;
+        EXPECT_EQ(msgs[0], "Внимание ! проводится индексация БД---->10.02.2014:00:00") << c.program;
+        EXPECT_EQ(std::vector<std::string>(msgs.begin() + 1, msgs.end()), c.notices) << c.program;
+        EXPECT_EQ(in.ui.opened(), (std::vector<std::string>{c.ident, c.main})) << c.program;
+        std::vector<std::string> boxes = {farewell};
+        if (s.edition.kind == EditionKind::fund) boxes.insert(boxes.begin(), "НЕТ ОСНОВНОГО ФАЙЛА В INP(ВВЕДИТЕ) | r_1_0.dbf");
+        EXPECT_EQ(in.box_texts(), boxes) << c.program;
+        EXPECT_EQ(s.current_folder, in.folders.database);
+        for (const TableStep& t : s.edition.tables) {
+            ASSERT_NE(s.areas.table(t.area), nullptr) << c.program << " " << t.alias;
+            EXPECT_EQ(s.areas.alias(t.area), t.alias);
+            EXPECT_EQ(s.areas.table(t.area)->index_count(), int(t.indexes.size())) << t.alias;
+            for (const auto& [file, key] : t.indexes) EXPECT_TRUE(in.exists(file)) << c.program << " " << file;
+        }
+        EXPECT_EQ(s.app.naim0.empty(), s.edition.lookup == Lookup::none) << c.program;
+    }
+}
+
+TEST(Start, TheMapsPutEachTableWhereTheWindowsLookForIt) {
+    Installation in;
+    Session& lpu = in.start("pr_zor_eve_foms", 1, "01");
+    EXPECT_EQ(lpu.areas.alias(7), "f14_f_lpu");
+    EXPECT_EQ(lpu.areas.table(1)->index_count(), 1);
+    EXPECT_EQ(lpu.areas.table(4)->index_expression(4).text(), "smo+lpu_cod+god_0+kvart+mes_0");
+    EXPECT_EQ(lpu.areas.alias(23), "ohib_oms");
+    EXPECT_EQ(lpu.areas.selected(), 7);  // the main window opens on the register row
+    EXPECT_EQ(lpu.areas.table(7)->order(), 2);
+    EXPECT_EQ(lpu.areas.table(7)->text("lpu_cod"), "01");
+
+    Installation fund;
+    Session& f = fund.start("pr_oms_foms", 2, "WW");
+    EXPECT_EQ(f.areas.alias(17), "s_3_0");
+    EXPECT_EQ(f.areas.alias(16), "prom_izm");
+    EXPECT_EQ(f.areas.alias(27), "t_3_0");
+    EXPECT_EQ(f.areas.selected(), 26);
+    // The fund's register copy holds the codes and names in code order.
+    xbase::Table& copy = *f.areas.table(77);
+    ASSERT_EQ(copy.fields().size(), 2u);
+    EXPECT_EQ(copy.record_count(), f.areas.table(7)->record_count());
+    EXPECT_TRUE(fs::exists(fund.folders.database / "f14_22.idx"));
+}
+
+TEST(Start, StrayFourthIndexFilesOfTheFormTwoTablesGoAtTheFundOnly) {
+    for (const char* program : {"pr_oms_foms", "pr_oms_smo"}) {
+        Installation in;
+        write_file(in.folders.database / "ss_1_0_4.idx", "stray");
+        write_file(in.folders.database / "tt_2_0_4.idx", "stray");
+        const bool at_fund = std::string(program) == "pr_oms_foms";
+        Session& s = in.start(program, at_fund ? 2 : 1, at_fund ? "WW" : "58");
+        const bool fund = s.edition.kind == EditionKind::fund;
+        EXPECT_EQ(in.exists("ss_1_0_4.idx"), !fund) << program;
+        EXPECT_EQ(in.exists("tt_2_0_4.idx"), !fund) << program;
+    }
+}
+
+TEST(Start, OnlyTheFirstMissingFileIsNamedAndNothingIsTouched) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> removed;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"pr_oms_smo", {"smo.dbf", "rr_2_0.dbf"}, {"НЕТ ОСНОВНОГО ФАЙЛА(ВВЕДИТЕ) | smo.dbf"}},
+        {"pr_oms_smo", {"rr_1_0.dbf"}, {"НЕТ ОСНОВНОГО ФАЙЛА(ВВЕДИТЕ) | rr_1_0.dbf"}},
+        {"pr_zor_eve", {"s_2_0.dbf"}, {"НЕТ ОСНОВНОГО ФАЙЛА(ВВЕДИТЕ) | s_2_0.DBF"}},
+        {"pr_oms_foms", {"ARX/r_3_0.dbf"}, {"НЕТ ОСНОВНОГО ФАЙЛА В ARX(ВВЕДИТЕ) | r_3_0.DBF"}},
+    };
+    for (const Case& c : cases) {
+        Installation in;
+        for (const std::string& f : c.removed) fs::remove(in.folders.database / f);
+        in.start(c.program, 1, "58");
+        std::vector<std::string> boxes = c.boxes;
+        boxes.push_back("ВВЕДИТЕ ОСНОВНЫЕ ФАЙЛЫ В БД И ПОВТОРИТЕ ЗАПУСК МОДУЛЯ | ВНИМАНИЕ !!!!");
+        EXPECT_EQ(in.box_texts(), boxes) << c.program;
+        EXPECT_TRUE(in.ui.msgs().empty());
+        EXPECT_TRUE(in.ui.opened().empty());
+        EXPECT_FALSE(in.exists("r_1_0_1.idx"));
+    }
+}
+
+TEST(Start, ASecondStartOnTheSameFolderStopsBeforeItTouchesAnything) {
+    Installation in;
+    auto held = DatabaseLock::take(in.folders.database);
+    ASSERT_TRUE(held);
+    in.start("pr_zor_eve", 1, "01");
+    ASSERT_EQ(in.ui.boxes().size(), 1u);
+    EXPECT_EQ(in.ui.boxes()[0].text, "БАЗА ДАННЫХ ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ: " + in.folders.database.string());
+    EXPECT_EQ(in.ui.boxes()[0].icon, platform::Icon::stop);
+    EXPECT_TRUE(in.ui.msgs().empty());
+    EXPECT_FALSE(in.exists("r_1_0_1.idx"));
+    held.reset();
+    EXPECT_TRUE(DatabaseLock::take(in.folders.database));
+}
+
+TEST(Start, OutcomesAfterTheIdentification) {
+    struct Case {
+        const char* program;
+        int par0;
+        const char* kod0;
+        std::vector<std::string> boxes;
+        std::size_t windows;
+        bool recipient = true;
+    } cases[] = {
+        {"pr_zor_eve", 0, "", {farewell}, 1},
+        {"pr_zor_eve_kor", 1, "01", {"НЕ выбрата организация для формирования отчета | ВНИМАНИЕ !!!! ОШИБКА !(нажм.кл.)"}, 1,
+         false},
+        {"pr_zor_eve", 1, "ZZ", {"ДАННОГО ЛПУ НЕТ В СПРАВОЧНИКЕ | ВНИМАНИЕ !!!! ОШИБКА !(нажм.кл.)", farewell}, 1},
+        {"pr_oms_smo", 1, "61", {"ДАННОГО СМО НЕТ В СПРАВОЧНИКЕ | ВНИМАНИЕ !!!! ОШИБКА !(нажм.кл.)", farewell}, 1},
+        {"pr_oms_foms", 1, "WW", {"НЕТ ОСНОВНОГО ФАЙЛА В INP(ВВЕДИТЕ) | r_1_0.dbf", farewell}, 1},
+        {"pr_zor_eve", 1, "p3", {farewell}, 2},
+    };
+    for (const Case& c : cases) {
+        Installation in;
+        Session& s = in.start(c.program, c.par0, c.kod0, c.recipient);
+        EXPECT_EQ(in.box_texts(), c.boxes) << c.program << " " << c.kod0;
+        EXPECT_EQ(in.ui.opened().size(), c.windows) << c.program << " " << c.kod0;
+        EXPECT_EQ(in.ui.boxes().back().timeout_ms, c.recipient ? 1000 : 0);
+        if (c.windows == 2) {
+            // "p3" and "P3" are two organisations.
+            EXPECT_EQ(s.areas.table(7)->text("lpu_cod"), "p3");
+        }
+    }
+}
+
+TEST(Start, ARefusedLayoutEndsTheRunAtThatTable) {
+    Installation in;
+    {
+        auto fields = db::razd3_rec().fields();
+        fields.resize(85);
+        xbase::Environment env;
+        fs::remove(in.folders.database / "s_3_0.dbf");
+        xbase::Table::create(in.folders.database / "s_3_0.dbf", fields, env);
+    }
+    in.start("pr_zor_eve", 1, "01");
+    EXPECT_EQ(in.box_texts(), std::vector<std::string>{"КОЛ_ВО СТРОК В ТАБЛИЦЕ S_3_0 НЕСТАНДАРТНО:         85 | "
+                                                       "ВНИМАНИЕ ! ТАБЛИЦА НЕ ОБНОВЛЕНА !"});
+    EXPECT_TRUE(in.exists("s_2_0_4.idx"));
+    EXPECT_FALSE(in.exists("s_3_0_1.idx"));
+    EXPECT_TRUE(in.ui.opened().empty());
+}
+
+TEST(Start, TheFundAddsMissingCellsAndGoesOn) {
+    Installation in;
+    {
+        auto fields = db::razd1_rec().fields();
+        fields.resize(19);
+        xbase::Environment env;
+        fs::remove(in.folders.database / "r_1_0.dbf");
+        xbase::Table::create(in.folders.database / "r_1_0.dbf", fields, env);
+    }
+    Session& s = in.start("pr_oms_foms", 2, "WW");
+    EXPECT_EQ(in.box_texts().at(1), "КОЛ_ВО СТРОК В ТАБЛИЦЕ R_1_0 <= 18:         19 | ВНИМАНИЕ ! БУДЕТ ПРОВЕДЕНО ДОБАВЛЕНИЕ !");
+    EXPECT_EQ(s.areas.table(11)->fields().size(), 20u);
+    EXPECT_EQ(in.ui.opened().size(), 2u);
+}
+
+TEST(Start, AMissingConfigurationStopsTheStart) {
+    Installation in;
+    fs::remove(in.folders.program / "pr_zor_eve_k.conf");
+    write_file(in.folders.program / "pr_oms_smo.conf", "reporting_year = twenty\n");
+    for (const char* program : {"pr_zor_eve_k", "pr_oms_smo"}) {
+        in.ui.clear();
+        in.start(program, 1, "58");
+        ASSERT_EQ(in.ui.boxes().size(), 1u) << program;
+        const std::string text = in.ui.boxes()[0].text;
+        EXPECT_NE(text.find(std::string(program) + ".conf"), std::string::npos) << text;
+        EXPECT_TRUE(in.ui.msgs().empty());
+    }
+}

@@ -1,0 +1,161 @@
+#include "demo_install.h"
+
+#include "db/index_families.h"
+#include "db/record_layouts.h"
+#include "db/registers.h"
+#include "startup/config.h"
+#include "startup/edition.h"
+#include "xbase/table.h"
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tools {
+namespace fs = std::filesystem;
+
+#ifndef LAYOUTS_DIR
+#define LAYOUTS_DIR ""
+#endif
+
+fs::path default_layouts_folder() { return LAYOUTS_DIR; }
+
+namespace {
+
+// The period each edition is configured for; 0 for the current year. The
+// fixed-period editions get the period they were issued for.
+struct Period {
+    const char* program;
+    int year, quarter, month;
+};
+const Period periods[] = {
+    {"pr_zor_eve", 0, 0, 0},       {"pr_oms_smo", 0, 0, 0},         {"pr_oms_foms", 0, 0, 0},
+    {"pr_zor_eve_k", 2015, 1, 2},  {"pr_zor_eve_kor", 2012, 3, 9}, {"pr_zor_eve_foms", 2011, 3, 9},
+};
+
+void write_configs(const startup::Folders& folders) {
+    const int this_year = xbase::system_date().year;
+    for (const startup::Edition& e : startup::editions()) {
+        const Period* p = nullptr;
+        for (const Period& q : periods)
+            if (e.program == q.program) p = &q;
+        if (!p) throw std::logic_error("no demo period for " + e.program);
+        const fs::path file = startup::edition_config_file(folders, e);
+        std::ofstream out(file);
+        out << "# " << e.program << ", demonstration installation\n"
+            << "reporting_year = " << (p->year ? p->year : this_year) << "\n";
+        if (e.period_rule == startup::PeriodRule::fixed)
+            out << "quarter = " << p->quarter << "\nmonth = " << p->month << "\n";
+        out.close();
+        if (!out) throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
+void copy_layouts(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (from.empty() || !fs::is_directory(from, ec)) return;
+    for (const fs::directory_entry& f : fs::directory_iterator(from))
+        if (f.is_regular_file() && f.path().extension() == ".layout")
+            fs::copy_file(f.path(), to / f.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+void empty_table(const fs::path& file, const std::vector<xbase::FieldSpec>& fields, const xbase::Environment& env) {
+    xbase::Table::create(file, fields, env);
+}
+
+struct Organisation {
+    const char* code;
+    const char* name;
+    const char* address;
+    std::int64_t balance_kopecks;
+};
+
+// "p3" and "P3" are two organisations; "58" and "60" are also insurers' codes.
+const Organisation organisations[] = {
+    {"01", "ГБУЗ «Городская поликлиника № 1»", "440000, г. Заречный, ул. Ленина, д. 12", 125000000},
+    {"02", "ГБУЗ «Детская городская больница № 2»", "440011, г. Заречный, ул. Садовая, д. 5", 87654321},
+    {"58", "ГБУЗ «Районная больница № 58»", "442200, р.п. Лесной, ул. Больничная, д. 1", 0},
+    {"60", "ООО «Медицинский центр „Здоровье“»", "440026, г. Заречный, пр. Победы, д. 60, оф. 3", 4500050},
+    {"p3", "ГБУЗ «Поликлиника № 3»", "440039, г. Заречный, ул. Мира, д. 3", 31000000},
+    {"P3", "ЧУЗ «Поликлиника „Профмедицина“»", "440039, г. Заречный, ул. Мира, д. 33а", 150},
+};
+
+struct Insurer {
+    const char* code;
+    const char* name;
+    const char* legal_address;
+    const char* postal_address;
+};
+
+const Insurer insurers[] = {
+    {"58", "ООО «Страховая медицинская компания „Надёжность“»", "440000, г. Заречный, ул. Московская, д. 58",
+     "440000, г. Заречный, а/я 58"},
+    {"60", "АО «Страховая компания „Забота-Мед“»", "440008, г. Заречный, ул. Пушкина, д. 60",
+     "440008, г. Заречный, ул. Пушкина, д. 60, каб. 12"},
+};
+
+void write_registers(const fs::path& db, const xbase::Environment& env) {
+    {
+        auto t = xbase::Table::create(db / "f_zor_eve.dbf", db::f_zor_eve_fields(), env);
+        int n = 0;
+        for (const Organisation& o : organisations) {
+            t->append_blank();
+            t->replace("lpu_cod", o.code);
+            t->replace("lpu_name", o.name);
+            t->replace("adr_poh", o.address);
+            t->replace("ost_kon", xbase::Decimal(o.balance_kopecks, 2));
+            t->replace("nom_por", xbase::Decimal::integer(++n));
+            db::reset_submission_mark(*t);
+        }
+        // The fund's start makes it afresh from the register; made here too so
+        // that every table of the editions is there.
+        t->copy_to(db / "f_zor_eve0.dbf", {"lpu_cod", "lpu_name"});
+    }
+    {
+        auto t = xbase::Table::create(db / "smo.dbf", db::smo_fields(), env);
+        for (const Insurer& i : insurers) {
+            t->append_blank();
+            t->replace("cod", i.code);
+            t->replace("q_name", i.name);
+            t->replace("q_j", i.legal_address);
+            t->replace("q_adres", i.postal_address);
+            db::reset_submission_mark(*t);
+        }
+    }
+    auto t = xbase::Table::create(db / "prom_izm.dbf", db::prom_izm_fields(), env);
+    t->append_blank();
+}
+
+}  // namespace
+
+void make_demo_install(const fs::path& dir, const fs::path& layouts) {
+    const startup::Folders folders = startup::Folders::under(dir);
+    // Claimed first, so that a second run stops before it writes anything.
+    std::error_code ec;
+    if (fs::symlink_status(folders.database, ec).type() != fs::file_type::not_found)
+        throw InstallExists(folders.database.string() + " already exists");
+    fs::create_directories(dir);
+    if (!fs::create_directory(folders.database)) throw InstallExists(folders.database.string() + " already exists");
+
+    fs::create_directories(folders.program);
+    write_configs(folders);
+    copy_layouts(layouts, folders.program);
+
+    const xbase::Environment env;
+    const fs::path& db = folders.database;
+    for (const fs::path& sub : {"ARX", "INP", "INP/ARX", "import", "stat", "out"}) fs::create_directories(db / sub);
+    using db::Family;
+    for (Family f : {Family::r, Family::s, Family::t, Family::rr, Family::ss, Family::tt}) {
+        const db::Form form = f == Family::rr || f == Family::ss || f == Family::tt ? db::Form::n2 : db::Form::n1;
+        for (int n = 1; n <= 3; ++n) {
+            const auto fields = db::section_layout(form, n).fields();
+            empty_table(db / (db::section_table(f, n) + ".dbf"), fields, env);
+            if (f == Family::r) empty_table(db / "ARX" / (db::section_table(f, n) + ".dbf"), fields, env);
+        }
+    }
+    empty_table(db / "ohib_oms.dbf", db::ohib_oms_fields(), env);
+    write_registers(db, env);
+}
+
+}  // namespace tools
