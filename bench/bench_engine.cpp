@@ -3,7 +3,9 @@
 // plain read of the same file and python3-dbfread's scan of it.
 //
 //   bench_engine [--dir DIR] [--razd2 N] [--razd1 N] [--seeks N]
-//                [--appends N] [--no-dbfread]
+//                [--appends N] [--no-dbfread] [--dbfread-budget SECONDS]
+//
+// Exits 0 when every goal is met, 1 when one is missed.
 
 #include "xbase/table.h"
 
@@ -19,7 +21,6 @@
 #include <random>
 #include <string>
 #include <strings.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -207,6 +208,9 @@ Generated generate(const Shape& s, const fs::path& path, const xbase::Environmen
     }
     buf += char(0x1A);
     write_all(fd, buf.data(), buf.size(), path);
+    // On the disk before anything is timed, so no write-back runs beside the
+    // measurements; the pages stay cached.
+    if (::fsync(fd) != 0) die(path.string() + ": " + std::strerror(errno));
     if (::close(fd) != 0) die(path.string() + ": " + std::strerror(errno));
     g.file_bytes = header.size() + std::uint64_t(s.records) * g.record_length + 1;
     g.seconds = since(t0);
@@ -216,7 +220,7 @@ Generated generate(const Shape& s, const fs::path& path, const xbase::Environmen
 // ---- the baselines
 
 // The whole file through read() in 1 MiB chunks, every byte summed.
-double plain_read(const fs::path& path, std::uint64_t& checksum) {
+[[gnu::noinline]] double plain_read(const fs::path& path, std::uint64_t& checksum) {
     std::vector<char> buf(1 << 20);
     auto t0 = Clock::now();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -227,14 +231,22 @@ double plain_read(const fs::path& path, std::uint64_t& checksum) {
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) die(path.string() + ": " + std::strerror(errno));
         if (r == 0) break;
-        // Eight bytes at a time, so the baseline is bound by the copy, not the sum.
-        std::size_t words = std::size_t(r) / 8;
-        for (std::size_t i = 0; i < words; ++i) {
-            std::uint64_t w;
-            std::memcpy(&w, buf.data() + i * 8, 8);
-            sum += w;
+        // Four words at a time, so the baseline is bound by the copy, not the sum.
+        std::size_t blocks = std::size_t(r) / 32;
+        std::uint64_t a = 0, b = 0, c = 0, d = 0;
+        for (const char* p = buf.data(); p < buf.data() + blocks * 32; p += 32) {
+            std::uint64_t w, x, y, z;
+            std::memcpy(&w, p, 8);
+            std::memcpy(&x, p + 8, 8);
+            std::memcpy(&y, p + 16, 8);
+            std::memcpy(&z, p + 24, 8);
+            a += w;
+            b += x;
+            c += y;
+            d += z;
         }
-        for (std::size_t i = words * 8; i < std::size_t(r); ++i) sum += static_cast<unsigned char>(buf[i]);
+        sum += a + b + c + d;
+        for (std::size_t i = blocks * 32; i < std::size_t(r); ++i) sum += static_cast<unsigned char>(buf[i]);
     }
     ::close(fd);
     double s = since(t0);
@@ -373,7 +385,8 @@ int bench(const Shape& s, const fs::path& dir, const Options& o) {
     std::uint64_t checksum = 0;
     for (int i = 0; i < 3; ++i) read_s = std::min(read_s, plain_read(path, checksum));
     char note[128];
-    std::snprintf(note, sizeof note, "%.0f MB/s", g.file_bytes / 1e6 / read_s);
+    std::snprintf(note, sizeof note, "%.0f MB/s, byte sum %016llx", g.file_bytes / 1e6 / read_s,
+                  (unsigned long long)checksum);
     rows.push_back({"plain read(), 1 MiB chunks (best of 3)", double(s.records), read_s, note});
 
     // Scan in record order, the table opened without indexes.
@@ -415,7 +428,7 @@ int bench(const Shape& s, const fs::path& dir, const Options& o) {
             std::printf("  dbfread did not run (/usr/bin/python3 with python3-dbfread is needed)\n");
         } else {
             std::string n = extrapolated ? "first " + std::to_string(py.records) + " records, extrapolated" : "sum " + py.sum;
-            rows.push_back({"python3-dbfread scan (whole run)", double(py.records), py.seconds, n});
+            rows.push_back({"python3-dbfread scan (wall clock, with start-up)", double(py.records), py.seconds, n});
         }
     }
 
@@ -518,8 +531,10 @@ int main(int argc, char** argv) {
         else if (a == "--seeks") o.seeks = count_arg(value());
         else if (a == "--appends") o.appends = count_arg(value());
         else if (a == "--no-dbfread") o.dbfread = false;
+        else if (a == "--dbfread-budget") o.dbfread_budget = std::max(1.0, std::atof(value()));
         else
-            die("usage: bench_engine [--dir DIR] [--razd2 N] [--razd1 N] [--seeks N] [--appends N] [--no-dbfread]");
+            die("usage: bench_engine [--dir DIR] [--razd2 N] [--razd1 N] [--seeks N] [--appends N] [--no-dbfread]"
+                " [--dbfread-budget SECONDS]");
     }
     bool temporary = o.dir.empty();
     if (temporary) {
