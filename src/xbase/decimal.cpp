@@ -77,12 +77,16 @@ Decimal Decimal::rescaled(int scale) const {
 Decimal Decimal::operator-() const { return make(-i128(units_), scale_); }
 
 Decimal operator+(Decimal a, Decimal b) {
+    std::int64_t r;
+    if (a.scale() == b.scale() && !__builtin_add_overflow(a.units(), b.units(), &r)) return Decimal(r, a.scale());
     int s;
     auto [x, y] = aligned(a, b, s);
     return make(x + y, s);
 }
 
 Decimal operator-(Decimal a, Decimal b) {
+    std::int64_t r;
+    if (a.scale() == b.scale() && !__builtin_sub_overflow(a.units(), b.units(), &r)) return Decimal(r, a.scale());
     int s;
     auto [x, y] = aligned(a, b, s);
     return make(x - y, s);
@@ -110,6 +114,7 @@ Decimal Decimal::divide(Decimal a, Decimal b, int scale) {
 }
 
 int compare(Decimal a, Decimal b) {
+    if (a.scale() == b.scale()) return a.units() < b.units() ? -1 : (a.units() > b.units() ? 1 : 0);
     int s = std::max(a.scale(), b.scale());
     i128 x = i128(a.units()) * pow10(s - a.scale());
     i128 y = i128(b.units()) * pow10(s - b.scale());
@@ -127,6 +132,10 @@ std::optional<Decimal> parse_stored_number(std::string_view text) {
     std::size_t i = 0;
     bool neg = false;
     if (t[i] == '-' || t[i] == '+') neg = t[i++] == '-';
+    // Up to 36 digits are gathered exactly; longer numbers are refused below.
+    static const i128 limit = pow10(36);
+    // The first 18 digits go through 64-bit arithmetic, the rest through 128.
+    std::uint64_t fast = 0;
     i128 units = 0;
     int scale = 0, ndigits = 0;
     bool point = false, huge = false;
@@ -135,14 +144,19 @@ std::optional<Decimal> parse_stored_number(std::string_view text) {
         if (c == '.' && !point) {
             point = true;
         } else if (c >= '0' && c <= '9') {
-            ++ndigits;
-            if (units > pow10(36)) huge = true;
-            else units = units * 10 + (c - '0');
+            if (++ndigits <= 18) {
+                fast = fast * 10 + std::uint64_t(c - '0');
+            } else {
+                if (ndigits == 19) units = fast;
+                if (units > limit) huge = true;
+                else units = units * 10 + (c - '0');
+            }
             if (point) ++scale;
         } else {
             break;
         }
     }
+    if (ndigits <= 18) units = fast;
     if (ndigits == 0) return std::nullopt;
     int exponent = 0;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
@@ -160,7 +174,7 @@ std::optional<Decimal> parse_stored_number(std::string_view text) {
     while (scale < 0) {
         units *= 10;
         ++scale;
-        if (units > pow10(36)) throw Error("number too large for exact arithmetic: " + std::string(t));
+        if (units > limit) throw Error("number too large for exact arithmetic: " + std::string(t));
     }
     // Trailing zeros beyond what 64 bits hold are dropped; other digits are not.
     while ((scale > Decimal::max_scale || !fits64(units)) && scale > 0 && units % 10 == 0) {

@@ -117,11 +117,11 @@ void File::sync() {
     if (::fsync(fd_) != 0) throw Error(path_.string() + ": cannot flush to disk: " + why());
 }
 
-void File::rename_over(const fs::path& target) {
+void File::rename_over(const fs::path& target, bool durable) {
     if (::rename(path_.c_str(), target.c_str()) != 0)
         throw Error(target.string() + ": cannot replace: " + why());
     path_ = target;
-    sync_directory(target.parent_path());
+    if (durable) sync_directory(target.parent_path());
 }
 
 void sync_directory(const fs::path& dir) {
@@ -160,18 +160,18 @@ void remove_case_variants(const fs::path& path) {
         }
 }
 
-void write_file_atomically(const fs::path& path, const std::string& bytes) {
+void write_file_atomically(const fs::path& path, const std::string& bytes, bool durable) {
     File f = File::create_temporary(path, File::Lock::none);
     try {
         f.write_at(0, bytes.data(), bytes.size());
-        f.sync();
+        if (durable) f.sync();
         fs::path temp = f.path();
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec))
             if (entry.path().filename() != path.filename() && entry.path() != temp &&
                 same_ignoring_case(entry.path().filename().string(), path.filename().string()))
                 fs::remove(entry.path(), ec);
-        f.rename_over(path);
+        f.rename_over(path, durable);
     } catch (...) {
         std::error_code ec;
         fs::remove(f.path(), ec);

@@ -27,6 +27,7 @@ public:
     static File create_temporary(const fs::path& beside, Lock lock);
 
     bool is_open() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
     const fs::path& path() const { return path_; }
     std::uint64_t size() const;
     void read_at(std::uint64_t offset, void* data, std::size_t n) const;
@@ -35,7 +36,7 @@ public:
     void sync();
     // Renames this file over `target` and syncs the folder; the handle and
     // its lock then belong to `target`.
-    void rename_over(const fs::path& target);
+    void rename_over(const fs::path& target, bool durable = true);
     void close();
 
 private:
@@ -54,7 +55,8 @@ std::optional<fs::path> find_ignoring_case(const fs::path& path);
 // spelling left.
 void remove_case_variants(const fs::path& path);
 
-// Writes a whole file through a temporary one renamed over it.
-void write_file_atomically(const fs::path& path, const std::string& bytes);
+// Writes a whole file through a temporary one renamed over it; `durable`
+// syncs it to the disk first (derived files such as index files skip that).
+void write_file_atomically(const fs::path& path, const std::string& bytes, bool durable = true);
 
 }  // namespace xbase

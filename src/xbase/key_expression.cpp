@@ -118,6 +118,7 @@ KeyExpression KeyExpression::parse(std::string_view text, const std::vector<Fiel
     for (const Part& p : e.parts_) any_number |= p.kind == Kind::Number;
     if (any_number && e.parts_.size() > 1) throw fail("a numeric field joins a key only through STR");
     e.numeric_ = any_number;
+    for (const Part& p : e.parts_) e.width_ += p.out_width;
     return e;
 }
 
@@ -145,20 +146,24 @@ std::optional<std::string> KeyExpression::number_key(Decimal value) const {
 }
 
 void KeyExpression::evaluate(const char* record, std::string& key) const {
-    key.clear();
+    key.resize(width_);
+    evaluate_into(record, key.data());
+}
+
+void KeyExpression::evaluate_into(const char* record, char* out) const {
     const auto& w = *weights_;
     for (const Part& p : parts_) {
         std::string_view raw(record + p.offset, p.width);
         switch (p.kind) {
             case Kind::Field:
-                for (unsigned char c : raw) key += char(w[c]);
+                for (unsigned char c : raw) *out++ = char(w[c]);
                 break;
             case Kind::Trimmed: {
                 std::size_t b = 0, e = raw.size();
                 while (b < e && raw[b] == ' ') ++b;
                 while (e > b && raw[e - 1] == ' ') --e;
-                for (unsigned char c : raw.substr(b, e - b)) key += char(w[c]);
-                key.append(p.out_width - (e - b), char(w[' ']));
+                for (unsigned char c : raw.substr(b, e - b)) *out++ = char(w[c]);
+                for (std::size_t k = e - b; k < std::size_t(p.out_width); ++k) *out++ = char(w[' ']);
                 break;
             }
             case Kind::Str: {
@@ -169,7 +174,7 @@ void KeyExpression::evaluate(const char* record, std::string& key) const {
                 } catch (const Error&) {
                     s = std::string(p.out_width, '*');
                 }
-                for (unsigned char c : s) key += char(w[c]);
+                for (unsigned char c : s) *out++ = char(w[c]);
                 break;
             }
             case Kind::Number: {
@@ -178,11 +183,11 @@ void KeyExpression::evaluate(const char* record, std::string& key) const {
                     if (auto v = parse_stored_number(raw)) units = v->rescaled(p.decimals).units();
                 } catch (const Error&) {
                 }
-                key += encode_number(units);
+                std::string k = encode_number(units);
+                out = std::copy(k.begin(), k.end(), out);
                 break;
             }
         }
     }
 }
-
 }  // namespace xbase

@@ -25,8 +25,12 @@ public:
     bool numeric() const { return numeric_; }
     bool uses_field(int field) const;
 
-    // The key of one record (its bytes without the deletion flag at [0]).
+    // Every key of the expression has this many bytes.
+    std::size_t width() const { return width_; }
+    // The key of one record (its bytes, deletion flag at [0]).
     void evaluate(const char* record, std::string& key) const;
+    // The same into `width()` bytes at `out`.
+    void evaluate_into(const char* record, char* out) const;
     // The key that a text search compares with: the text's code-page bytes
     // weighted like keys.
     std::string weigh(std::string_view code_page_bytes) const;
@@ -47,6 +51,7 @@ private:
     std::string text_;
     std::vector<Part> parts_;
     bool numeric_ = false;
+    std::size_t width_ = 0;
     const std::array<std::uint8_t, 256>* weights_ = nullptr;
 };
 

@@ -16,6 +16,10 @@ bool entry_less(const IndexEntry& a, const IndexEntry& b) { return less(a, b.key
 
 void OrderedIndex::assign(std::vector<IndexEntry> entries) {
     std::sort(entries.begin(), entries.end(), entry_less);
+    assign_sorted(std::move(entries));
+}
+
+void OrderedIndex::assign_sorted(std::vector<IndexEntry> entries) {
     blocks_.clear();
     size_ = entries.size();
     for (std::size_t i = 0; i < entries.size(); i += block_size / 2) {

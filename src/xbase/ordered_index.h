@@ -22,6 +22,7 @@ public:
     };
 
     void assign(std::vector<IndexEntry> entries);  // any order
+    void assign_sorted(std::vector<IndexEntry> entries);
     void insert(IndexEntry entry);
     void erase(std::string_view key, std::uint32_t record);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace xbase {
 namespace {
@@ -78,15 +79,44 @@ FieldValue Record::value(int field) const {
 
 // ---- opening and creating
 
-Table::Table(File file, DbfHeader header, std::string data, const Environment& env, OpenMode mode, bool read_only,
-             CodePage page)
-    : file_(std::move(file)), header_(std::move(header)), data_(std::move(data)), env_(&env), mode_(mode),
-      read_only_(read_only), page_(page) {
+Table::Table(File file, DbfHeader header, const Environment& env, OpenMode mode, bool read_only, CodePage page)
+    : file_(std::move(file)), header_(std::move(header)), env_(&env), mode_(mode), read_only_(read_only), page_(page) {
+    load_records();
     rebuild_names();
     go_top();
 }
 
+void Table::load_records() {
+    const std::size_t bytes = std::size_t(header_.record_count) * header_.record_length;
+    if (bytes == 0) return;
+    const std::size_t length = header_.header_length + bytes;
+    // Mapped for reading first, so that populating shares the cached pages
+    // instead of copying them; a page is copied when it is first changed.
+    void* m = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file_.fd(), 0);
+    if (m != MAP_FAILED && ::mprotect(m, length, PROT_READ | PROT_WRITE) != 0) {
+        ::munmap(m, length);
+        m = MAP_FAILED;
+    }
+    if (m != MAP_FAILED) {
+        mapping_ = static_cast<char*>(m);
+        mapping_length_ = length;
+        mapped_records_ = mapping_ + header_.header_length;
+        mapped_count_ = header_.record_count;
+        return;
+    }
+    added_.resize(bytes);
+    file_.read_at(header_.header_length, added_.data(), bytes);
+}
+
+void Table::drop_mapping() {
+    if (mapping_) ::munmap(mapping_, mapping_length_);
+    mapping_ = mapped_records_ = nullptr;
+    mapping_length_ = 0;
+    mapped_count_ = 0;
+}
+
 Table::~Table() {
+    drop_mapping();
     for (Index& i : indexes_) {
         try {
             if (i.dirty) write_index_file(i);
@@ -115,11 +145,8 @@ std::unique_ptr<Table> Table::open(const fs::path& path, const Environment& env,
         }
     }
     DbfHeader header = DbfHeader::parse(head, size, name);
-    std::string data(std::size_t(header.record_count) * header.record_length, '\0');
-    if (!data.empty()) file.read_at(header.header_length, data.data(), data.size());
     CodePage page = options.code_page.value_or(code_page_for_mark(header.code_page_mark, env.unmarked_code_page));
-    return std::unique_ptr<Table>(
-        new Table(std::move(file), std::move(header), std::move(data), env, options.mode, options.read_only, page));
+    return std::unique_ptr<Table>(new Table(std::move(file), std::move(header), env, options.mode, options.read_only, page));
 }
 
 std::unique_ptr<Table> Table::create(const fs::path& path, const std::vector<FieldSpec>& fields, const Environment& env,
@@ -143,15 +170,36 @@ std::string Table::name() const { return file_.path().stem().string(); }
 
 std::string Table::error_text(const std::string& what) const { return file_.path().string() + ": " + what; }
 
+std::size_t Table::NameHash::operator()(std::string_view s) const {
+    std::size_t h = 14695981039346656037ull;
+    for (char c : s) h = (h ^ std::size_t(std::toupper(static_cast<unsigned char>(c)))) * 1099511628211ull;
+    return h;
+}
+
+bool Table::NameEqual::operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
 void Table::rebuild_names() {
     names_.clear();
-    for (std::size_t i = 0; i < header_.fields.size(); ++i) names_.emplace(upper(header_.fields[i].name), int(i));
+    recent_names_ = {};
+    for (std::size_t i = 0; i < header_.fields.size(); ++i) names_.emplace(header_.fields[i].name, int(i));
     blank_record_.assign(1, ' ');
     for (const FieldDescriptor& f : header_.fields) blank_record_ += blank_bytes(f);
 }
 
 std::optional<int> Table::field_index(std::string_view name) const {
-    auto it = names_.find(upper(name));
+    // Scans name the same few fields again and again.
+    for (const auto& [spelling, index] : recent_names_)
+        if (spelling == name) return index;
+    auto it = names_.find(name);
+    if (it != names_.end()) {
+        recent_names_[recent_next_] = {std::string(name), it->second};
+        recent_next_ = (recent_next_ + 1) % recent_names_.size();
+    }
     if (it == names_.end()) return std::nullopt;
     return it->second;
 }
@@ -240,6 +288,11 @@ void Table::go_to(std::uint32_t n) {
 }
 
 void Table::skip(std::int64_t n) {
+    if (n == 1 && order_ == 0 && env_->deleted_visible && !eof_) {
+        if (recno_ < header_.record_count) place(recno_ + 1);
+        else at_end();
+        return;
+    }
     for (; n > 0 && !eof_; --n) {
         bool moved = false;
         if (order_ == 0) {
@@ -399,7 +452,7 @@ void Table::append_blank() {
     std::uint64_t at = header_.header_length + std::uint64_t(header_.record_count) * header_.record_length;
     touch();
     write(at, bytes.data(), bytes.size());
-    data_ += blank_record_;
+    added_ += blank_record_;
     ++header_.record_count;
     write_header();
     std::uint32_t n = header_.record_count;
@@ -450,9 +503,10 @@ void Table::rewrite(DbfHeader header, std::string data) {
         fs::remove(temp.path(), ec);
         throw;
     }
+    drop_mapping();
     file_ = std::move(temp);
     header_ = std::move(header);
-    data_ = std::move(data);
+    added_ = std::move(data);
     touched_ = true;
     rebuild_names();
     for (Index& i : indexes_) {
@@ -464,7 +518,7 @@ void Table::rewrite(DbfHeader header, std::string data) {
 
 void Table::pack() {
     std::string kept;
-    kept.reserve(data_.size());
+    kept.reserve(std::size_t(header_.record_count) * header_.record_length);
     for (std::uint32_t n = 1; n <= header_.record_count; ++n)
         if (record_bytes(n)[0] != '*') kept.append(record_bytes(n), header_.record_length);
     rewrite(header_, std::move(kept));
@@ -504,12 +558,45 @@ void Table::flush() {
 // ---- indexes
 
 void Table::build(Index& index) {
-    std::vector<IndexEntry> entries(header_.record_count);
-    for (std::uint32_t n = 1; n <= header_.record_count; ++n) {
-        index.expression.evaluate(record_bytes(n), entries[n - 1].key);
-        entries[n - 1].record = n;
+    // Keys are evaluated once into one buffer and the record numbers sorted
+    // by them; short keys compare as two integers.
+    const std::uint32_t n = header_.record_count;
+    const std::size_t w = index.expression.width();
+    std::string keys(std::size_t(n) * w, '\0');
+    for (std::uint32_t r = 0; r < n; ++r) index.expression.evaluate_into(record_bytes(r + 1), keys.data() + std::size_t(r) * w);
+    std::vector<std::uint32_t> order(n);
+    if (w <= 16) {
+        struct Packed {
+            std::uint64_t hi, lo;
+            std::uint32_t record;
+        };
+        std::vector<Packed> packed(n);
+        for (std::uint32_t r = 0; r < n; ++r) {
+            unsigned char k[16] = {};
+            std::memcpy(k, keys.data() + std::size_t(r) * w, w);
+            std::uint64_t hi = 0, lo = 0;
+            for (int b = 0; b < 8; ++b) hi = (hi << 8) | k[b];
+            for (int b = 8; b < 16; ++b) lo = (lo << 8) | k[b];
+            packed[r] = {hi, lo, r};
+        }
+        std::sort(packed.begin(), packed.end(), [](const Packed& a, const Packed& b) {
+            if (a.hi != b.hi) return a.hi < b.hi;
+            if (a.lo != b.lo) return a.lo < b.lo;
+            return a.record < b.record;
+        });
+        for (std::uint32_t i = 0; i < n; ++i) order[i] = packed[i].record;
+    } else {
+        for (std::uint32_t r = 0; r < n; ++r) order[r] = r;
+        const char* k = keys.data();
+        std::sort(order.begin(), order.end(), [k, w](std::uint32_t a, std::uint32_t b) {
+            int c = std::memcmp(k + std::size_t(a) * w, k + std::size_t(b) * w, w);
+            return c < 0 || (c == 0 && a < b);
+        });
     }
-    index.entries.assign(std::move(entries));
+    std::vector<IndexEntry> entries(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        entries[i] = {std::string(keys.data() + std::size_t(order[i]) * w, w), order[i] + 1};
+    index.entries.assign_sorted(std::move(entries));
     ++index.version;
 }
 
@@ -518,7 +605,8 @@ void Table::write_index_file(Index& index) {
                       std::to_string(index.entries.size()) + "\n";
     for (std::uint32_t r : index.entries.records())
         for (int b = 0; b < 4; ++b) out += char((r >> (8 * b)) & 0xFF);
-    write_file_atomically(index.file, out);
+    // Derived data: every open rebuilds it, so it need not reach the disk.
+    write_file_atomically(index.file, out, false);
     index.dirty = false;
 }
 
@@ -652,7 +740,7 @@ void Table::append_from(const Table& source, const std::function<bool(const Reco
     touch();
     write(at, added.data(), added.size());
     write(at + added.size(), &end_of_file, 1);
-    data_ += added;
+    added_ += added;
     header_.record_count += std::uint32_t(added.size() / header_.record_length);
     write_header();
     for (Index& i : indexes_) {

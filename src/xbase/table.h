@@ -9,6 +9,7 @@
 #include "key_expression.h"
 #include "ordered_index.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -160,10 +161,14 @@ private:
         bool dirty = false;
     };
 
-    Table(File file, DbfHeader header, std::string data, const Environment& env, OpenMode mode, bool read_only,
-          CodePage page);
-    char* record_bytes(std::uint32_t n) { return data_.data() + std::size_t(n - 1) * header_.record_length; }
-    const char* record_bytes(std::uint32_t n) const { return data_.data() + std::size_t(n - 1) * header_.record_length; }
+    Table(File file, DbfHeader header, const Environment& env, OpenMode mode, bool read_only, CodePage page);
+    char* record_bytes(std::uint32_t n) {
+        return n <= mapped_count_ ? mapped_records_ + std::size_t(n - 1) * header_.record_length
+                                  : added_.data() + std::size_t(n - 1 - mapped_count_) * header_.record_length;
+    }
+    const char* record_bytes(std::uint32_t n) const { return const_cast<Table*>(this)->record_bytes(n); }
+    void load_records();
+    void drop_mapping();
     bool visible(std::uint32_t n) const;
     void require_writable(const char* what) const;
     void require_current(const char* what) const;
@@ -185,13 +190,30 @@ private:
 
     File file_;
     DbfHeader header_;
-    std::string data_;  // the records, record_count * record_length bytes
+    // The records: those the file held at open are mapped privately (our
+    // changes stay in this process and go to the file by write); records
+    // appended since, or all after a rewrite, are in `added_`.
+    char* mapping_ = nullptr;
+    std::size_t mapping_length_ = 0;
+    char* mapped_records_ = nullptr;
+    std::uint32_t mapped_count_ = 0;
+    std::string added_;
     std::string blank_record_;
     const Environment* env_;
     OpenMode mode_;
     bool read_only_;
     CodePage page_;
-    std::unordered_map<std::string, int> names_;  // upper-case name -> first field of it
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    std::unordered_map<std::string, int, NameHash, NameEqual> names_;  // first field of each name
+    mutable std::array<std::pair<std::string, int>, 4> recent_names_;
+    mutable std::size_t recent_next_ = 0;
     std::vector<Index> indexes_;
     int order_ = 0;
     std::uint32_t recno_ = 1;
