@@ -144,7 +144,7 @@ void make_demo_install(const fs::path& dir, const fs::path& layouts) {
 
     const xbase::Environment env;
     const fs::path& db = folders.database;
-    for (const fs::path& sub : {"ARX", "INP", "INP/ARX", "import", "stat", "out"}) fs::create_directories(db / sub);
+    for (const char* sub : {"ARX", "INP", "INP/ARX", "import", "stat", "out"}) fs::create_directories(db / sub);
     using db::Family;
     for (Family f : {Family::r, Family::s, Family::t, Family::rr, Family::ss, Family::tt}) {
         const db::Form form = f == Family::rr || f == Family::ss || f == Family::tt ? db::Form::n2 : db::Form::n1;
