@@ -1,5 +1,6 @@
 #include "startup/database_lock.h"
 #include "startup/frame.h"
+#include "startup/preparation.h"
 
 #include "demo_install.h"
 #include "fund/main_window.h"
@@ -262,4 +263,21 @@ TEST(Start, AMissingConfigurationStopsTheStart) {
         EXPECT_NE(text.find(std::string(program) + ".conf"), std::string::npos) << text;
         EXPECT_TRUE(in.ui.msgs().empty());
     }
+}
+
+TEST(Start, CopiesOpenUnderTheirOwnAliasesWithTheirIndexInTheirFolder) {
+    Installation in;
+    Session& s = in.start("pr_oms_foms", 2, "WW");
+    const std::string own = read_file(in.folders.database / "r_1_0_1.idx");
+    open_section_copies(s, in.folders.database / "ARX", db::Family::r, archive_extract_area, "u_");
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(s.areas.alias(archive_extract_area + n - 1), "u_" + std::to_string(n) + "_0");
+        EXPECT_TRUE(fs::exists(in.folders.database / "ARX" / ("r_" + std::to_string(n) + "_0_1.idx")));
+    }
+    EXPECT_EQ(s.areas.table(archive_extract_area)->index_count(), 1);
+    EXPECT_EQ(read_file(in.folders.database / "r_1_0_1.idx"), own);
+    EXPECT_EQ(s.areas.alias(11), "r_1_0");
+    // Opening again replaces what the areas hold.
+    open_section_copies(s, in.folders.database / "ARX", db::Family::r, archive_extract_area, "u_");
+    EXPECT_EQ(s.areas.alias(archive_extract_area), "u_1_0");
 }
