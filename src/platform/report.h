@@ -1,5 +1,6 @@
 #pragma once
 #include "date_texts.h"
+#include "file_error.h"
 
 #include "xbase/work_areas.h"
 
@@ -17,14 +18,7 @@ class QPagedPaintDevice;
 namespace platform {
 
 // A layout that is missing or cannot be rendered.
-class LayoutError : public std::runtime_error {
-public:
-    LayoutError(std::filesystem::path file, bool missing, const std::string& detail)
-        : std::runtime_error(file.string() + ": " + detail), file(std::move(file)), missing(missing), detail(detail) {}
-    std::filesystem::path file;
-    bool missing;
-    std::string detail;
-};
+using LayoutError = FileError;
 
 // What a layout may read: tables through their aliases, and the run's
 // variables by name.

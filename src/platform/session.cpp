@@ -22,8 +22,7 @@ std::optional<Report> Session::render(std::string_view layout) {
         return render_layout(program_folder, layout,
                              {areas, dates, [this](std::string_view n) { return variable(n); }});
     } catch (const LayoutError& e) {
-        stop(std::string(e.missing ? texts::no_layout : texts::broken_layout) + e.file.string() +
-             (e.missing ? "" : "\n" + e.detail));
+        stop(e.message(texts::no_layout, texts::broken_layout));
     } catch (const xbase::Error& e) {
         stop(std::string(texts::broken_layout) + layout_file(program_folder, layout).string() + "\n" + e.what());
     }

@@ -70,8 +70,7 @@ bool load_configuration(Session& s) {
         s.config = read_edition_config(s.folders, s.edition);
         return true;
     } catch (const ConfigError& e) {
-        s.stop(std::string(e.missing ? texts::no_settings_file : texts::bad_settings_file) + e.file.string() +
-               (e.missing ? "" : "\n" + e.detail));
+        s.stop(e.message(texts::no_settings_file, texts::bad_settings_file));
         return false;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "session.h"
 
+#include "platform/file_error.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -10,14 +12,7 @@
 namespace startup {
 
 // A configuration file of the program folder that is missing or wrong.
-class ConfigError : public std::runtime_error {
-public:
-    ConfigError(std::filesystem::path file, bool missing, const std::string& detail)
-        : std::runtime_error(file.string() + ": " + detail), file(std::move(file)), missing(missing), detail(detail) {}
-    std::filesystem::path file;
-    bool missing;
-    std::string detail;
-};
+using ConfigError = platform::FileError;
 
 // "key = value" lines; "#" starts a comment. Throws ConfigError.
 std::map<std::string, std::string> read_settings(const std::filesystem::path& file);
