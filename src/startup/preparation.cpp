@@ -31,11 +31,16 @@ bool prepare(Session& s, const TableStep& t) {
     xbase::WorkAreas& areas = s.areas;
     areas.select(t.area);
     if (t.register_copy) areas["f_zor_eve"].copy_to(db / t.file, {"lpu_cod", "lpu_name"});
+    bool open = false;
     if (t.ladder) {
         xbase::Table& table = areas.open(t.area, db / t.file, t.alias, xbase::OpenMode::exclusive);
-        UpgradeOutcome o = layout_upgrade(table, *t.ladder, *t.layout, s.ui);
-        areas.close(t.area);
-        if (o == UpgradeOutcome::end_run) return false;
+        if (layout_upgrade(table, *t.ladder, *t.layout, s.ui) == UpgradeOutcome::end_run) {
+            areas.close(t.area);
+            return false;
+        }
+        // Held exclusively already: it stays open for its index files.
+        open = t.mode == xbase::OpenMode::exclusive;
+        if (!open) areas.close(t.area);
     }
     std::vector<xbase::IndexSpec> indexes;
     for (const auto& [file, key] : t.indexes) {
@@ -44,7 +49,8 @@ bool prepare(Session& s, const TableStep& t) {
     }
     for (const std::string& file : t.also_delete) xbase::remove_case_variants(db / file);
     if (!t.notice.empty()) s.ui.msg(t.notice);
-    areas.open(t.area, db / t.file, t.alias, t.mode, indexes);
+    if (open) areas.attach(t.area, indexes);
+    else areas.open(t.area, db / t.file, t.alias, t.mode, indexes);
     return true;
 }
 

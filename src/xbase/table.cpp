@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <thread>
 #include <sys/mman.h>
 
 namespace xbase {
@@ -620,6 +621,26 @@ int Table::attach_index(const fs::path& file, std::string_view expression) {
         cursor_version_ = ~std::uint64_t(0);
     }
     return int(indexes_.size());
+}
+
+void Table::attach_indexes(const std::vector<std::pair<fs::path, std::string>>& specs) {
+    std::vector<Index> built;
+    for (const auto& [file, expression] : specs)
+        built.push_back({file, KeyExpression::parse(expression, header_.fields, collation_weights(page_), file_.path().string()),
+                         {}, 0, false});
+    // The orders only read the records, each into its own index.
+    std::vector<std::thread> workers;
+    for (std::size_t i = 1; i < built.size(); ++i) workers.emplace_back([this, &built, i] { build(built[i]); });
+    if (!built.empty()) build(built[0]);
+    for (std::thread& w : workers) w.join();
+    for (Index& i : built) {
+        write_index_file(i);
+        indexes_.push_back(std::move(i));
+    }
+    if (order_ == 0 && !indexes_.empty()) {
+        order_ = 1;
+        cursor_version_ = ~std::uint64_t(0);
+    }
 }
 
 void Table::close_indexes() {

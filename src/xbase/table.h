@@ -130,6 +130,9 @@ public:
     // Index orders: builds one from `expression` over every record, writes
     // it to `file` and gives it the next order number.
     int attach_index(const fs::path& file, std::string_view expression);
+    // Several at once, built side by side; the first of them controls when
+    // the table had no order.
+    void attach_indexes(const std::vector<std::pair<fs::path, std::string>>& indexes);
     void close_indexes();
     void reindex();
     int index_count() const { return int(indexes_.size()); }

@@ -33,12 +33,25 @@ Table& WorkAreas::open(int area, const fs::path& path, std::string_view alias, O
     OpenOptions o;
     o.mode = mode;
     auto t = Table::open(path, *env_, o);
-    for (const IndexSpec& i : indexes) t->attach_index(i.file, i.expression);
-    t->go_top();
     Area& a = areas_[area];
     a.alias = std::string(alias);
     a.table = std::move(t);
-    return *a.table;
+    try {
+        attach(area, indexes);
+    } catch (...) {
+        areas_.erase(area);
+        throw;
+    }
+    return *areas_.at(area).table;
+}
+
+void WorkAreas::attach(int area, const std::vector<IndexSpec>& indexes) {
+    Table* t = table(area);
+    if (!t) throw Error("work area " + std::to_string(area) + " holds no table");
+    std::vector<std::pair<fs::path, std::string>> specs;
+    for (const IndexSpec& i : indexes) specs.emplace_back(i.file, i.expression);
+    t->attach_indexes(specs);
+    t->go_top();
 }
 
 void WorkAreas::close(int area) {

@@ -31,6 +31,9 @@ public:
     Table& open(int area, const fs::path& path, std::string_view alias, OpenMode mode,
                 const std::vector<IndexSpec>& indexes = {});
     void close(int area);  // an empty area is left as it is
+    // Attaches index files to the table already open in `area` and goes to
+    // its first record in the first of them.
+    void attach(int area, const std::vector<IndexSpec>& indexes);
     void close_all();
 
     void select(int area);
