@@ -9,6 +9,8 @@
 
 #include "xbase/table.h"
 
+#include "plain_read.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -223,32 +225,8 @@ Generated generate(const Shape& s, const fs::path& path, const xbase::Environmen
 [[gnu::noinline]] double plain_read(const fs::path& path, std::uint64_t& checksum) {
     std::vector<char> buf(1 << 20);
     auto t0 = Clock::now();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) die(path.string() + ": " + std::strerror(errno));
     std::uint64_t sum = 0;
-    for (;;) {
-        ssize_t r = ::read(fd, buf.data(), buf.size());
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) die(path.string() + ": " + std::strerror(errno));
-        if (r == 0) break;
-        // Four words at a time, so the baseline is bound by the copy, not the sum.
-        std::size_t blocks = std::size_t(r) / 32;
-        std::uint64_t a = 0, b = 0, c = 0, d = 0;
-        for (const char* p = buf.data(); p < buf.data() + blocks * 32; p += 32) {
-            std::uint64_t w, x, y, z;
-            std::memcpy(&w, p, 8);
-            std::memcpy(&x, p + 8, 8);
-            std::memcpy(&y, p + 16, 8);
-            std::memcpy(&z, p + 24, 8);
-            a += w;
-            b += x;
-            c += y;
-            d += z;
-        }
-        sum += a + b + c + d;
-        for (std::size_t i = blocks * 32; i < std::size_t(r); ++i) sum += static_cast<unsigned char>(buf[i]);
-    }
-    ::close(fd);
+    baseline::read_summing(path, buf, sum);
     double s = since(t0);
     checksum = sum;
     return s;

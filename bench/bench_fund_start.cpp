@@ -23,6 +23,8 @@
 #include "xbase/code_page.h"
 #include "xbase/table.h"
 
+#include "plain_read.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -201,34 +203,7 @@ std::vector<fs::path> table_files(const fs::path& database) {
     std::vector<char> buf(1 << 20);
     std::uint64_t sum = 0, total = 0;
     auto t0 = Clock::now();
-    for (const fs::path& path : files) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) die(path.string() + ": " + std::strerror(errno));
-        for (;;) {
-            ssize_t r = ::read(fd, buf.data(), buf.size());
-            if (r < 0 && errno == EINTR) continue;
-            if (r < 0) die(path.string() + ": " + std::strerror(errno));
-            if (r == 0) break;
-            total += std::uint64_t(r);
-            // Four words at a time, so the baseline is bound by the copy, not the sum.
-            std::size_t blocks = std::size_t(r) / 32;
-            std::uint64_t a = 0, b = 0, c = 0, d = 0;
-            for (const char* p = buf.data(); p < buf.data() + blocks * 32; p += 32) {
-                std::uint64_t w, x, y, z;
-                std::memcpy(&w, p, 8);
-                std::memcpy(&x, p + 8, 8);
-                std::memcpy(&y, p + 16, 8);
-                std::memcpy(&z, p + 24, 8);
-                a += w;
-                b += x;
-                c += y;
-                d += z;
-            }
-            sum += a + b + c + d;
-            for (std::size_t i = blocks * 32; i < std::size_t(r); ++i) sum += static_cast<unsigned char>(buf[i]);
-        }
-        ::close(fd);
-    }
+    for (const fs::path& path : files) total += baseline::read_summing(path, buf, sum);
     double s = since(t0);
     checksum = sum;
     bytes = total;

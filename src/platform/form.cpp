@@ -32,8 +32,8 @@ std::string trim(std::string s) {
 
 }  // namespace
 
-Form::Form(FormSpec spec, Session& session)
-    : Window(spec.name, spec.options, session.windows), spec_(std::move(spec)), session_(&session) {
+Form::Form(FormSpec descriptor, Session& session)
+    : Window(descriptor.name, descriptor.options, session.windows), spec_(std::move(descriptor)), session_(&session) {
     setWindowTitle(q(spec_.caption));
     resize(spec_.size);
     for (const LabelSpec& l : spec_.labels) (new QLabel(q(l.text), this))->setGeometry(l.geometry);

@@ -84,7 +84,7 @@ struct FormSpec {
 class Form : public Window {
     Q_OBJECT
 public:
-    Form(FormSpec spec, Session& session);
+    Form(FormSpec descriptor, Session& session);
 
     Session& session() { return *session_; }
     QLineEdit* box(std::string_view name) const;

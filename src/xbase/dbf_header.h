@@ -51,7 +51,7 @@ struct DbfHeader {
     void stamp(std::uint32_t count, int year, int month, int day);
 };
 
-// Throws Error when a spec cannot be a DBF field (name, type, width).
-void check_field_spec(const FieldSpec& spec);
+// Throws Error when the description cannot be a DBF field (name, type, width).
+void check_field_spec(const FieldSpec& field);
 
 }  // namespace xbase
