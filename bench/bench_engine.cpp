@@ -10,6 +10,7 @@
 #include "xbase/table.h"
 
 #include "plain_read.h"
+#include "raw_records.h"
 
 #include <algorithm>
 #include <array>
@@ -123,17 +124,6 @@ struct KeyMaker {
     std::int64_t amount() { return pick(3) == 0 ? 0 : std::int64_t(pick(1'000'000'000)); }
 };
 
-std::string money_text(std::int64_t cents, int width) {
-    char b[40];
-    int n = std::snprintf(b, sizeof b, "%lld.%02lld", (long long)(cents / 100), (long long)(cents % 100));
-    return std::string(std::size_t(std::max(0, width - n)), ' ') + b;
-}
-
-void put(char* rec, const xbase::FieldDescriptor& f, const std::string& text) {
-    std::memset(rec + f.offset, ' ', f.width);
-    std::memcpy(rec + f.offset, text.data(), std::min<std::size_t>(text.size(), f.width));
-}
-
 struct Generated {
     std::uint64_t file_bytes = 0;
     std::uint16_t record_length = 0;
@@ -141,16 +131,6 @@ struct Generated {
     std::vector<std::string> seek_keys;  // order 4 key of every record
     double seconds = 0;
 };
-
-void write_all(int fd, const char* p, std::size_t n, const fs::path& path) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) die(path.string() + ": " + std::strerror(errno));
-        p += w;
-        n -= std::size_t(w);
-    }
-}
 
 // The engine makes the empty table; the records are then written straight
 // into the file, which is far quicker than a million appends.
@@ -165,7 +145,6 @@ Generated generate(const Shape& s, const fs::path& path, const xbase::Environmen
         fields = t->fields();
         g.record_length = t->header().record_length;
     }
-    for (int i = 0; i < 4; ++i) header[4 + i] = std::uint8_t(s.records >> (8 * i));
     auto find = [&](const std::string& name) {
         for (const auto& f : fields)
             if (strcasecmp(f.name.c_str(), name.c_str()) == 0) return f;
@@ -177,43 +156,30 @@ Generated generate(const Shape& s, const fs::path& path, const xbase::Environmen
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (strcasecmp(fields[i].name.c_str(), s.sum_field.c_str()) == 0) sum_index = int(i);
 
-    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) die(path.string() + ": " + std::strerror(errno));
-    write_all(fd, reinterpret_cast<const char*>(header.data()), header.size(), path);
+    raw::RecordFile file(path, header, s.records);
     KeyMaker keys;
     g.seek_keys.reserve(s.records);
-    std::string buf;
-    const std::size_t per_chunk = std::max<std::size_t>(1, (1 << 20) / g.record_length);
     std::string rec(g.record_length, ' ');
     const std::size_t first_cell = key_fields().size();
     for (std::uint32_t n = 0; n < s.records; ++n) {
         auto k = keys.next();
         rec[0] = ' ';
-        put(rec.data(), f_lpu, k.lpu);
-        put(rec.data(), f_god, k.god);
-        put(rec.data(), f_kvart, k.kvart);
-        put(rec.data(), f_mes, k.mes);
-        put(rec.data(), f_ras, k.ras.to_dbf());
-        put(rec.data(), f_smo, k.smo);
-        put(rec.data(), f_ver, k.ver);
+        raw::put(rec.data(), f_lpu, k.lpu);
+        raw::put(rec.data(), f_god, k.god);
+        raw::put(rec.data(), f_kvart, k.kvart);
+        raw::put(rec.data(), f_mes, k.mes);
+        raw::put(rec.data(), f_ras, k.ras.to_dbf());
+        raw::put(rec.data(), f_smo, k.smo);
+        raw::put(rec.data(), f_ver, k.ver);
         for (std::size_t i = first_cell; i < fields.size(); ++i) {
             std::int64_t c = keys.amount();
             if (int(i) == sum_index) g.expected_cents += c;
-            put(rec.data(), fields[i], money_text(c, fields[i].width));
+            raw::put(rec.data(), fields[i], raw::money_text(c, fields[i].width));
         }
         g.seek_keys.push_back(k.order4());
-        buf += rec;
-        if (buf.size() >= per_chunk * g.record_length) {
-            write_all(fd, buf.data(), buf.size(), path);
-            buf.clear();
-        }
+        file.add(rec);
     }
-    buf += char(0x1A);
-    write_all(fd, buf.data(), buf.size(), path);
-    // On the disk before anything is timed, so no write-back runs beside the
-    // measurements; the pages stay cached.
-    if (::fsync(fd) != 0) die(path.string() + ": " + std::strerror(errno));
-    if (::close(fd) != 0) die(path.string() + ": " + std::strerror(errno));
+    file.finish();
     g.file_bytes = header.size() + std::uint64_t(s.records) * g.record_length + 1;
     g.seconds = since(t0);
     return g;

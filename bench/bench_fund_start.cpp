@@ -24,6 +24,7 @@
 #include "xbase/table.h"
 
 #include "plain_read.h"
+#include "raw_records.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,27 +80,6 @@ std::vector<std::string> organisation_codes() {
 
 const std::vector<std::string> insurer_codes = {"58", "60", "61", "63", "64", "66", "67", "70"};
 
-void write_all(int fd, const char* p, std::size_t n, const fs::path& path) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) die(path.string() + ": " + std::strerror(errno));
-        p += w;
-        n -= std::size_t(w);
-    }
-}
-
-void put(char* rec, const xbase::FieldDescriptor& f, const std::string& text) {
-    std::memset(rec + f.offset, ' ', f.width);
-    std::memcpy(rec + f.offset, text.data(), std::min<std::size_t>(text.size(), f.width));
-}
-
-std::string money_text(std::int64_t kopecks, int width) {
-    char b[40];
-    int n = std::snprintf(b, sizeof b, "%lld.%02lld", (long long)(kopecks / 100), (long long)(kopecks % 100));
-    return std::string(std::size_t(std::max(0, width - n)), ' ') + b;
-}
-
 struct Filled {
     std::uint32_t records = 0;
     std::uint64_t bytes = 0;
@@ -121,7 +101,6 @@ Filled fill(const fs::path& path, const db::RecordLayout& layout, const std::vec
     }
     if (fields.size() != layout.full_count()) die(path.string() + ": not at the current layout");
     const std::uint32_t count = std::uint32_t(codes.size()) * 12 * years;
-    for (int i = 0; i < 4; ++i) header[4 + i] = std::uint8_t(count >> (8 * i));
 
     auto find = [&](const char* name) -> const xbase::FieldDescriptor* {
         for (const auto& f : fields)
@@ -146,44 +125,34 @@ Filled fill(const fs::path& path, const db::RecordLayout& layout, const std::vec
     std::vector<std::int64_t> to_date(base.size());
 
     const std::string ver = *xbase::encode(xbase::CodePage::cp1251, "V-1.3.6 от 08.06.2012");
-    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) die(path.string() + ": " + std::strerror(errno));
-    write_all(fd, reinterpret_cast<const char*>(header.data()), header.size(), path);
-    std::string rec(length, ' '), buf;
+    raw::RecordFile file(path, header, count);
+    std::string rec(length, ' ');
     for (int year = first_year; year < first_year + years; ++year) {
         std::fill(to_date.begin(), to_date.end(), 0);
         for (int month = 1; month <= 12; ++month) {
             const std::string god = std::to_string(year), kvart = db::fixed(std::to_string((month - 1) / 3 + 1), 2),
                               mes = db::fixed(std::to_string(month), 2);
             for (std::size_t o = 0; o < codes.size(); ++o) {
-                put(rec.data(), *f_lpu, codes[o]);
-                put(rec.data(), *f_god, god);
-                put(rec.data(), *f_kvart, kvart);
-                put(rec.data(), *f_mes, mes);
+                raw::put(rec.data(), *f_lpu, codes[o]);
+                raw::put(rec.data(), *f_god, god);
+                raw::put(rec.data(), *f_kvart, kvart);
+                raw::put(rec.data(), *f_mes, mes);
                 // Counted in the first days of the following month.
                 const int day = 1 + int(rng() % 10);
-                put(rec.data(), *f_ras, (month == 12 ? xbase::Date{year + 1, 1, day} : xbase::Date{year, month + 1, day}).to_dbf());
-                if (f_smo) put(rec.data(), *f_smo, smo);
-                put(rec.data(), *f_ver, ver);
+                raw::put(rec.data(), *f_ras, (month == 12 ? xbase::Date{year + 1, 1, day} : xbase::Date{year, month + 1, day}).to_dbf());
+                if (f_smo) raw::put(rec.data(), *f_smo, smo);
+                raw::put(rec.data(), *f_ver, ver);
                 for (std::size_t c = 0; c < cells.size(); ++c) {
                     const std::size_t k = o * cells.size() + c;
                     std::int64_t v = base[k] ? base[k] * (80 + std::int64_t(rng() % 41)) / 100 : 0;
                     to_date[k] += v;
-                    put(rec.data(), *cells[c].f, money_text(cells[c].to_date ? to_date[k] : v, cells[c].f->width));
+                    raw::put(rec.data(), *cells[c].f, raw::money_text(cells[c].to_date ? to_date[k] : v, cells[c].f->width));
                 }
-                buf += rec;
-            }
-            if (buf.size() >= (1u << 20)) {
-                write_all(fd, buf.data(), buf.size(), path);
-                buf.clear();
+                file.add(rec);
             }
         }
     }
-    buf += char(0x1A);
-    write_all(fd, buf.data(), buf.size(), path);
-    // On the disk before anything is timed; the pages stay cached.
-    if (::fsync(fd) != 0) die(path.string() + ": " + std::strerror(errno));
-    if (::close(fd) != 0) die(path.string() + ": " + std::strerror(errno));
+    file.finish();
     return {count, header.size() + std::uint64_t(count) * length + 1};
 }
 
