@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "field_text.h"
 #include "session.h"
 #include "texts.h"
 
@@ -18,17 +19,6 @@ namespace platform {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-std::string rtrim(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-std::string trim(std::string s) {
-    s = rtrim(std::move(s));
-    s.erase(0, s.find_first_not_of(' '));
-    return s;
-}
 
 }  // namespace
 
@@ -101,22 +91,16 @@ QButtonGroup* Form::option_group(std::string_view name) const {
 std::string Form::shown(const BoxSpec& b) const {
     if (auto* v = std::get_if<VariableBinding>(&b.binding)) return v->get ? v->get() : std::string();
     const auto& f = std::get<FieldBinding>(b.binding);
-    auto area = session_->areas.area_of(f.alias);
-    xbase::Table* t = area ? session_->areas.table(*area) : nullptr;
+    xbase::Table* t = session_->areas.find(f.alias);
     if (!t || !t->has_field(f.field)) return "";  // a closed area shows blanks
-    const xbase::FieldDescriptor& d = t->field(f.field);
-    xbase::Record r = t->record();
-    if (d.type == 'D') return trim(date_text(r.date(f.field), session_->dates));
-    if (d.type == 'C') return rtrim(r.text(f.field));
-    return trim(r.text(f.field));
+    return field_text(t->record(), t->field(f.field), session_->dates);
 }
 
 void Form::refresh() {
     for (const BoxSpec& b : spec_.boxes) {
         QLineEdit* e = boxes_.at(b.name);
         if (auto* f = std::get_if<FieldBinding>(&b.binding)) {
-            auto area = session_->areas.area_of(f->alias);
-            xbase::Table* t = area ? session_->areas.table(*area) : nullptr;
+            xbase::Table* t = session_->areas.find(f->alias);
             if (t && t->has_field(f->field)) e->setMaxLength(t->field(f->field).width);
         }
         e->setText(q(shown(b)));
@@ -134,8 +118,7 @@ void Form::store(const BoxSpec& b, QLineEdit* e) {
         return;
     }
     const auto& f = std::get<FieldBinding>(b.binding);
-    auto area = session_->areas.area_of(f.alias);
-    xbase::Table* t = area ? session_->areas.table(*area) : nullptr;
+    xbase::Table* t = session_->areas.find(f.alias);
     if (!t || t->eof() || !t->has_field(f.field)) {
         e->setText(q(shown(b)));
         return;

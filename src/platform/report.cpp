@@ -1,6 +1,9 @@
 #include "report.h"
 
+#include "field_text.h"
+
 #include "xbase/error.h"
+#include "xbase/text.h"
 #include "xbase/file_io.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -30,11 +33,7 @@ std::string html_escape(std::string_view s) {
     return out;
 }
 
-std::string trim(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    s.erase(0, s.find_first_not_of(' '));
-    return s;
-}
+using xbase::trim;
 
 class Renderer {
 public:
@@ -87,9 +86,9 @@ private:
     }
 
     xbase::Table& table(const std::string& alias) {
-        auto area = s_.areas.area_of(alias);
-        if (!area) fail("no table is open under the alias " + alias);
-        return *s_.areas.table(*area);
+        xbase::Table* t = s_.areas.find(alias);
+        if (!t) fail("no table is open under the alias " + alias);
+        return *t;
     }
 
     std::string band(const std::string& alias, std::string_view inner) {
@@ -112,17 +111,7 @@ private:
         xbase::Table& t = table(tag.substr(0, dot));
         std::string field = tag.substr(dot + 1);
         if (!t.has_field(field)) fail("the table " + t.name() + " has no field " + field);
-        const xbase::FieldDescriptor& f = t.field(field);
-        xbase::Record r = t.record();
-        switch (f.type) {
-            case 'D': return date_text(r.date(field), s_.dates);
-            case 'C': {
-                std::string v = r.text(field);
-                v.erase(v.find_last_not_of(' ') + 1);
-                return v;
-            }
-            default: return trim(r.text(field));
-        }
+        return field_text(t.record(), t.field(field), s_.dates);
     }
 
     std::string layout_;

@@ -2,36 +2,23 @@
 
 #include "edition.h"
 
-#include <functional>
 #include <map>
 
 namespace startup {
 
 std::optional<std::string> AppState::text(std::string_view name) const {
-    using Get = std::function<std::string(const AppState&)>;
-    static const std::map<std::string, Get, std::less<>> members = {
-        {"par0", [](const AppState& a) { return std::to_string(a.par0); }},
-        {"naim0", [](const AppState& a) { return a.naim0; }},
-        {"adr0", [](const AppState& a) { return a.adr0; }},
-        {"god0", [](const AppState& a) { return a.god0; }},
-        {"kvart0", [](const AppState& a) { return a.kvart0; }},
-        {"mes0", [](const AppState& a) { return a.mes0; }},
-        {"kod0", [](const AppState& a) { return a.kod0; }},
-        {"mes_2008", [](const AppState& a) { return a.mes_2008; }},
-        {"lpuname", [](const AppState& a) { return a.lpuname; }},
-        {"adrpoh", [](const AppState& a) { return a.adrpoh; }},
-        {"versi_p", [](const AppState& a) { return a.versi_p; }},
-        {"ostkon", [](const AppState& a) { return a.ostkon.rescaled(2).to_string(); }},
-        {"period", [](const AppState& a) { return a.period; }},
-        {"naim_fil", [](const AppState& a) { return a.naim_fil; }},
-        {"kod_fil", [](const AppState& a) { return a.kod_fil; }},
-        {"naim0_1", [](const AppState& a) { return a.naim0_1; }},
-        {"dogcod_a", [](const AppState& a) { return a.dogcod_a; }},
-        {"name_lpu_62", [](const AppState& a) { return a.name_lpu_62; }},
+    static const std::map<std::string, std::string AppState::*, std::less<>> texts = {
+        {"naim0", &AppState::naim0},       {"adr0", &AppState::adr0},         {"god0", &AppState::god0},
+        {"kvart0", &AppState::kvart0},     {"mes0", &AppState::mes0},         {"kod0", &AppState::kod0},
+        {"mes_2008", &AppState::mes_2008}, {"lpuname", &AppState::lpuname},   {"adrpoh", &AppState::adrpoh},
+        {"versi_p", &AppState::versi_p},   {"period", &AppState::period},     {"naim_fil", &AppState::naim_fil},
+        {"kod_fil", &AppState::kod_fil},   {"naim0_1", &AppState::naim0_1},   {"dogcod_a", &AppState::dogcod_a},
+        {"name_lpu_62", &AppState::name_lpu_62},
     };
-    auto it = members.find(name);
-    if (it == members.end()) return std::nullopt;
-    return it->second(*this);
+    if (auto it = texts.find(name); it != texts.end()) return this->*(it->second);
+    if (name == "par0") return std::to_string(par0);
+    if (name == "ostkon") return ostkon.rescaled(2).to_string();
+    return std::nullopt;
 }
 
 AppState start_values(const Edition& e, int reporting_year) {

@@ -8,14 +8,10 @@
 
 #include "db/registers.h"
 #include "xbase/error.h"
+#include "xbase/text.h"
 
 namespace startup {
 namespace {
-
-std::string rtrim(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
@@ -41,8 +37,8 @@ bool look_up(Session& s) {
                           platform::Icon::stop});
         return false;
     }
-    s.app.naim0 = rtrim(reg.text(lpu ? "lpu_name" : "q_name"));
-    s.app.adr0 = rtrim(reg.text(lpu ? "adr_poh" : "q_j"));
+    s.app.naim0 = xbase::trim_right(reg.text(lpu ? "lpu_name" : "q_name"));
+    s.app.adr0 = xbase::trim_right(reg.text(lpu ? "adr_poh" : "q_j"));
     return true;
 }
 

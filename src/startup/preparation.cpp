@@ -42,11 +42,10 @@ bool prepare(Session& s, const TableStep& t) {
         open = t.mode == xbase::OpenMode::exclusive;
         if (!open) areas.close(t.area);
     }
+    // Each index file replaces the old one and every case variant of its
+    // name as it is written.
     std::vector<xbase::IndexSpec> indexes;
-    for (const auto& [file, key] : t.indexes) {
-        xbase::remove_case_variants(db / file);
-        indexes.push_back({db / file, key});
-    }
+    for (const auto& [file, key] : t.indexes) indexes.push_back({db / file, key});
     for (const std::string& file : t.also_delete) xbase::remove_case_variants(db / file);
     if (!t.notice.empty()) s.ui.msg(t.notice);
     if (open) areas.attach(t.area, indexes);

@@ -1,6 +1,7 @@
 #include "file_io.h"
 
 #include "error.h"
+#include "text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,13 +15,6 @@ namespace xbase {
 namespace {
 
 std::string why() { return std::strerror(errno); }
-
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 void take_lock(int fd, File::Lock lock, const fs::path& path) {
     if (lock == File::Lock::none) return;
@@ -145,7 +139,7 @@ std::optional<fs::path> find_ignoring_case(const fs::path& path) {
         dir = *found;
     }
     for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec))
-        if (same_ignoring_case(entry.path().filename().string(), name)) return dir.empty() ? entry.path().filename() : dir / entry.path().filename();
+        if (equal_ignoring_case(entry.path().filename().string(), name)) return dir.empty() ? entry.path().filename() : dir / entry.path().filename();
     return std::nullopt;
 }
 
@@ -154,7 +148,7 @@ void remove_case_variants(const fs::path& path) {
     fs::path dir = path.parent_path();
     std::string name = path.filename().string();
     for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec))
-        if (same_ignoring_case(entry.path().filename().string(), name)) {
+        if (equal_ignoring_case(entry.path().filename().string(), name)) {
             if (!fs::remove(entry.path(), ec) && ec)
                 throw Error(entry.path().string() + ": cannot delete: " + ec.message());
         }
@@ -169,7 +163,7 @@ void write_file_atomically(const fs::path& path, const std::string& bytes, bool 
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec))
             if (entry.path().filename() != path.filename() && entry.path() != temp &&
-                same_ignoring_case(entry.path().filename().string(), path.filename().string()))
+                equal_ignoring_case(entry.path().filename().string(), path.filename().string()))
                 fs::remove(entry.path(), ec);
         f.rename_over(path, durable);
     } catch (...) {

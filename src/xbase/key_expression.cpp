@@ -1,6 +1,7 @@
 #include "key_expression.h"
 
 #include "error.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,13 +9,6 @@
 
 namespace xbase {
 namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 struct Lexer {
     std::string_view s;
@@ -61,7 +55,7 @@ KeyExpression KeyExpression::parse(std::string_view text, const std::vector<Fiel
     };
     auto field_of = [&](const std::string& name) {
         for (std::size_t f = 0; f < fields.size(); ++f)
-            if (same_name(fields[f].name, name)) return int(f);
+            if (equal_ignoring_case(fields[f].name, name)) return int(f);
         throw fail("no field " + name);
     };
     auto number = [&](Lexer& lx) {
@@ -78,11 +72,11 @@ KeyExpression KeyExpression::parse(std::string_view text, const std::vector<Fiel
             std::string arg = lx.word();
             p.field = field_of(arg);
             const FieldDescriptor& f = fields[p.field];
-            if (same_name(w, "ALLTRIM")) {
+            if (equal_ignoring_case(w, "ALLTRIM")) {
                 if (f.type != 'C') throw fail("ALLTRIM needs a character field");
                 p.kind = Kind::Trimmed;
                 p.out_width = f.width;
-            } else if (same_name(w, "STR")) {
+            } else if (equal_ignoring_case(w, "STR")) {
                 if (f.type != 'N' && f.type != 'F') throw fail("STR needs a numeric field");
                 p.kind = Kind::Str;
                 p.out_width = 10;

@@ -1,6 +1,7 @@
 #include "table.h"
 
 #include "error.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,13 +12,15 @@
 namespace xbase {
 namespace {
 
-std::string upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
-
 constexpr char end_of_file = 0x1A;
+
+// The first name that a later field repeats.
+std::optional<std::string> named_twice(const std::vector<FieldSpec>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (equal_ignoring_case(fields[i].name, fields[j].name)) return fields[i].name;
+    return std::nullopt;
+}
 constexpr std::size_t chunk = 1 << 20;
 
 void count_write(const Environment& env, const fs::path& path) {
@@ -152,10 +155,7 @@ std::unique_ptr<Table> Table::open(const fs::path& path, const Environment& env,
 
 std::unique_ptr<Table> Table::create(const fs::path& path, const std::vector<FieldSpec>& fields, const Environment& env,
                                      OpenMode mode, std::uint8_t version) {
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (upper(fields[i].name) == upper(fields[j].name))
-                throw Error(path.string() + ": field " + fields[i].name + " is named twice");
+    if (auto twice = named_twice(fields)) throw Error(path.string() + ": field " + *twice + " is named twice");
     DbfHeader h = DbfHeader::make(version, cp1251_mark, fields);
     Date today = env.today ? env.today() : system_date();
     h.stamp(0, today.year, today.month, today.day);
@@ -177,12 +177,7 @@ std::size_t Table::NameHash::operator()(std::string_view s) const {
     return h;
 }
 
-bool Table::NameEqual::operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
+bool Table::NameEqual::operator()(std::string_view a, std::string_view b) const { return equal_ignoring_case(a, b); }
 
 void Table::rebuild_names() {
     names_.clear();
@@ -390,10 +385,16 @@ void Table::set_field(int field, std::string_view bytes) {
     }
 }
 
-void Table::replace(std::string_view name, std::string_view text) {
+int Table::field_to_replace(std::string_view name) const {
     require_writable("replace");
     require_current("replace");
-    int i = *field_index(field(name).name);
+    auto i = field_index(name);
+    if (!i) throw Error(error_text("no field " + std::string(name)));
+    return *i;
+}
+
+void Table::replace(std::string_view name, std::string_view text) {
+    int i = field_to_replace(name);
     const FieldDescriptor& f = header_.fields[i];
     if (f.type != 'C') throw Error(error_text("field " + f.name + " is not a character field"));
     auto bytes = encode(page_, text);
@@ -403,9 +404,7 @@ void Table::replace(std::string_view name, std::string_view text) {
 }
 
 void Table::replace(std::string_view name, Decimal value) {
-    require_writable("replace");
-    require_current("replace");
-    int i = *field_index(field(name).name);
+    int i = field_to_replace(name);
     const FieldDescriptor& f = header_.fields[i];
     if (f.type != 'N' && f.type != 'F') throw Error(error_text("field " + f.name + " is not numeric"));
     auto bytes = format_field_number(value, f.width, f.decimals);
@@ -416,9 +415,7 @@ void Table::replace(std::string_view name, Decimal value) {
 }
 
 void Table::replace(std::string_view name, std::optional<Date> value) {
-    require_writable("replace");
-    require_current("replace");
-    int i = *field_index(field(name).name);
+    int i = field_to_replace(name);
     const FieldDescriptor& f = header_.fields[i];
     if (f.type != 'D') throw Error(error_text("field " + f.name + " is not a date field"));
     if (value && !value->valid()) throw Error(error_text("field " + f.name + ": no valid date"));
@@ -426,9 +423,7 @@ void Table::replace(std::string_view name, std::optional<Date> value) {
 }
 
 void Table::replace(std::string_view name, bool value) {
-    require_writable("replace");
-    require_current("replace");
-    int i = *field_index(field(name).name);
+    int i = field_to_replace(name);
     if (header_.fields[i].type != 'L') throw Error(error_text("field " + header_.fields[i].name + " is not logical"));
     set_field(i, value ? "T" : "F");
 }
@@ -528,12 +523,9 @@ void Table::pack() {
 void Table::zap() { rewrite(header_, std::string()); }
 
 void Table::add_fields(const std::vector<FieldSpec>& specs) {
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        if (has_field(specs[i].name)) throw Error(error_text("field " + specs[i].name + " exists already"));
-        for (std::size_t j = 0; j < i; ++j)
-            if (upper(specs[i].name) == upper(specs[j].name))
-                throw Error(error_text("field " + specs[i].name + " is named twice"));
-    }
+    for (const FieldSpec& f : specs)
+        if (has_field(f.name)) throw Error(error_text("field " + f.name + " exists already"));
+    if (auto twice = named_twice(specs)) throw Error(error_text("field " + *twice + " is named twice"));
     DbfHeader h = header_.with_added_fields(specs);
     std::string added;
     for (std::size_t k = header_.fields.size(); k < h.fields.size(); ++k) {
@@ -612,14 +604,7 @@ void Table::write_index_file(Index& index) {
 }
 
 int Table::attach_index(const fs::path& file, std::string_view expression) {
-    Index index{file, KeyExpression::parse(expression, header_.fields, collation_weights(page_), file_.path().string()), {}, 0, false};
-    build(index);
-    write_index_file(index);
-    indexes_.push_back(std::move(index));
-    if (order_ == 0 && indexes_.size() == 1) {
-        order_ = 1;
-        cursor_version_ = ~std::uint64_t(0);
-    }
+    attach_indexes({{file, std::string(expression)}});
     return int(indexes_.size());
 }
 
@@ -777,7 +762,7 @@ void Table::copy_to(const fs::path& target, const std::vector<std::string>& fiel
     std::vector<int> from;
     for (const std::string& n : field_names) {
         const FieldDescriptor& f = field(n);
-        specs.push_back({upper(f.name), f.type, f.width, f.decimals});
+        specs.push_back({f.name, f.type, f.width, f.decimals});  // written in capitals
         from.push_back(*field_index(n));
     }
     DbfHeader h = DbfHeader::make(header_.version, cp1251_mark, specs);

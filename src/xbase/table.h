@@ -175,6 +175,7 @@ private:
     bool visible(std::uint32_t n) const;
     void require_writable(const char* what) const;
     void require_current(const char* what) const;
+    int field_to_replace(std::string_view name) const;
     void set_field(int field, std::string_view bytes);
     void write(std::uint64_t offset, const void* bytes, std::size_t n);
     void write_header();

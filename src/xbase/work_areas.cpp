@@ -1,18 +1,12 @@
 #include "work_areas.h"
 
 #include "error.h"
+#include "text.h"
 
 #include <cctype>
 
 namespace xbase {
 namespace {
-
-bool same_alias(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 fs::path canonical_or_same(const fs::path& p) {
     std::error_code ec;
@@ -28,7 +22,7 @@ Table& WorkAreas::open(int area, const fs::path& path, std::string_view alias, O
     if (area < 1) throw Error("work area " + std::to_string(area) + " does not exist");
     close(area);
     for (const auto& [n, a] : areas_)
-        if (same_alias(a.alias, alias))
+        if (equal_ignoring_case(a.alias, alias))
             throw Error(path.string() + ": alias " + std::string(alias) + " is in use in work area " + std::to_string(n));
     OpenOptions o;
     o.mode = mode;
@@ -84,14 +78,19 @@ Table& WorkAreas::current() {
 }
 
 Table& WorkAreas::operator[](std::string_view alias) {
+    Table* t = find(alias);
+    if (!t) throw Error("no table is open under the alias " + std::string(alias));
+    return *t;
+}
+
+Table* WorkAreas::find(std::string_view alias) {
     auto a = area_of(alias);
-    if (!a) throw Error("no table is open under the alias " + std::string(alias));
-    return *areas_.at(*a).table;
+    return a ? areas_.at(*a).table.get() : nullptr;
 }
 
 std::optional<int> WorkAreas::area_of(std::string_view alias) const {
     for (const auto& [n, a] : areas_)
-        if (same_alias(a.alias, alias)) return n;
+        if (equal_ignoring_case(a.alias, alias)) return n;
     return std::nullopt;
 }
 

@@ -43,6 +43,7 @@ public:
     Table* table(int area);
     Table& current();  // throws when the selected area is empty
     Table& operator[](std::string_view alias);  // throws when no table has it
+    Table* find(std::string_view alias);         // nullptr when no table has it
     std::optional<int> area_of(std::string_view alias) const;
     std::string alias(int area) const;  // empty for an empty area
     // The table of that file when one is open in any area.

@@ -1,0 +1,28 @@
+#pragma once
+#include <cctype>
+#include <string>
+#include <string_view>
+
+namespace xbase {
+
+// Texts as tables hold them, without the blanks that pad them.
+inline std::string trim_right(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+inline std::string trim(std::string s) {
+    s = trim_right(std::move(s));
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+}
+
+// Names of fields, aliases and files, which letter case does not tell apart.
+inline bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+}  // namespace xbase
