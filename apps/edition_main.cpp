@@ -1,6 +1,7 @@
 #include "edition_main.h"
 
 #include "fund/main_window.h"
+#include "identification/windows.h"
 #include "lpu/main_windows.h"
 #include "smo/main_window.h"
 #include "startup/frame.h"
@@ -14,6 +15,7 @@ int edition_main(int argc, char** argv, const char* program) {
     platform::QtUi ui;
     platform::SystemClock clock;
     startup::Session session(ui, clock, startup::Folders::resolve(), *startup::find_edition(program));
+    identification::register_windows(session);
     lpu::register_main_windows(session);
     smo::register_main_window(session);
     fund::register_main_window(session);

@@ -1,6 +1,8 @@
 #include "demo_install.h"
 
 #include "db/index_families.h"
+#include "identification/account_table.h"
+#include "identification/recipients.h"
 #include "db/record_layouts.h"
 #include "db/registers.h"
 #include "startup/config.h"
@@ -50,6 +52,64 @@ void write_configs(const startup::Folders& folders) {
         out.close();
         if (!out) throw std::runtime_error("cannot write " + file.string());
     }
+}
+
+// The demonstration logins; the README lists them.
+const identification::NewAccount lpu_accounts[] = {
+    {"LPU001", "demo-lpu-001", "ГБУЗ «Городская поликлиника № 1»", "г. Заречный, ул. Ленина, д. 12", "", "01", 1},
+    {"LPU101", "demo-lpu-101", "ГБУЗ «Городская поликлиника № 1», филиал", "г. Заречный, ул. Ленина, д. 14", "", "01", 1},
+    {"LPU002", "demo-lpu-002", "ГБУЗ «Детская городская больница № 2»", "г. Заречный, ул. Садовая, д. 5", "", "02", 1},
+    {"LPU003", "demo-lpu-003", "ГБУЗ «Поликлиника № 3»", "г. Заречный, ул. Мира, д. 3", "", "p3", 1},
+    {"LPU004", "demo-lpu-004", "ЧУЗ «Поликлиника „Профмедицина“»", "г. Заречный, ул. Мира, д. 33а", "", "P3", 1},
+    {"LPU058", "demo-lpu-058", "ГБУЗ «Районная больница № 58»", "р.п. Лесной, ул. Больничная, д. 1", "", "58", 1},
+    {"LPU060", "demo-lpu-060", "ООО «Медицинский центр „Здоровье“»", "г. Заречный, пр. Победы, д. 60", "", "60", 1},
+};
+const identification::NewAccount smo_accounts[] = {
+    {"CMO058", "demo-smo-058", "ООО «СМК „Надёжность“»", "г. Заречный, ул. Московская, д. 58",
+     "440000, г. Заречный, а/я 58", "58", 1},
+    {"CMO060", "demo-smo-060", "АО «СК „Забота-Мед“»", "г. Заречный, ул. Пушкина, д. 60",
+     "440008, г. Заречный, ул. Пушкина, д. 60, каб. 12", "60", 1},
+};
+const identification::NewAccount fund_account{"ТФОМС", "12345", "ТФОМС населения Заречной области",
+                                              "440000, г. Заречный, ул. Советская, д. 1", "", "WW", 2};
+
+void write_accounts(const startup::Folders& folders) {
+    using identification::account_file;
+    const auto cost = identification::DigestCost::minimal;
+    const std::vector<identification::NewAccount> lpu(std::begin(lpu_accounts), std::end(lpu_accounts));
+    identification::write_accounts(account_file(folders.program, "kontr_lpu"), lpu, cost);
+    identification::write_accounts(account_file(folders.program, "passin_lpu"), lpu, cost);
+    identification::write_accounts(account_file(folders.program, "passin_smo"),
+                                   {std::begin(smo_accounts), std::end(smo_accounts)}, cost);
+    identification::write_accounts(account_file(folders.program, "passin_smo_tfoms"), {fund_account}, cost);
+    auto spare = fund_account;
+    spare.code = "00001";
+    identification::write_accounts(account_file(folders.program, "passin_lpu_tfoms"), {spare}, cost);
+}
+
+void write_recipients(const startup::Folders& folders) {
+    const char* insurers[][2] = {{"58", "СМК «Надёжность»"}, {"56", "СК «Медстрах»"},    {"61", "СМО «Здоровье»"},
+                                 {"60", "СК «Забота-Мед»"},   {"59", "СМК «Альянс»"},     {"64", "СМО «Север»"},
+                                 {"62", "СК «Южная»"},        {"55", "СМК «Восток»"}};
+    auto name_of = [&](const std::string& code) {
+        for (auto& i : insurers)
+            if (code == i[0]) return std::string(i[1]);
+        return std::string();
+    };
+    std::ofstream out(identification::recipients_file(folders.program));
+    out << "# Options of the recipient groups: insurers' captions and names, every tool tip.\n";
+    for (const char* window : {"kontr_lpu", "kontr_lpu0"}) {
+        const auto codes = identification::recipient_codes(window);
+        for (int p = 1; p <= 9; ++p) {
+            const std::string& code = codes[p - 1];
+            const std::string key = std::string(window) + "." + std::to_string(p) + ".";
+            if (p != 1 && p != 9)
+                out << key << "caption = " << name_of(code) << "\n" << key << "name = \"" << name_of(code) << "\"\n";
+            out << key << "tooltip = Код " << code << "\n";
+        }
+    }
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + identification::recipients_file(folders.program).string());
 }
 
 void copy_layouts(const fs::path& from, const fs::path& to) {
@@ -140,6 +200,8 @@ void make_demo_install(const fs::path& dir, const fs::path& layouts) {
 
     fs::create_directories(folders.program);
     write_configs(folders);
+    write_accounts(folders);
+    write_recipients(folders);
     copy_layouts(layouts, folders.program);
 
     const xbase::Environment env;

@@ -38,11 +38,15 @@ std::map<std::string, std::string> read_settings(const std::filesystem::path& fi
     int n = 0;
     for (std::string line; std::getline(in, line);) {
         ++n;
-        std::string l = trim(line.substr(0, line.find('#')));
+        std::string l = trim(line);
+        if (l.empty() || l[0] == '#') continue;
         if (l.empty()) continue;
         auto eq = l.find('=');
         if (eq == std::string::npos) throw ConfigError(file, false, "line " + std::to_string(n) + " has no \"=\"");
-        out[trim(l.substr(0, eq))] = trim(l.substr(eq + 1));
+        std::string value = trim(l.substr(eq + 1));
+        // A value in double quotes keeps its blanks.
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        out[trim(l.substr(0, eq))] = value;
     }
     if (in.bad()) throw ConfigError(file, false, "cannot be read");
     return out;
@@ -68,11 +72,13 @@ EditionConfig read_edition_config(const Folders& f, const Edition& e) {
 bool load_configuration(Session& s) {
     try {
         s.config = read_edition_config(s.folders, s.edition);
-        return true;
     } catch (const ConfigError& e) {
         s.stop(e.message(texts::no_settings_file, texts::bad_settings_file));
         return false;
     }
+    for (const auto& check : s.configuration_checks)
+        if (!check(s)) return false;
+    return true;
 }
 
 }  // namespace startup

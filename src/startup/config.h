@@ -14,7 +14,8 @@ namespace startup {
 // A configuration file of the program folder that is missing or wrong.
 using ConfigError = platform::FileError;
 
-// "key = value" lines; "#" starts a comment. Throws ConfigError.
+// "key = value" lines; a line that begins with "#" is a comment; a value in
+// double quotes keeps its blanks. Throws ConfigError.
 std::map<std::string, std::string> read_settings(const std::filesystem::path& file);
 
 // The file of an edition's configuration: "<program>.conf".

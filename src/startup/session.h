@@ -5,6 +5,8 @@
 #include "platform/session.h"
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace startup {
 
@@ -34,6 +36,10 @@ public:
     AppState app;
 
     std::optional<std::string> variable(std::string_view name) const override { return app.text(name); }
+
+    // Checks of the configuration that the layers above add for the windows
+    // they register; each says what is wrong itself and returns false.
+    std::vector<std::function<bool(Session&)>> configuration_checks;
 };
 
 }  // namespace startup
