@@ -196,3 +196,14 @@ TEST(Identification, ALogThatCannotBeOpenedIsSaidAndTheLoginGoesOn) {
     EXPECT_EQ(r.session->app.par0, 1);
     EXPECT_EQ(r.ui.msgs().back(), "НЕ ОТКРЫТ ЖУРНАЛ ВХОДА: " + (r.folders.database / "EnterLg.log").string());
 }
+
+TEST(Identification, TheFundWindowThatNoEditionOpensStillIdentifies) {
+    Workstation r("pr_oms_foms");
+    r.session->current_folder = r.folders.database;
+    identification::press_ok(*r.session, "passin_lpu_tfoms", "ТФОМС", "12345");
+    EXPECT_EQ(r.session->app.par0, 2);
+    EXPECT_EQ(r.session->app.kod0, "00001");
+    identification::press_ok(*r.session, "passin_lpu_tfoms", "ТФОМС", "54321");
+    EXPECT_EQ(r.session->app.par0, 0);
+    EXPECT_EQ(r.session->app.kod0, "00001");  // a refusal leaves the last values
+}
