@@ -1,7 +1,7 @@
 #include "identification/login_log.h"
 #include "identification/windows.h"
 
-#include "demo_install.h"
+#include "startup/test_installation.h"
 #include "fund/main_window.h"
 #include "lpu/main_windows.h"
 #include "platform/form.h"
@@ -26,13 +26,10 @@ struct Workstation {
     Scratch s;
     platform::TestUi ui;
     platform::FixedClock clock{{{2020, 2, 10}, 14, 5, 9}};
-    Folders folders = Folders::under(s.dir);
+    Folders folders = make_test_installation(s);
     std::unique_ptr<Session> session;
 
     explicit Workstation(const char* program) {
-        tools::make_demo_install(s.dir, {});
-        for (const char* e : {"pr_zor_eve", "pr_oms_smo", "pr_oms_foms"})
-            write_file(folders.program / (std::string(e) + ".conf"), "reporting_year = 2020\n");
         session = std::make_unique<Session>(ui, clock, folders, *find_edition(program));
         identification::register_windows(*session);
         lpu::register_main_windows(*session);

@@ -2,7 +2,7 @@
 #include "startup/frame.h"
 #include "startup/preparation.h"
 
-#include "demo_install.h"
+#include "test_installation.h"
 #include "fund/main_window.h"
 #include "lpu/main_windows.h"
 #include "platform/test_ui.h"
@@ -28,14 +28,8 @@ struct Installation {
     Scratch s;
     platform::TestUi ui;
     platform::FixedClock clock{{{2020, 2, 10}, 14, 0, 0}};
-    Folders folders = Folders::under(s.dir);
+    Folders folders = make_test_installation(s);
     std::unique_ptr<Session> session;
-
-    Installation() {
-        tools::make_demo_install(s.dir, {});
-        for (const char* e : {"pr_zor_eve", "pr_oms_smo", "pr_oms_foms"})
-            write_file(folders.program / (std::string(e) + ".conf"), "reporting_year = 2020\n");
-    }
 
     // The identification answers with `par0` and `kod0` (and, in the window
     // that offers a recipient, the fund); the main window's exit is pressed
