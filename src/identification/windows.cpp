@@ -33,18 +33,15 @@ const Kind kinds[] = {
 
 const char* const main_windows[] = {"zor_eve", "zor_eve_kor", "zor_eve_korrek"};
 
-void set_recipient(startup::Session& s, const Recipient& r) {
-    s.app.kod_fil = r.code;
-    s.app.naim_fil = r.name;
+void set_recipient(startup::Session& s, const std::string& code, const std::string& name) {
+    s.app.kod_fil = code;
+    s.app.naim_fil = name;
     // Every open main window shows the recipient that its buttons will use.
-    for (const char* name : main_windows)
-        for (platform::Window* w : s.windows.open_windows(name)) w->refresh();
+    for (const char* window : main_windows)
+        for (platform::Window* w : s.windows.open_windows(window)) w->refresh();
 }
 
-void start_on_the_fund(startup::Session& s) {
-    s.app.kod_fil = startup::fund_code;
-    s.app.naim_fil = fund_recipient_name;
-}
+void start_on_the_fund(startup::Session& s) { set_recipient(s, startup::fund_code, fund_recipient_name); }
 
 // The recipient group of a window; nothing when its configuration has become
 // unreadable since the start (said in a stop box).
@@ -53,7 +50,10 @@ platform::OptionGroupSpec recipient_group(startup::Session& s, const std::string
     try {
         auto rows = std::make_shared<std::vector<Recipient>>(read_recipients(s.folders.program, window));
         for (const Recipient& r : *rows) g.options.push_back({r.caption, r.tooltip});
-        g.on_choose = [&s, rows](platform::Form&, int i) { set_recipient(s, rows->at(std::size_t(i))); };
+        g.on_choose = [&s, rows](platform::Form&, int i) {
+            const Recipient& r = rows->at(std::size_t(i));
+            set_recipient(s, r.code, r.name);
+        };
     } catch (const platform::FileError& e) {
         s.stop(e.message(startup::texts::no_settings_file, startup::texts::bad_settings_file));
     }

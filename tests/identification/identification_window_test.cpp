@@ -147,6 +147,7 @@ TEST(Identification, RecipientsAreChosenBeforeTheLoginAndAgainFromTheMainWindow)
         click(main.button("menu"));
         // The choice window starts on the fund again, and its row 7 is 55.
         EXPECT_EQ(r.session->app.kod_fil, "WW");
+        EXPECT_EQ(main.box("kod_fil")->text().toStdString(), "WW");
         QButtonGroup* g = r.window("kontr_lpu0").option_group("recipient");
         g->button(6)->click();
         EXPECT_EQ(r.session->app.kod_fil, "55");
