@@ -22,7 +22,7 @@ platform::FormSpec main_window(startup::Session& s, const Variant& v) {
     f.boxes.push_back({"kod_fil", {570, 130, 50, 22}, startup::bind(s, &AppState::kod_fil), true});
     if (v.menu_button)
         f.buttons.push_back({"menu", "ВЫХОД в МЕНЮ", {10, 250, 180, 30}, [&s](platform::Form&) {
-                                 if (s.windows.knows("kontr_lpu0")) s.windows.open("kontr_lpu0");
+                                 s.windows.open("kontr_lpu0");
                                  s.windows.refresh_active();
                              }});
     return f;
