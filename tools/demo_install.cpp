@@ -49,6 +49,11 @@ void write_configs(const startup::Folders& folders) {
             << "reporting_year = " << (p->year ? p->year : this_year) << "\n";
         if (e.period_rule == startup::PeriodRule::fixed)
             out << "quarter = " << p->quarter << "\nmonth = " << p->month << "\n";
+        if (e.main_window == "zor_eve_korrek")
+            out << "# The archive correction: the system month of a correction, the latest period\n"
+                << "# corrected, the system months of a view and the one period viewed.\n"
+                << "correction_month = 10\nlast_quarter = 3\nlast_month = 9\n"
+                << "view_months = 9,10\nview_quarter = 3\nview_month = 8\n";
         out.close();
         if (!out) throw std::runtime_error("cannot write " + file.string());
     }

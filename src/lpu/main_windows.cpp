@@ -1,41 +1,233 @@
 #include "main_windows.h"
 
+#include "correction_rules.h"
+#include "period_check.h"
+#include "report_preparation.h"
+
 #include "startup/app_binding.h"
+#include "startup/config.h"
 #include "startup/main_window_frame.h"
+#include "startup/texts.h"
+
+#include <QLineEdit>
 
 namespace lpu {
 namespace {
 
+using startup::AppState;
+using startup::Session;
+
+// How the three main windows of the medical organisation differ.
+enum class PeriodRule { system_date, typed, correction };
+
 struct Variant {
     const char* name;
-    bool period_editable;
-    bool menu_button;  // "ВЫХОД в МЕНЮ", the recipient choice
-    const char* exit_caption;
+    PeriodRule rule;
+    const std::vector<std::string>& (*insurers)();
+    const char* layouts[3];
+    int unload_bound;       // the four checks of the unload
+    int month_box_bound;    // the warning form of Enter in the month box
 };
 
-platform::FormSpec main_window(startup::Session& s, const Variant& v) {
-    using startup::AppState;
-    platform::FormSpec f = startup::main_window_frame(s, v.name, "ОТЧЕТ ЛПУ ПО ФОРМЕ №1(ОМС)", "Название ЛПУ",
-                                                      v.period_editable, v.exit_caption);
+const Variant variants[] = {
+    {"zor_eve", PeriodRule::system_date, date_window_insurers,
+     {"forma_lpu_01_146", "forma_lpu_02_146W", "forma_lpu_03_W"}, 2015, 2012},
+    {"zor_eve_kor", PeriodRule::typed, typed_window_insurers,
+     {"forma_lpu_01_146", "forma_lpu_02_146W", "forma_lpu_03_W"}, 2014, 2012},
+    {"zor_eve_korrek", PeriodRule::correction, typed_window_insurers,
+     {"forma_lpu_01_146", "forma_lpu_02_146", "forma_lpu_03"}, 2012, 2010},
+};
+
+const char* const caption =
+    "Форма N-1(ОМС) \"Отчет о деятельности медицинской организации в сфере обязательного медицинского страхования";
+
+PeriodBoxes boxes(platform::Form& f) {
+    return {f.box("god0")->text().toStdString(), f.box("kvart0")->text().toStdString(),
+            f.box("mes0")->text().toStdString()};
+}
+
+bool uses_flag(const Variant& v) { return v.rule != PeriodRule::correction; }
+
+void raschet(Session& s, const Variant& v, platform::Form& f) {
+    const PeriodBoxes b = boxes(f);
+    if (v.rule == PeriodRule::system_date) {
+        if (!check_period(s, b, 2017, true)) return;
+    } else {
+        copy_period_boxes(s, b);
+        if (v.rule == PeriodRule::correction && !correction_rule(s)) return;
+    }
+    empty_working_tables(s);
+    if (v.rule == PeriodRule::typed && !zero_test(s, b, platform::Icon::stop)) {
+        s.windows.refresh_active();
+        return;
+    }
+    prepare_working_records(s);
+    if (uses_flag(v)) s.app.dxv_avi = "+";
+    if (!route_to_section_1(s, v.insurers()) && uses_flag(v)) s.app.dxv_avi = "-";
+    s.windows.refresh_active();
+}
+
+void view(Session& s, const Variant& v, platform::Form& f) {
+    const PeriodBoxes b = boxes(f);
+    if (v.rule == PeriodRule::system_date) {
+        if (!check_period(s, b, 2015, true)) return;
+    } else {
+        copy_period_boxes(s, b);
+        if (v.rule == PeriodRule::correction && !view_rule(s)) return;
+        if (v.rule == PeriodRule::typed && !zero_test(s, b, platform::Icon::question)) {
+            s.windows.refresh_active();
+            return;
+        }
+    }
+    if (first_record_matches(s)) route_to_section_1(s, v.insurers());
+    s.windows.refresh_active();
+}
+
+void print(Session& s, const Variant& v, platform::Form& f, bool preview) {
+    if (preview && v.rule == PeriodRule::system_date && !check_period(s, boxes(f), std::nullopt, true)) return;
+    for (const char* layout : v.layouts) {
+        if (preview) s.preview_report(layout);
+        else s.print_report(layout);
+    }
+    if (!preview) s.windows.refresh_active();
+}
+
+// The chosen file or folder into per6, refused when it does not fit.
+bool choose_into_per6(Session& s, bool folder) {
+    auto chosen = folder ? s.ui.choose_folder({"Папка для выгрузки", {}}) : s.ui.choose_file({"Файл пакета", "", {}});
+    std::string path = chosen ? chosen->string() : "";
+    if (folder && !path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    xbase::Table& settings = *s.areas.table(16);
+    settings.go_top();
+    const auto bytes = xbase::encode(settings.code_page(), path);
+    if (!bytes || int(bytes->size()) > settings.field("per6").width) {
+        s.stop(std::string(startup::texts::path_does_not_fit) + path);
+        return false;
+    }
+    settings.replace("per6", path);
+    settings.flush();
+    return true;
+}
+
+void load(Session& s, const Variant& v, platform::Form& f) {
+    const PeriodBoxes b = boxes(f);
+    if (v.rule == PeriodRule::system_date) {
+        if (!check_period(s, b, 2015, true)) return;
+    } else {
+        copy_period_boxes(s, b);
+        if (v.rule == PeriodRule::correction && !correction_rule(s)) return;
+    }
+    if (choose_into_per6(s, false)) s.run_program("zagr_01_tfoms");
+}
+
+void unload(Session& s, const Variant& v, platform::Form& f) {
+    const PeriodBoxes b = boxes(f);
+    if (v.rule == PeriodRule::correction) {
+        s.ui.message_box({"ВНАЧАЛЕ УБЕДИТЕСЬ В ПРАВИЛЬНОСТИ ДАННЫХ,НАЖМИТЕ КЛ. 'РАСЧЕТ' С ЭКРАНА ", "ВНИМАНИЕ !!!!!",
+                          platform::Icon::question, platform::Buttons::ok, false, 3000});
+        copy_period_boxes(s, b);
+        if (!correction_rule(s)) return;
+    } else {
+        if (v.rule == PeriodRule::system_date && !check_period(s, b, std::nullopt, true)) return;
+        if (s.app.dxv_avi != "+") {
+            s.ui.message_box({"ВНАЧАЛЕ УБЕДИТЕСЬ В ПРАВИЛЬНОСТИ ДАННЫХ,НАЖМИТЕ КЛ. 'РАСЧЕТ' С ЭКРАНА ",
+                              "ВНИМАНИЕ !!!!! ЗАПРОС НЕ ОБРАБОТАН !!!!", platform::Icon::stop, platform::Buttons::ok, false,
+                              3000});
+            return;
+        }
+        s.app.dxv_avi = "-";
+        copy_period_boxes(s, b);
+        if (!four_checks(s, v.unload_bound)) return;
+    }
+    // The recipient is compared too, so that a report prepared for one payer
+    // is never packed under another's name.
+    if (!first_record_matches(s)) {
+        s.ui.message_box({"НЕСООТВЕТСТВИЕ ДАННЫХ С ЭКРАНА И БД. ", "СДЕЛАЙТЕ ФОРМИРОВАНИЕ", platform::Icon::stop});
+        return;
+    }
+    if (choose_into_per6(s, true)) s.run_program("vgr_00");
+}
+
+platform::FormSpec main_window(Session& s, const Variant& v) {
+    const bool correction = v.rule == PeriodRule::correction;
+    platform::FormSpec f = startup::main_window_frame(s, v.name, caption, "Название ЛПУ", v.rule != PeriodRule::system_date,
+                                                      correction ? "ВЫХОД" : "ВЫХОД из МАКЕТА");
+    f.size = {820, 460};
+    f.labels.push_back({"Формирование формы N-1(ОМС)- ЛПУ", {10, 160, 400, 22}});
+    f.labels.push_back({"Задайте параметры отчета и заполните разделы №1,№2,№3 данной формы:", {10, 185, 600, 22}});
+    f.labels.push_back({"Месяцы задавать: 1,2,3,4........", {430, 100, 220, 22}});
     f.labels.push_back({"Внимание !!! Для:", {10, 130, 140, 22}});
+    f.labels.push_back({s.app.versi_p, {620, 430, 190, 22}});
+    if (correction) {
+        f.labels.push_back({"ВНИМАНИЕ !!!!   МАКЕТ для КОРРЕКТИРОВКИ АРХИВА", {10, 215, 500, 22}});
+        f.labels.push_back({"ESC - Выход", {520, 215, 120, 22}});
+    }
     f.boxes.push_back({"naim_fil", {160, 130, 400, 22}, startup::bind(s, &AppState::naim_fil), true});
     f.boxes.push_back({"kod_fil", {570, 130, 50, 22}, startup::bind(s, &AppState::kod_fil), true});
-    if (v.menu_button)
-        f.buttons.push_back({"menu", "ВЫХОД в МЕНЮ", {10, 250, 180, 30}, [&s](platform::Form&) {
-                                 s.windows.open("kontr_lpu0");
+    // The month box and the month-name box warn on Enter and name the month.
+    const int month_bound = v.month_box_bound;
+    for (platform::BoxSpec& b : f.boxes) {
+        if (b.name == "mes0") b.on_enter = [&s, month_bound](platform::Form& form) {
+            warn_period(s, boxes(form), month_bound);
+            form.refresh();
+        };
+        if (b.name == "mes_2008") b.on_enter = [&s](platform::Form& form) {
+            warn_period(s, boxes(form), 2010);
+            form.refresh();
+        };
+    }
+    f.on_focus_change = [&s](platform::Form& form) {
+        update_month_name(s, boxes(form));
+        if (QLineEdit* name = form.box("mes_2008")) name->setText(QString::fromStdString(s.app.mes_2008));
+    };
+    auto on = [&s, &v](void (*handler)(Session&, const Variant&, platform::Form&)) {
+        return [&s, &v, handler](platform::Form& form) { handler(s, v, form); };
+    };
+    const int x = 10, y = 250, w = 190, h = 30;
+    f.buttons.clear();
+    f.buttons.push_back({"raschet", "РАСЧЕТ", {x, y, w, h}, on(raschet)});
+    if (correction)
+        f.buttons.push_back({"exit", "ВЫХОД", {x + 200, y, w, h}, [&s](platform::Form&) { s.ui.end_event_loop(); }});
+    else
+        f.buttons.push_back({"menu", "ВЫХОД в МЕНЮ", {x + 200, y, w, h}, [&s](platform::Form&) {
+                                 s.open_window("kontr_lpu0");
                                  s.windows.refresh_active();
                              }});
+    f.buttons.push_back({"print1", "Печать ч.№1", {x + 400, y, w, h},
+                         [&s, &v](platform::Form& form) { print(s, v, form, true); }});
+    f.buttons.push_back({"print2", "Печать ч.№2", {x + 600, y, w, h},
+                         [&s, &v](platform::Form& form) { print(s, v, form, true); }});
+    f.buttons.push_back({"view", "Просмотр", {x, y + 40, w, h}, on(view)});
+    f.buttons.push_back({"load", "ЗАГРУЗКА ЛПУ c  ДИСКа", {x + 200, y + 40, w, h}, on(load),
+                         "Копирование данных с диска. Предварительно сделайте установку по * "});
+    f.buttons.push_back({"unload", "ВЫГР. в СМО\\ТФОМС", {x + 400, y + 40, w, h}, on(unload)});
+    if (!correction) {
+        f.buttons.push_back({"exit", "ВЫХОД из МАКЕТА", {x, y + 100, w, h}, [&s](platform::Form&) { s.ui.end_event_loop(); }});
+        f.buttons.push_back({"transfer", "ПЕРВОД ЗАПИСЕЙ", {x + 200, y + 100, w, h}, [&s](platform::Form&) {
+                                 s.ui.message_box({"ЗАКРЫТО !!!", "ВНИМАНИЕ !!!!!", platform::Icon::stop});
+                             }});
+        f.buttons.push_back({"print3", "ПЕЧАТЬ №3", {x + 400, y + 100, w, h},
+                             [&s, &v](platform::Form& form) { print(s, v, form, false); }});
+    }
     return f;
+}
+
+bool check_correction_settings(Session& s) {
+    try {
+        correction_settings(s);
+        return true;
+    } catch (const platform::FileError& e) {
+        s.stop(e.message(startup::texts::no_settings_file, startup::texts::bad_settings_file));
+        return false;
+    }
 }
 
 }  // namespace
 
 void register_main_windows(startup::Session& s) {
-    static const Variant variants[] = {{"zor_eve", false, true, "ВЫХОД из МАКЕТА"},
-                                       {"zor_eve_kor", true, true, "ВЫХОД из МАКЕТА"},
-                                       {"zor_eve_korrek", true, false, "ВЫХОД"}};
     for (const Variant& v : variants)
         s.windows.add(v.name, [&s, &v] { return new platform::Form(main_window(s, v), s); });
+    if (s.edition.main_window == "zor_eve_korrek") s.configuration_checks.push_back(check_correction_settings);
 }
 
 }  // namespace lpu

@@ -40,6 +40,7 @@ Form::Form(FormSpec descriptor, Session& session)
         if (auto* v = std::get_if<VariableBinding>(&b.binding); v && v->width > 0) e->setMaxLength(v->width);
         if (!b.read_only)
             connect(e, &QLineEdit::editingFinished, this, [this, &b, e] { store(b, e); });
+        if (b.on_enter) connect(e, &QLineEdit::returnPressed, this, [this, &b] { b.on_enter(*this); });
         boxes_[b.name] = e;
     }
     for (const ButtonSpec& b : spec_.buttons) {
@@ -154,6 +155,11 @@ void Form::keyPressEvent(QKeyEvent* e) {
         return;
     }
     Window::keyPressEvent(e);
+}
+
+void Form::changeEvent(QEvent* e) {
+    Window::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && spec_.on_focus_change) spec_.on_focus_change(*this);
 }
 
 void Form::closing() {

@@ -44,6 +44,7 @@ struct BoxSpec {
     bool read_only = false;
     bool password = false;  // shown as asterisks
     std::string tooltip;
+    std::function<void(Form&)> on_enter;  // Enter pressed in the box
 };
 
 struct ButtonSpec {
@@ -78,6 +79,7 @@ struct FormSpec {
     std::vector<OptionGroupSpec> option_groups;
     std::map<int, std::function<void(Form&)>> keys;  // Qt::Key -> handler
     std::function<void(Form&)> on_close;
+    std::function<void(Form&)> on_focus_change;  // the window got or lost focus
 };
 
 // The one window class that every descriptor-built screen is.
@@ -95,6 +97,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closing() override;
 
 private:

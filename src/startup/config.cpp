@@ -58,6 +58,7 @@ EditionConfig read_edition_config(const Folders& f, const Edition& e) {
     const auto file = edition_config_file(f, e);
     const auto s = read_settings(file);
     EditionConfig c;
+    c.settings = s;
     c.reporting_year = number(file, s, "reporting_year", 1900, 2999);
     if (e.period_rule == PeriodRule::fixed) {
         int kvart = number(file, s, "quarter", 1, 4);

@@ -15,15 +15,6 @@ namespace {
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
-bool open_window(Session& s, const std::string& name) {
-    if (!s.windows.knows(name)) {
-        s.stop(texts::no_window + name);
-        return false;
-    }
-    s.windows.open(name);
-    return true;
-}
-
 // Finds the logged-in organisation in its register; a miss is said.
 bool look_up(Session& s) {
     const Edition& e = s.edition;
@@ -68,7 +59,7 @@ void run_edition(Session& s) {
     }
     if (!prepare_tables(s)) return;
 
-    if (!open_window(s, e.identification_window)) return;
+    if (!s.open_window(e.identification_window)) return;
     s.ui.run_event_loop();
     if (s.app.par0 == e.success) {
         if (e.recipient_test && blank(s.app.kod_fil) && blank(s.app.naim_fil)) {
@@ -77,7 +68,7 @@ void run_edition(Session& s) {
         }
         if (look_up(s)) {
             if (e.lookup == Lookup::none) s.areas.select(26);
-            if (!open_window(s, e.main_window)) return;
+            if (!s.open_window(e.main_window)) return;
             s.ui.run_event_loop();
         }
     }

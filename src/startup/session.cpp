@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include "texts.h"
+
 #include <cstdlib>
 
 namespace startup {
@@ -16,6 +18,25 @@ Folders Folders::resolve() {
     const char* home = std::getenv("HOME");
     return under(std::filesystem::path(home && *home ? home : ".") / "dxv");
 #endif
+}
+
+bool Session::open_window(const std::string& name) {
+    if (!windows.knows(name)) {
+        stop(texts::no_window + name);
+        return false;
+    }
+    windows.open(name);
+    return true;
+}
+
+bool Session::run_program(const std::string& name) {
+    auto it = programs.find(name);
+    if (it == programs.end()) {
+        stop(texts::no_window + name);
+        return false;
+    }
+    it->second(*this);
+    return true;
 }
 
 Session::Session(platform::Ui& ui, platform::Clock& clock, Folders f, const Edition& e)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace startup {
@@ -22,6 +23,8 @@ struct Folders {
 struct EditionConfig {
     int reporting_year = 0;
     std::string kvart, mes;  // the fixed start period, "1 " and "2 "
+    // Every setting of the file, for the windows that read settings of their own.
+    std::map<std::string, std::string> settings;
 };
 
 // The Session of an edition: the screen layer's services, the edition, its
@@ -36,6 +39,12 @@ public:
     AppState app;
 
     std::optional<std::string> variable(std::string_view name) const override { return app.text(name); }
+
+    // Opens a window by name, or runs a program (a packer, a loader) by name;
+    // a name that no layer registered is said in a stop box: false.
+    bool open_window(const std::string& name);
+    bool run_program(const std::string& name);
+    std::map<std::string, std::function<void(Session&)>> programs;
 
     // Checks of the configuration that the layers above add for the windows
     // they register; each says what is wrong itself and returns false.

@@ -33,5 +33,6 @@ inline constexpr const char* table_error = "ОШИБКА ТАБЛИЦЫ: ";
 inline constexpr const char* no_settings_file = "НЕТ ФАЙЛА НАСТРОЙКИ: ";
 inline constexpr const char* bad_settings_file = "ОШИБКА В ФАЙЛЕ НАСТРОЙКИ: ";
 inline constexpr const char* no_window = "НЕТ ОКНА ПРОГРАММЫ: ";
+inline constexpr const char* path_does_not_fit = "ПУТЬ НЕ ПОМЕЩАЕТСЯ В ТАБЛИЦУ НАСТРОЕК: ";
 
 }  // namespace startup::texts

@@ -1,0 +1,104 @@
+#include "report_preparation.h"
+
+#include "db/index_families.h"
+#include "db/keys.h"
+#include "db/record_layouts.h"
+#include "db/registers.h"
+#include "xbase/text.h"
+#include "xbase/text_compare.h"
+
+#include <algorithm>
+
+namespace lpu {
+namespace {
+
+// The organisation's code as the keys take it.
+std::string organisation(const startup::Session& s) { return db::fixed(xbase::trim(s.app.kod0), 2); }
+
+bool holds(const xbase::Record& r, const std::string& field, const std::string& value, std::size_t width) {
+    return xbase::prefix_equal(r.text(field), db::fixed(value, width));
+}
+
+}  // namespace
+
+const std::vector<std::string>& date_window_insurers() {
+    static const std::vector<std::string> codes = {"58", "60", "63"};
+    return codes;
+}
+
+const std::vector<std::string>& typed_window_insurers() {
+    static const std::vector<std::string> codes = {"55", "56", "58", "59", "60", "61", "62", "01"};
+    return codes;
+}
+
+void empty_working_tables(startup::Session& s) {
+    for (int area : {23, 1, 2, 3}) s.areas.table(area)->zap();
+    startup::AppState& a = s.app;
+    xbase::Table& reg = *s.areas.table(7);
+    if (db::find_by_code(reg, a.kod0)) {
+        a.naim0 = a.lpuname = xbase::trim_right(reg.text("lpu_name"));
+        a.adrpoh = xbase::trim_right(reg.text("adr_poh"));
+        a.ostkon = reg.number("ost_kon");
+    } else {
+        a.naim0 = "? ";
+        a.lpuname = a.adrpoh = " ";
+        a.ostkon = xbase::Decimal();
+    }
+}
+
+void prepare_working_records(startup::Session& s) {
+    const startup::AppState& a = s.app;
+    const std::string lpu = organisation(s);
+    const std::string key = db::arx_key(a.kod_fil, lpu, a.god0, a.kvart0, a.mes0);
+    for (int n = 1; n <= 3; ++n) {
+        xbase::Table& store = *s.areas.table(3 + n);
+        xbase::Table& work = *s.areas.table(n);
+        store.select_order(4);
+        if (store.seek(key)) {
+            work.append_from(store, [&](const xbase::Record& r) {
+                return holds(r, "smo", a.kod_fil, 2) && holds(r, "lpu_cod", lpu, 2) && holds(r, "god_0", a.god0, 4) &&
+                       holds(r, "mes_0", a.mes0, 2) && holds(r, "kvart", a.kvart0, 2);
+            });
+        } else {
+            work.append_blank();
+            work.replace("smo", a.kod_fil);
+            work.replace("lpu_cod", lpu);
+            work.replace("kvart", a.kvart0);
+            work.replace("mes_0", a.mes0);
+            work.replace("god_0", a.god0);
+            work.replace("data_ras", std::optional<xbase::Date>(s.clock.today()));
+            for (const db::Cell& c : db::section_layout(db::Form::n1, n).cells())
+                if (work.has_field(c.name)) work.replace(c.name, xbase::Decimal());
+        }
+        work.go_top();
+        work.flush();
+        store.flush();
+    }
+    xbase::Table& settings = *s.areas.table(16);
+    settings.go_top();
+    if (!settings.eof()) {
+        settings.replace("per_1", "Формирование формы №1 МЕД");
+        settings.flush();
+    }
+    s.areas.select(1);
+}
+
+bool route_to_section_1(startup::Session& s, const std::vector<std::string>& insurers) {
+    const std::string& code = s.app.kod_fil;
+    if (code == "WW") return s.open_window(fund_screen);
+    if (std::find(insurers.begin(), insurers.end(), code) != insurers.end()) return s.open_window(insurer_screen);
+    s.ui.message_box({"ЗАПРОС НЕОБРАБОТАН !!!", "ВНИМАНИЕ!!!НЕПРАВИЛЬНО УКАЗАНА ОРГАНИЗАЦИЯ ОТЧЕТА", platform::Icon::stop});
+    return false;
+}
+
+bool first_record_matches(startup::Session& s) {
+    xbase::Table& work = *s.areas.table(1);
+    work.go_top();
+    if (work.eof()) return false;
+    const xbase::Record r = work.record();
+    const startup::AppState& a = s.app;
+    return holds(r, "smo", a.kod_fil, 2) && holds(r, "lpu_cod", organisation(s), 2) && holds(r, "god_0", a.god0, 4) &&
+           holds(r, "kvart", a.kvart0, 2) && holds(r, "mes_0", a.mes0, 2);
+}
+
+}  // namespace lpu
