@@ -1,0 +1,232 @@
+#include "lpu/main_windows.h"
+
+#include "identification/windows.h"
+#include "platform/form.h"
+#include "platform/test_ui.h"
+#include "platform/window.h"
+#include "startup/frame.h"
+#include "startup/config.h"
+#include "startup/period.h"
+#include "startup/preparation.h"
+#include "xbase/text.h"
+#include "startup/test_installation.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace startup;
+
+namespace {
+
+// An edition prepared on a demo installation, the organisation "01" logged
+// in, the main window open; the section 1 screens and the packer and loader
+// are stand-ins that record what they were given.
+struct Office {
+    Scratch s;
+    platform::TestUi ui;
+    platform::FixedClock clock;
+    Folders folders = make_test_installation(s);
+    std::unique_ptr<Session> session;
+    std::vector<std::string> programs;  // name and per6 of each run
+
+    Office(const char* program, xbase::Date today) : clock({today, 9, 0, 0}) {
+        session = std::make_unique<Session>(ui, clock, folders, *find_edition(program));
+        Session& x = *session;
+        if (std::string(program) == "pr_zor_eve_kor")
+            write_file(folders.program / "pr_zor_eve_kor.conf",
+                       "reporting_year = 2012\nquarter = 3\nmonth = 9\ncorrection_month = 10\nlast_quarter = 3\n"
+                       "last_month = 9\nview_months = 9,10\nview_quarter = 3\nview_month = 8\n");
+        if (std::string(program) == "pr_zor_eve_k")
+            write_file(folders.program / "pr_zor_eve_k.conf", "reporting_year = 2015\nquarter = 1\nmonth = 2\n");
+        lpu::register_main_windows(x);
+        for (const char* screen : {"form_lpu_01-1_146", "form_lpu_01_146"})
+            x.windows.add(screen, [&x, screen] { return new platform::Window(screen, {}, x.windows); });
+        for (const char* p : {"vgr_00", "zagr_01_tfoms"})
+            x.programs[p] = [this, p](Session& s) {
+                xbase::Table& t = *s.areas.table(16);
+                t.go_top();
+                programs.push_back(std::string(p) + " " + xbase::trim_right(t.text("per6")));
+            };
+        EXPECT_TRUE(load_configuration(x));
+        x.app = start_values(x.edition, x.config.reporting_year);
+        EXPECT_TRUE(set_reporting_period(x) || x.edition.kind != EditionKind::lpu);
+        x.current_folder = folders.database;
+        EXPECT_TRUE(prepare_tables(x));
+        x.app.kod0 = "01";
+        x.app.kod_fil = "WW";
+        x.app.naim_fil = "ТФОМС населения Заречной области";
+        x.windows.open(x.edition.main_window);
+        ui.clear();
+    }
+    platform::Form& main() { return *static_cast<platform::Form*>(session->windows.open_windows(session->edition.main_window).at(0)); }
+    void press(const char* button) { QTest::mouseClick(main().button(button), Qt::LeftButton); }
+    void type(const char* box, const char* text) {
+        QLineEdit* e = main().box(box);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, QString::fromUtf8(text));
+    }
+    xbase::Table& area(int n) { return *session->areas.table(n); }
+    std::string last_box() const { return ui.boxes().empty() ? "" : ui.boxes().back().text; }
+    void store(int section, const std::string& smo, const std::string& period, std::int64_t cents) {
+        xbase::Table& t = area(3 + section);
+        t.append_blank();
+        t.replace("smo", smo);
+        t.replace("lpu_cod", "01");
+        t.replace("god_0", period.substr(0, 4));
+        t.replace("kvart", period.substr(4, 2));
+        t.replace("mes_0", period.substr(6, 2));
+        t.replace(section == 1 ? "str_01_3" : section == 2 ? "str_11_4" : "str_22_4", xbase::Decimal(cents, 2));
+    }
+};
+
+}  // namespace
+
+TEST(MainWindow, RaschetPreparesTheWorkingRecordsAndOpensTheScreenOfThePayer) {
+    Office o("pr_zor_eve", {2020, 2, 10});
+    o.store(1, "WW", "20201 1 ", 500);
+    o.store(1, "58", "20201 1 ", 700);  // another payer: neither found nor copied
+    o.store(2, "WW", "20201 1 ", 100);
+    o.store(2, "WW", "20201 1 ", 200);  // two records of one key: both copied
+    o.area(23).append_blank();
+    o.press("raschet");
+    EXPECT_EQ(o.ui.opened().back(), "form_lpu_01-1_146");
+    EXPECT_EQ(o.session->app.dxv_avi, "+");
+    EXPECT_EQ(o.area(23).record_count(), 0u);
+    ASSERT_EQ(o.area(1).record_count(), 1u);
+    EXPECT_EQ(o.area(1).record(1).number("str_01_3"), xbase::Decimal(500, 2));
+    EXPECT_EQ(o.area(2).record_count(), 2u);
+    ASSERT_EQ(o.area(3).record_count(), 1u);  // nothing stored: one blank keyed record
+    const xbase::Record blank = o.area(3).record(1);
+    EXPECT_EQ(blank.text("smo") + blank.text("lpu_cod") + blank.text("god_0") + blank.text("kvart") + blank.text("mes_0"),
+              "WW0120201 1 ");
+    EXPECT_EQ(blank.date("data_ras"), (xbase::Date{2020, 2, 10}));
+    EXPECT_EQ(blank.raw("str_31_9"), "            0.00");
+    EXPECT_EQ(o.session->areas.selected(), 1);
+    EXPECT_EQ(o.session->app.lpuname, "ГБУЗ «Городская поликлиника № 1»");
+    o.area(16).go_top();
+    EXPECT_EQ(xbase::trim_right(o.area(16).text("per_1")), "Формирование формы №1 МЕД");
+
+    // Routing by the payer: an insurer the window routes, one it refuses.
+    o.session->app.kod_fil = "58";
+    o.press("raschet");
+    EXPECT_EQ(o.ui.opened().back(), "form_lpu_01_146");
+    EXPECT_EQ(o.area(1).record(1).number("str_01_3"), xbase::Decimal(700, 2));
+    o.session->app.kod_fil = "56";
+    o.press("raschet");
+    EXPECT_EQ(o.last_box(), "ЗАПРОС НЕОБРАБОТАН !!!");
+    EXPECT_EQ(o.session->app.dxv_avi, "-");
+    EXPECT_EQ(o.area(1).record_count(), 1u);  // prepared all the same
+}
+
+TEST(MainWindow, ThePeriodCheckRefusesBeforeAnyTableIsTouched) {
+    Office o("pr_zor_eve", {2020, 2, 10});
+    o.area(23).append_blank();
+    o.clock.set({{2021, 2, 10}, 9, 0, 0});
+    o.press("raschet");
+    EXPECT_EQ(o.last_box(), "Неправильно задан период РАСЧЕТА(систем.дата):(расчет должен быть 2020 год ");
+    EXPECT_EQ(o.area(23).record_count(), 1u);
+    EXPECT_EQ(o.ui.opened().size(), 0u);
+}
+
+TEST(MainWindow, TheUnloadGateAndItsFirstRecordTest) {
+    Office o("pr_zor_eve", {2020, 2, 10});
+    o.press("unload");
+    EXPECT_EQ(o.last_box(), "ВНАЧАЛЕ УБЕДИТЕСЬ В ПРАВИЛЬНОСТИ ДАННЫХ,НАЖМИТЕ КЛ. 'РАСЧЕТ' С ЭКРАНА ");
+    EXPECT_EQ(o.ui.boxes().back().timeout_ms, 3000);
+    o.press("raschet");
+    o.ui.choose_next(o.s.dir / "out");
+    o.press("unload");
+    EXPECT_EQ(o.programs, std::vector<std::string>{"vgr_00 " + (o.s.dir / "out").string() + "/"});
+    EXPECT_EQ(o.session->app.dxv_avi, "-");
+    o.press("unload");  // used up until the next "РАСЧЕТ"
+    EXPECT_EQ(o.programs.size(), 1u);
+    // Records prepared for one payer are not packed under another's name.
+    o.press("raschet");
+    o.session->app.kod_fil = "58";
+    o.press("unload");
+    EXPECT_EQ(o.last_box(), "НЕСООТВЕТСТВИЕ ДАННЫХ С ЭКРАНА И БД. ");
+    EXPECT_EQ(o.programs.size(), 1u);
+    // A path that does not fit the settings table is refused.
+    o.session->app.kod_fil = "WW";
+    o.press("raschet");
+    o.ui.choose_next(std::string(300, 'x'));
+    o.press("unload");
+    EXPECT_EQ(o.last_box().rfind("ПУТЬ НЕ ПОМЕЩАЕТСЯ В ТАБЛИЦУ НАСТРОЕК: ", 0), 0u);
+    EXPECT_EQ(o.programs.size(), 1u);
+    // The load hands the chosen file over; the closed button says so.
+    o.ui.cancel_next_dialog();
+    o.press("load");
+    EXPECT_EQ(o.programs.back(), "zagr_01_tfoms ");
+    o.press("transfer");
+    EXPECT_EQ(o.last_box(), "ЗАКРЫТО !!!");
+}
+
+TEST(MainWindow, ThePrintsShowTheOrganisationAndItsCells) {
+    Office o("pr_zor_eve", {2020, 2, 10});
+    o.store(1, "WW", "20201 1 ", 123456);
+    o.press("raschet");
+    o.press("print1");
+    EXPECT_EQ(o.ui.previews(), (std::vector<std::string>{"forma_lpu_01_146", "forma_lpu_02_146W", "forma_lpu_03_W"}));
+    const std::string text = o.ui.report_texts()[0];
+    EXPECT_NE(text.find("ГБУЗ «Городская поликлиника № 1»"), std::string::npos) << text;
+    EXPECT_NE(text.find("1234.56"), std::string::npos) << text;
+    EXPECT_NE(text.find("остаток предыдущего периода"), std::string::npos);
+    EXPECT_TRUE(o.session->report_to_pdf("forma_lpu_02_146W", o.s / "s2.pdf"));
+    EXPECT_TRUE(o.session->report_to_pdf("forma_lpu_03", o.s / "s3.pdf"));
+}
+
+TEST(MainWindow, TheFreePeriodWindowTakesTheTypedPeriod) {
+    Office o("pr_zor_eve_k", {2026, 12, 21});
+    o.type("god0", "2011");
+    o.type("kvart0", "1");
+    o.type("mes0", " 2");
+    o.press("raschet");
+    EXPECT_EQ(o.ui.opened().back(), "form_lpu_01-1_146");
+    EXPECT_EQ(o.area(1).record(1).text("mes_0"), "2 ");  // " 2", "02" and "2" make one key
+    o.type("mes0", "");
+    o.press("raschet");
+    EXPECT_EQ(o.last_box(), "Правильно введите год,квартал,месяц");
+    EXPECT_EQ(o.area(1).record_count(), 0u);
+    o.type("god0", "2015");
+    o.type("mes0", "5");
+    o.press("raschet");
+    o.press("unload");  // quarter 1 with month 5
+    EXPECT_EQ(o.last_box(), "Неправильно задано соответствие месяц-квартал:");
+    EXPECT_EQ(o.session->app.dxv_avi, "-");
+}
+
+TEST(MainWindow, TheArchiveCorrectionWindowHasItsOwnRules) {
+    Office october("pr_zor_eve_kor", {2012, 10, 5});
+    october.press("raschet");
+    EXPECT_EQ(october.ui.opened().back(), "form_lpu_01-1_146");
+    october.press("view");
+    EXPECT_EQ(october.last_box(), "Неправильно задан период РАСЧЕТА:(расчет должен быть 2012 год 3 квартал 8 месяц");
+    october.type("kvart0", "4");
+    october.type("mes0", "10");
+    october.press("raschet");
+    EXPECT_EQ(october.last_box(), "Неправильно задан период РАСЧЕТА:(расчет должен быть выполнен до: 2012 год 3 квартал 9 месяц");
+    EXPECT_EQ(october.main().button("menu"), nullptr);
+    EXPECT_EQ(october.main().button("print3"), nullptr);
+
+    Office september("pr_zor_eve_kor", {2012, 9, 5});
+    september.press("raschet");
+    EXPECT_EQ(september.last_box(), "Неправильно задан период РАСЧЕТА(систем.дата):(расчет должен быть 2012 год , 10 месяц");
+    september.type("mes0", "8");
+    september.press("view");
+    EXPECT_TRUE(september.ui.opened().empty());  // the view rule passes; no prepared record matches
+    september.press("unload");
+    EXPECT_EQ(september.ui.boxes().at(september.ui.boxes().size() - 2).text,
+              "ВНАЧАЛЕ УБЕДИТЕСЬ В ПРАВИЛЬНОСТИ ДАННЫХ,НАЖМИТЕ КЛ. 'РАСЧЕТ' С ЭКРАНА ");
+}
+
+TEST(MainWindow, AMonthNameFollowsTheBoxes) {
+    Office o("pr_zor_eve_k", {2026, 12, 21});
+    o.type("mes0", "3");
+    QTest::keyClick(o.main().box("mes0"), Qt::Key_Return);
+    EXPECT_EQ(o.session->app.mes_2008, "Март");
+    EXPECT_EQ(o.main().box("mes_2008")->text().toStdString(), "Март");
+}
