@@ -230,3 +230,32 @@ TEST(MainWindow, AMonthNameFollowsTheBoxes) {
     EXPECT_EQ(o.session->app.mes_2008, "Март");
     EXPECT_EQ(o.main().box("mes_2008")->text().toStdString(), "Март");
 }
+
+TEST(MainWindow, AMedicalOrganisationGoesFromItsLoginToTheSection1Screen) {
+    Scratch s;
+    platform::TestUi ui;
+    platform::FixedClock clock({{2020, 2, 10}, 9, 0, 0});
+    Session x(ui, clock, make_test_installation(s), *find_edition("pr_zor_eve"));
+    identification::register_windows(x);
+    lpu::register_main_windows(x);
+    x.windows.add("form_lpu_01-1_146", [&x] { return new platform::Window("form_lpu_01-1_146", {}, x.windows); });
+    auto form = [&x](const char* name) { return static_cast<platform::Form*>(x.windows.open_windows(name).at(0)); };
+    ui.when_waiting([&] {
+        platform::Form* login = form("kontr_lpu");
+        login->box("login")->selectAll();
+        QTest::keyClicks(login->box("login"), "LPU002");
+        QTest::keyClicks(login->box("password"), "demo-lpu-002");
+        QTest::mouseClick(login->button("ok"), Qt::LeftButton);
+    });
+    ui.when_waiting([&] {
+        platform::Form* main = form("zor_eve");
+        EXPECT_EQ(main->box("mes0")->text().toStdString(), "1 ");
+        QTest::mouseClick(main->button("raschet"), Qt::LeftButton);
+        EXPECT_EQ(x.windows.open_windows("form_lpu_01-1_146").size(), 1u);
+        EXPECT_EQ(x.areas.table(1)->text("lpu_cod"), "02");
+        QTest::mouseClick(main->button("exit"), Qt::LeftButton);
+    });
+    run_edition(x);
+    EXPECT_EQ(ui.opened(), (std::vector<std::string>{"kontr_lpu", "zor_eve", "form_lpu_01-1_146"}));
+    EXPECT_EQ(ui.boxes().back().text, "ВЫХОД ИЗ МАКЕТА!!!");
+}
