@@ -176,10 +176,15 @@ platform::FormSpec main_window(Session& s, const Variant& v) {
             form.refresh();
         };
     }
-    f.on_focus_change = [&s](platform::Form& form) {
+    // The window's focus changes and the two boxes' focus and clicks name
+    // the month again.
+    const auto name_month = [&s](platform::Form& form) {
         update_month_name(s, boxes(form));
         if (QLineEdit* name = form.box("mes_2008")) name->setText(QString::fromStdString(s.app.mes_2008));
     };
+    f.on_focus_change = name_month;
+    for (platform::BoxSpec& b : f.boxes)
+        if (b.name == "mes0" || b.name == "mes_2008") b.on_touch = name_month;
     auto on = [&s, &v](void (*handler)(Session&, const Variant&, platform::Form&)) {
         return [&s, &v, handler](platform::Form& form) { handler(s, v, form); };
     };

@@ -41,6 +41,10 @@ Form::Form(FormSpec descriptor, Session& session)
         if (!b.read_only)
             connect(e, &QLineEdit::editingFinished, this, [this, &b, e] { store(b, e); });
         if (b.on_enter) connect(e, &QLineEdit::returnPressed, this, [this, &b] { b.on_enter(*this); });
+        if (b.on_touch) {
+            e->installEventFilter(this);
+            touched_[e] = &b;
+        }
         boxes_[b.name] = e;
     }
     for (const ButtonSpec& b : spec_.buttons) {
@@ -160,6 +164,14 @@ void Form::keyPressEvent(QKeyEvent* e) {
 void Form::changeEvent(QEvent* e) {
     Window::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && spec_.on_focus_change) spec_.on_focus_change(*this);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* e) {
+    auto it = touched_.find(watched);
+    if (it != touched_.end() &&
+        (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress))
+        it->second->on_touch(*this);
+    return Window::eventFilter(watched, e);
 }
 
 void Form::closing() {

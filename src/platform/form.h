@@ -45,6 +45,7 @@ struct BoxSpec {
     bool password = false;  // shown as asterisks
     std::string tooltip;
     std::function<void(Form&)> on_enter;  // Enter pressed in the box
+    std::function<void(Form&)> on_touch;  // the box got or lost focus, or was clicked
 };
 
 struct ButtonSpec {
@@ -98,6 +99,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closing() override;
 
 private:
@@ -109,6 +111,7 @@ private:
     std::map<std::string, QLineEdit*, std::less<>> boxes_;
     std::map<std::string, QPushButton*, std::less<>> buttons_;
     std::map<std::string, QButtonGroup*, std::less<>> groups_;
+    std::map<QObject*, const BoxSpec*> touched_;  // boxes with an on_touch handler
 };
 
 }  // namespace platform

@@ -229,6 +229,9 @@ TEST(MainWindow, AMonthNameFollowsTheBoxes) {
     QTest::keyClick(o.main().box("mes0"), Qt::Key_Return);
     EXPECT_EQ(o.session->app.mes_2008, "Март");
     EXPECT_EQ(o.main().box("mes_2008")->text().toStdString(), "Март");
+    o.type("mes0", "4");
+    QTest::mouseClick(o.main().box("mes0"), Qt::LeftButton);
+    EXPECT_EQ(o.main().box("mes_2008")->text().toStdString(), "Апрель");
 }
 
 TEST(MainWindow, AMedicalOrganisationGoesFromItsLoginToTheSection1Screen) {
