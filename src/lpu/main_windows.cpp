@@ -48,14 +48,18 @@ PeriodBoxes boxes(platform::Form& f) {
 
 bool uses_flag(const Variant& v) { return v.rule != PeriodRule::correction; }
 
+// The period step of a button: in the date-derived window the check with the
+// button's bound and the system-date rule; in the others the copy of the
+// boxes and, at the archive correction, the button's own rule.
+bool period_step(Session& s, const Variant& v, const PeriodBoxes& b, int bound, bool (*correction)(startup::Session&)) {
+    if (v.rule == PeriodRule::system_date) return check_period(s, b, bound, true);
+    copy_period_boxes(s, b);
+    return v.rule != PeriodRule::correction || correction(s);
+}
+
 void raschet(Session& s, const Variant& v, platform::Form& f) {
     const PeriodBoxes b = boxes(f);
-    if (v.rule == PeriodRule::system_date) {
-        if (!check_period(s, b, 2017, true)) return;
-    } else {
-        copy_period_boxes(s, b);
-        if (v.rule == PeriodRule::correction && !correction_rule(s)) return;
-    }
+    if (!period_step(s, v, b, 2017, correction_rule)) return;
     empty_working_tables(s);
     if (v.rule == PeriodRule::typed && !zero_test(s, b, platform::Icon::stop)) {
         s.windows.refresh_active();
@@ -69,15 +73,10 @@ void raschet(Session& s, const Variant& v, platform::Form& f) {
 
 void view(Session& s, const Variant& v, platform::Form& f) {
     const PeriodBoxes b = boxes(f);
-    if (v.rule == PeriodRule::system_date) {
-        if (!check_period(s, b, 2015, true)) return;
-    } else {
-        copy_period_boxes(s, b);
-        if (v.rule == PeriodRule::correction && !view_rule(s)) return;
-        if (v.rule == PeriodRule::typed && !zero_test(s, b, platform::Icon::question)) {
-            s.windows.refresh_active();
-            return;
-        }
+    if (!period_step(s, v, b, 2015, view_rule)) return;
+    if (v.rule == PeriodRule::typed && !zero_test(s, b, platform::Icon::question)) {
+        s.windows.refresh_active();
+        return;
     }
     if (first_record_matches(s)) route_to_section_1(s, v.insurers());
     s.windows.refresh_active();
@@ -110,13 +109,7 @@ bool choose_into_per6(Session& s, bool folder) {
 }
 
 void load(Session& s, const Variant& v, platform::Form& f) {
-    const PeriodBoxes b = boxes(f);
-    if (v.rule == PeriodRule::system_date) {
-        if (!check_period(s, b, 2015, true)) return;
-    } else {
-        copy_period_boxes(s, b);
-        if (v.rule == PeriodRule::correction && !correction_rule(s)) return;
-    }
+    if (!period_step(s, v, boxes(f), 2015, correction_rule)) return;
     if (choose_into_per6(s, false)) s.run_program("zagr_01_tfoms");
 }
 
