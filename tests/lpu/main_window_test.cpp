@@ -2,6 +2,7 @@
 
 #include "identification/windows.h"
 #include "platform/form.h"
+#include "platform/pdf_text.h"
 #include "platform/test_ui.h"
 #include "platform/window.h"
 #include "startup/frame.h"
@@ -175,6 +176,10 @@ TEST(MainWindow, ThePrintsShowTheOrganisationAndItsCells) {
     EXPECT_NE(text.find("ГБУЗ «Городская поликлиника № 1»"), std::string::npos) << text;
     EXPECT_NE(text.find("1234.56"), std::string::npos) << text;
     EXPECT_NE(text.find("остаток предыдущего периода"), std::string::npos);
+    ASSERT_TRUE(o.session->report_to_pdf("forma_lpu_01_146", o.s / "s1.pdf"));
+    const std::string pdf = pdf_text(o.s / "s1.pdf");
+    EXPECT_NE(pdf.find("Городская поликлиника"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("1234.56"), std::string::npos) << pdf;
     EXPECT_TRUE(o.session->report_to_pdf("forma_lpu_02_146W", o.s / "s2.pdf"));
     EXPECT_TRUE(o.session->report_to_pdf("forma_lpu_03", o.s / "s3.pdf"));
 }

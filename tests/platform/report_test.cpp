@@ -1,3 +1,4 @@
+#include "platform/pdf_text.h"
 #include "platform/session.h"
 #include "platform/test_ui.h"
 #include "platform/texts.h"
@@ -42,17 +43,6 @@ struct Fixture {
         t.replace("data_ras", xbase::Date{2020, 1, 31});
     }
 };
-
-std::string pdf_text(const fs::path& pdf) {
-    std::string out;
-    std::string cmd = "pdftotext -layout '" + pdf.string() + "' -";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-    return out;
-}
 
 }  // namespace
 
