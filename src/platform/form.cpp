@@ -20,13 +20,27 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// The digits before the point of a number text, its sign not counted.
+int integer_digits(std::string_view number) {
+    int n = 0;
+    for (char c : number) {
+        if (c == '.' || c == 'e' || c == 'E') break;
+        if (c >= '0' && c <= '9') ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 Form::Form(FormSpec descriptor, Session& session)
     : Window(descriptor.name, descriptor.options, session.windows), spec_(std::move(descriptor)), session_(&session) {
     setWindowTitle(q(spec_.caption));
     resize(spec_.size);
-    for (const LabelSpec& l : spec_.labels) (new QLabel(q(l.text), this))->setGeometry(l.geometry);
+    for (const LabelSpec& l : spec_.labels) {
+        auto* label = new QLabel(q(l.text), this);
+        label->setGeometry(l.geometry);
+        label->setWordWrap(true);
+    }
     for (const BoxSpec& b : spec_.boxes) {
         auto* e = new QLineEdit(this);
         e->setObjectName(q(b.name));
@@ -39,11 +53,13 @@ Form::Form(FormSpec descriptor, Session& session)
         }
         if (auto* v = std::get_if<VariableBinding>(&b.binding); v && v->width > 0) e->setMaxLength(v->width);
         if (!b.read_only)
-            connect(e, &QLineEdit::editingFinished, this, [this, &b, e] { store(b, e); });
+            connect(e, &QLineEdit::editingFinished, this, [this, &b, e] {
+                if (e->isModified()) store(b, e);  // a box left untouched keeps what it shows
+            });
         if (b.on_enter) connect(e, &QLineEdit::returnPressed, this, [this, &b] { b.on_enter(*this); });
-        if (b.on_touch) {
+        if (b.on_touch || b.select_on_entry) {
             e->installEventFilter(this);
-            touched_[e] = &b;
+            watched_[e] = &b;
         }
         boxes_[b.name] = e;
     }
@@ -97,8 +113,14 @@ std::string Form::shown(const BoxSpec& b) const {
     if (auto* v = std::get_if<VariableBinding>(&b.binding)) return v->get ? v->get() : std::string();
     const auto& f = std::get<FieldBinding>(b.binding);
     xbase::Table* t = session_->areas.find(f.alias);
-    if (!t || !t->has_field(f.field)) return "";  // a closed area shows blanks
-    return field_text(t->record(), t->field(f.field), session_->dates);
+    if (!t) return "";  // a closed area shows blanks
+    if (!t->has_field(f.field)) return f.absent;
+    std::string text = field_text(t->record(), t->field(f.field), session_->dates);
+    if (b.integer_digits > 0 && integer_digits(text) > b.integer_digits) {
+        const xbase::FieldDescriptor& d = t->field(f.field);
+        return std::string(std::size_t(b.integer_digits + (d.decimals ? d.decimals + 1 : 0)), '*');
+    }
+    return text;
 }
 
 void Form::refresh() {
@@ -139,7 +161,8 @@ void Form::store(const BoxSpec& b, QLineEdit* e) {
                 e->setText(q(shown(b)));
                 return;
             }
-            if (!xbase::format_field_number(*n, d.width, d.decimals)) {
+            if (!xbase::format_field_number(*n, d.width, d.decimals) ||
+                (b.integer_digits > 0 && integer_digits(xbase::str(*n, 40, d.decimals)) > b.integer_digits)) {
                 session_->stop(texts::value_does_not_fit + d.name);
                 e->setText(q(shown(b)));
                 return;
@@ -152,9 +175,19 @@ void Form::store(const BoxSpec& b, QLineEdit* e) {
     e->setText(q(shown(b)));
 }
 
+// A key handler works on what the boxes show, so a box being typed into is
+// written first, as leaving it would.
+void Form::store_focused_box() {
+    for (const BoxSpec& b : spec_.boxes) {
+        QLineEdit* e = boxes_.at(b.name);
+        if (e->hasFocus() && e->isModified() && !b.read_only) store(b, e);
+    }
+}
+
 void Form::keyPressEvent(QKeyEvent* e) {
     auto it = spec_.keys.find(e->key());
     if (it != spec_.keys.end()) {
+        store_focused_box();
         it->second(*this);
         return;
     }
@@ -167,10 +200,17 @@ void Form::changeEvent(QEvent* e) {
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* e) {
-    auto it = touched_.find(watched);
-    if (it != touched_.end() &&
-        (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress))
-        it->second->on_touch(*this);
+    auto it = watched_.find(watched);
+    if (it != watched_.end()) {
+        const BoxSpec& b = *it->second;
+        if (b.on_touch &&
+            (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress))
+            b.on_touch(*this);
+        if (b.select_on_entry && e->type() == QEvent::FocusIn) {
+            QLineEdit* edit = boxes_.at(b.name);
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+        }
+    }
     return Window::eventFilter(watched, e);
 }
 

@@ -24,6 +24,8 @@ class Form;
 // read through its work area each time, and writes it when the box is left.
 struct FieldBinding {
     std::string alias, field;
+    // Shown when the open table lacks the field (a table of an older layout).
+    std::string absent;
 };
 // A box bound to a variable of the run, `width` characters wide.
 struct VariableBinding {
@@ -46,6 +48,10 @@ struct BoxSpec {
     std::string tooltip;
     std::function<void(Form&)> on_enter;  // Enter pressed in the box
     std::function<void(Form&)> on_touch;  // the box got or lost focus, or was clicked
+    // A number box's format or input mask: at most this many integer digits
+    // are shown (asterisks beyond) and taken; 0 leaves it to the field.
+    int integer_digits = 0;
+    bool select_on_entry = false;  // the whole content is selected on entry
 };
 
 struct ButtonSpec {
@@ -105,13 +111,14 @@ protected:
 private:
     std::string shown(const BoxSpec& b) const;
     void store(const BoxSpec& b, QLineEdit* edit);
+    void store_focused_box();
 
     FormSpec spec_;
     Session* session_;
     std::map<std::string, QLineEdit*, std::less<>> boxes_;
     std::map<std::string, QPushButton*, std::less<>> buttons_;
     std::map<std::string, QButtonGroup*, std::less<>> groups_;
-    std::map<QObject*, const BoxSpec*> touched_;  // boxes with an on_touch handler
+    std::map<QObject*, const BoxSpec*> watched_;  // boxes with an on_touch handler or select_on_entry
 };
 
 }  // namespace platform

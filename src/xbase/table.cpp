@@ -4,6 +4,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <thread>
@@ -83,8 +84,16 @@ FieldValue Record::value(int field) const {
 
 // ---- opening and creating
 
+namespace {
+std::uint64_t next_contents_id() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+}  // namespace
+
 Table::Table(File file, DbfHeader header, const Environment& env, OpenMode mode, bool read_only, CodePage page)
     : file_(std::move(file)), header_(std::move(header)), env_(&env), mode_(mode), read_only_(read_only), page_(page) {
+    contents_id_ = next_contents_id();
     load_records();
     rebuild_names();
     go_top();
@@ -504,6 +513,7 @@ void Table::rewrite(DbfHeader header, std::string data) {
     header_ = std::move(header);
     added_ = std::move(data);
     touched_ = true;
+    contents_id_ = next_contents_id();
     rebuild_names();
     for (Index& i : indexes_) {
         build(i);

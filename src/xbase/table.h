@@ -83,6 +83,10 @@ public:
     std::uint8_t code_page_mark() const { return header_.code_page_mark; }
     CodePage code_page() const { return page_; }
     const DbfHeader& header() const { return header_; }
+    // Unique in the run to this opening of the file and its contents since
+    // the last rewrite (pack, emptying, added fields): a window that keeps a
+    // record number tells by it that the records are no longer those it saw.
+    std::uint64_t contents_id() const { return contents_id_; }
 
     const std::vector<FieldDescriptor>& fields() const { return header_.fields; }
     std::optional<int> field_index(std::string_view name) const;  // the first of that name
@@ -223,6 +227,7 @@ private:
     std::uint32_t recno_ = 1;
     bool eof_ = true, bof_ = true;
     bool touched_ = false;
+    std::uint64_t contents_id_ = 0;
     OrderedIndex::Position cursor_;
     std::uint64_t cursor_version_ = ~std::uint64_t(0);
     std::string key_scratch_;
