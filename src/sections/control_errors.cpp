@@ -1,0 +1,33 @@
+#include "control_errors.h"
+
+#include "xbase/text_compare.h"
+
+namespace sections {
+
+void empty_control_errors(startup::Session& s) {
+    s.areas.select(control_error_area);
+    s.areas.current().zap();
+}
+
+std::string number_text(xbase::Decimal value, int width) { return xbase::str(value, width, 2); }
+
+void append_control_error(startup::Session& s, const std::string& text, xbase::Decimal first, xbase::Decimal second,
+                          const std::string& organisation) {
+    s.areas.select(control_error_area);
+    xbase::Table& t = s.areas.current();
+    t.append_blank();
+    t.replace("data_vvod", std::optional<xbase::Date>(s.clock.today()));
+    t.replace("ohib", text);
+    t.replace("lpu_name", organisation);
+    t.replace("god_0", s.app.god0);
+    t.replace("kvart", s.app.kvart0);
+    t.replace("mes_0", s.app.mes0);
+    t.replace("zn_str_ekr", number_text(first));
+    t.replace("zn_str_dbf", number_text(second));
+}
+
+bool is_information_note(std::string_view str0) {
+    return xbase::prefix_equal(str0, "СПРАВКА") || xbase::prefix_equal(str0, "ИНФ");
+}
+
+}  // namespace sections
