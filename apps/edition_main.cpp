@@ -3,6 +3,8 @@
 #include "fund/main_window.h"
 #include "identification/windows.h"
 #include "lpu/main_windows.h"
+#include "sections/error_list.h"
+#include "sections/section1_screen.h"
 #include "smo/main_window.h"
 #include "startup/frame.h"
 
@@ -17,6 +19,8 @@ int edition_main(int argc, char** argv, const char* program) {
     startup::Session session(ui, clock, startup::Folders::resolve(), *startup::find_edition(program));
     identification::register_windows(session);
     lpu::register_main_windows(session);
+    sections::register_section1_screens(session);
+    sections::register_error_list(session);
     smo::register_main_window(session);
     fund::register_main_window(session);
     startup::run_edition(session);

@@ -8,11 +8,15 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -28,6 +32,65 @@ int integer_digits(std::string_view number) {
         if (c >= '0' && c <= '9') ++n;
     }
     return n;
+}
+
+// Draws a line under each cell: a grid has row lines and no column lines.
+class RowLines : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+QTableWidget* make_grid(const GridSpec& g, QWidget* parent) {
+    auto* t = new QTableWidget(parent);
+    t->setObjectName(q(g.name));
+    t->setGeometry(g.geometry);
+    t->setColumnCount(int(g.columns.size()));
+    QStringList headers;
+    for (const GridColumn& c : g.columns) headers << q(c.header);
+    t->setHorizontalHeaderLabels(headers);
+    t->horizontalHeader()->setFixedHeight(g.header_height);
+    t->verticalHeader()->hide();
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setShowGrid(false);
+    t->setItemDelegate(new RowLines(t));
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return t;
+}
+
+// The current record of `t` as the grid's last row.
+void add_row(QTableWidget* grid, const GridSpec& g, const xbase::Table& t, const DateSettings& dates) {
+    const int row = grid->rowCount();
+    grid->insertRow(row);
+    const xbase::Record r = t.record();
+    const std::optional<QColor> colour = g.text_colour ? std::optional(g.text_colour(r)) : std::nullopt;
+    for (std::size_t c = 0; c < g.columns.size(); ++c) {
+        const std::string& field = g.columns[c].field;
+        auto* item = new QTableWidgetItem(t.has_field(field) ? q(field_text(r, t.field(field), dates)) : QString());
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (colour) item->setForeground(*colour);
+        grid->setItem(row, int(c), item);
+    }
+}
+
+// The rows are read by moving the table itself (its order and the visibility
+// of deleted records decide them), so the record it was on is gone back to:
+// another window may be working on it.
+void fill_grid(QTableWidget* grid, const GridSpec& g, xbase::WorkAreas& areas, const DateSettings& dates) {
+    grid->setRowCount(0);
+    xbase::Table* t = areas.find(g.alias);
+    if (!t) return;  // a closed area shows an empty grid
+    const bool was_eof = t->eof();
+    const std::uint32_t was = t->recno();
+    for (t->go_top(); !t->eof(); t->skip()) add_row(grid, g, *t, dates);
+    if (!was_eof) t->go_to(was);
 }
 
 }  // namespace
@@ -91,6 +154,7 @@ Form::Form(FormSpec descriptor, Session& session)
         });
         groups_[g.name] = group;
     }
+    for (const GridSpec& g : spec_.grids) grids_[g.name] = make_grid(g, this);
     refresh();
 }
 
@@ -107,6 +171,11 @@ QPushButton* Form::button(std::string_view name) const {
 QButtonGroup* Form::option_group(std::string_view name) const {
     auto it = groups_.find(name);
     return it == groups_.end() ? nullptr : it->second;
+}
+
+QTableWidget* Form::grid(std::string_view name) const {
+    auto it = grids_.find(name);
+    return it == grids_.end() ? nullptr : it->second;
 }
 
 std::string Form::shown(const BoxSpec& b) const {
@@ -136,6 +205,7 @@ void Form::refresh() {
     for (const OptionGroupSpec& g : spec_.option_groups)
         if (g.get)
             if (auto* r = groups_.at(g.name)->button(g.get())) r->setChecked(true);
+    for (const GridSpec& g : spec_.grids) fill_grid(grids_.at(g.name), g, session_->areas, session_->dates);
 }
 
 void Form::store(const BoxSpec& b, QLineEdit* e) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "window.h"
 
+#include <QColor>
 #include <QRect>
 #include <QSize>
 
@@ -14,6 +15,11 @@
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
+
+namespace xbase {
+class Record;
+}
 
 namespace platform {
 
@@ -75,6 +81,23 @@ struct OptionGroupSpec {
     std::function<void(Form&, int)> on_choose;
 };
 
+struct GridColumn {
+    std::string field, header;
+};
+
+// A read-only list of the records of the table under `alias`, in its
+// controlling order, read through its work area each time the form
+// refreshes; the table's current record stays where it was.
+struct GridSpec {
+    std::string name;
+    QRect geometry;
+    std::string alias;
+    std::vector<GridColumn> columns;
+    // The text colour of a row; the style's colour when not given.
+    std::function<QColor(const xbase::Record&)> text_colour;
+    int header_height = 20;
+};
+
 // A screen as data: the printed form's captions, boxes and buttons.
 struct FormSpec {
     std::string name, caption;
@@ -84,6 +107,7 @@ struct FormSpec {
     std::vector<BoxSpec> boxes;
     std::vector<ButtonSpec> buttons;
     std::vector<OptionGroupSpec> option_groups;
+    std::vector<GridSpec> grids;
     std::map<int, std::function<void(Form&)>> keys;  // Qt::Key -> handler
     std::function<void(Form&)> on_close;
     std::function<void(Form&)> on_focus_change;  // the window got or lost focus
@@ -99,6 +123,7 @@ public:
     QLineEdit* box(std::string_view name) const;
     QPushButton* button(std::string_view name) const;
     QButtonGroup* option_group(std::string_view name) const;
+    QTableWidget* grid(std::string_view name) const;
 
     void refresh() override;
 
@@ -118,6 +143,7 @@ private:
     std::map<std::string, QLineEdit*, std::less<>> boxes_;
     std::map<std::string, QPushButton*, std::less<>> buttons_;
     std::map<std::string, QButtonGroup*, std::less<>> groups_;
+    std::map<std::string, QTableWidget*, std::less<>> grids_;
     std::map<QObject*, const BoxSpec*> watched_;  // boxes with an on_touch handler or select_on_entry
 };
 

@@ -1,1 +1,96 @@
-// (being written)
+#include "error_list.h"
+
+#include "control_errors.h"
+
+#include "db/registers.h"
+#include "platform/field_text.h"
+#include "platform/form.h"
+
+#include <memory>
+
+namespace sections {
+namespace {
+
+constexpr int register_area = 7;  // f_zor_eve
+
+struct Organisation {
+    std::string name, address;
+};
+
+// The register is put back on the record and order it had: the window that
+// opened the list may be working on it.
+Organisation registered_organisation(startup::Session& s) {
+    xbase::Table* reg = s.areas.table(register_area);
+    if (!reg) return {};
+    const int order = reg->order();
+    const bool was_eof = reg->eof();
+    const std::uint32_t was = reg->recno();
+    Organisation o;
+    if (db::find_by_code(*reg, s.app.kod0)) {
+        const xbase::Record r = reg->record();
+        o = {platform::field_text(r, reg->field("lpu_name"), s.dates),
+             platform::field_text(r, reg->field("adr_poh"), s.dates)};
+    }
+    reg->select_order(order);
+    if (was_eof) {
+        reg->go_bottom();
+        reg->skip();
+    } else {
+        reg->go_to(was);
+    }
+    return o;
+}
+
+QColor row_colour(const xbase::Record& r) {
+    return is_information_note(r.text("str0")) ? QColor(0, 185, 47) : QColor(255, 0, 0);
+}
+
+void print_list(platform::Form& f) {
+    platform::Session& s = f.session();
+    s.areas.select(control_error_area);
+    if (xbase::Table* t = s.areas.table(control_error_area)) t->go_top();
+    s.preview_report("prot_ohib");
+}
+
+void close_list(platform::Form& f) { f.release(); }
+
+platform::FormSpec error_list(startup::Session& s) {
+    // Looked up once, when the window opens.
+    auto organisation = std::make_shared<const Organisation>(registered_organisation(s));
+    platform::FormSpec f;
+    f.name = "form_lpu_ohib";
+    f.caption = "ОШИБКИ ПО ФОРМЕ №1  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ";
+    f.size = {900, 520};
+    f.options.on_bottom = true;
+    f.labels = {{"Название  ЛПУ", {10, 10, 130, 22}}, {"Почтовый адрес", {10, 40, 130, 22}}};
+    f.boxes = {
+        {"lpu_name", {150, 10, 740, 22}, platform::VariableBinding{[organisation] { return organisation->name; }}, true},
+        {"adr_poh", {150, 40, 740, 22}, platform::VariableBinding{[organisation] { return organisation->address; }},
+         true},
+    };
+    f.grids = {{"errors",
+                {10, 75, 880, 385},
+                "ohib_oms",
+                {{"str0", "Str0"},
+                 {"ohib", "Ohib"},
+                 {"lpu_name", "Lpu_name"},
+                 {"god_0", "God_0"},
+                 {"kvart", "Kvart"},
+                 {"mes_0", "Mes_0"},
+                 {"zn_str_ekr", "Zn_str_ekr"},
+                 {"zn_str_dbf", "Zn_str_dbf"},
+                 {"data_vvod", "Data_vvod"}},
+                row_colour}};
+    f.buttons = {{"print", "ПЕЧАТЬ", {10, 475, 150, 30}, print_list},
+                 {"exit", "ВЫХОД", {740, 475, 150, 30}, close_list}};
+    f.keys[Qt::Key_Escape] = close_list;
+    return f;
+}
+
+}  // namespace
+
+void register_error_list(startup::Session& s) {
+    s.windows.add("form_lpu_ohib", [&s] { return new platform::Form(error_list(s), s); });
+}
+
+}  // namespace sections

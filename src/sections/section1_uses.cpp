@@ -1,1 +1,162 @@
-// (being written)
+#include "section1_uses.h"
+
+#include <algorithm>
+
+namespace sections {
+namespace {
+
+const char* const section2_tooltip = "Формирование 2-го раздела формы";
+const char* const escape_legend = "ESC - Проверка с Выходом";
+const char* const archive_banner = "ВНИМАНИЕ !!!   ВЫ РАБОТАЕТЕ С АРХИВОМ по МО";
+const char* const x2_without_blank = "Стр.21.8+26.8= ";
+
+Section1Button errors() { return {Action::error_list, "ПРОСМОТР ОШИБОК", ""}; }
+Section1Button next() { return {Action::next_sheet, " >>>>> Лист", "Выход на следующий лист"}; }
+Section1Button emergency() { return {Action::emergency_exit, "Авар.выход", "Аварийный выход с сохранением с ошибками "}; }
+Section1Button print() { return {Action::print, "Печать ч. №1", "Печать полисов в режиме потока для экст.случая"}; }
+Section1Button inert(const char* caption) { return {Action::nothing, caption, section2_tooltip}; }
+
+// The formats of the model use, and with row 06 formatted as well.
+std::map<std::string, int> model_formats() {
+    return {{"01", 12}, {"03", 13}, {"04", 12}, {"05", 12}, {"07", 12}, {"08", 12}, {"09", 12}};
+}
+std::map<std::string, int> formats_with_06() {
+    auto f = model_formats();
+    f["06"] = 12;
+    return f;
+}
+// The region total's input masks, at most the 13 integer digits a cell holds.
+std::map<std::string, int> region_masks() {
+    std::map<std::string, int> m = {{"01", 14}, {"01a", 13}, {"01b", 13}, {"02", 14}, {"03", 13}, {"04", 13}, {"05", 14},
+                                    {"06", 13}, {"07", 14}, {"07a", 15}, {"07b", 13}, {"08", 15}, {"09", 14}};
+    for (auto& [row, digits] : m) digits = std::min(digits, 13);
+    return m;
+}
+const std::vector<std::string> insurer_read_only = {"05", "08", "09"};
+const std::vector<std::string> no_x4_x5 = {"X4", "X5"};
+
+std::vector<Section1Use> make_uses() {
+    std::vector<Section1Use> u;
+    {
+        Section1Use m{"form_lpu_01-1_146", {1, 2, 3}, "r_1_0", 4};
+        m.cross_values = CrossValues::first_records;
+        m.digits = model_formats();
+        m.buttons = {errors(), next(), emergency(), print(), inert(" № 1"), inert("ЛПУ")};
+        m.next_sheet = "form_lpu_02_W";
+        m.legend = escape_legend;
+        u.push_back(m);
+
+        Section1Use i = m;
+        i.name = "form_lpu_01_146";
+        i.without = no_x4_x5;
+        i.prefixes = {{"X2", x2_without_blank}};
+        i.cross_values = CrossValues::current_records;
+        i.balance_box = true;
+        i.read_only_rows = insurer_read_only;
+        i.digits = {{"08", 12}, {"09", 12}};
+        i.buttons.push_back(inert("СМО"));
+        i.emergency_ms = 1000;
+        u.push_back(i);
+
+        Section1Use r{"form_lpu_01lpu_146", {11, 12, 13}, "r_1_0", 14};
+        r.prefixes = {{"X2", x2_without_blank}};
+        r.reviewed_name = r.balance_box = true;
+        r.digits = formats_with_06();
+        r.row03_two_blanks = true;
+        r.buttons = {errors(), next(), emergency(), print(), inert(" № 1")};
+        r.next_sheet = "form_lpu_02lpu_ww5";
+        r.emergency_ms = 1000;
+        r.print_layouts = {"forma_lpu_01_146", "forma_lpu_02_146W", "forma_lpu_03_W"};
+        r.legend = escape_legend;
+        u.push_back(r);
+
+        Section1Use t{"form_lpu_01smo_146", {11, 12, 13}, "r_1_0", 14};
+        t.prefixes = {{"X2", x2_without_blank}};
+        t.middles = {{"S6", " не <> стр. 27.8+29.8+30.8+27b.8+31.8 = "}};
+        t.reviewed_name = t.balance_box = true;
+        t.digits = region_masks();
+        t.select_on_entry = {"01", "01a"};
+        t.buttons = {errors(), next(), emergency(), print(), inert(" № 1"), inert("СМО"), inert("ТФОМС")};
+        t.next_sheet = "form_lpu_02SMO_W5";
+        t.emergency_ms = 1000;
+        t.legend = escape_legend;
+        t.legend_count = 2;
+        u.push_back(t);
+    }
+    {
+        Section1Use p{"form_lpu_01-1_146_k", {31, 32, 33}, "v_1_0", 0, rule_set_b};
+        p.digits = formats_with_06();
+        p.buttons = {errors(), next(), emergency(), print(), inert(" № 1"), inert("ЛПУ-ПРОСМОТР"),
+                     {Action::archive, "АРХИВ РАЗД.№1 ", section2_tooltip}};
+        p.next_sheet = "form_lpu_02lpu_k";
+        p.print_layouts = {"forma_lpu_01_146", "forma_lpu_02_146", "forma_lpu_03"};
+        p.legend = escape_legend;
+        p.goes_top_on_opening = true;
+        u.push_back(p);
+
+        Section1Use i = p;
+        i.name = "form_lpu_01_146_k";
+        i.without = no_x4_x5;
+        i.balance_box = true;
+        i.read_only_rows = insurer_read_only;
+        i.buttons.pop_back();
+        i.emergency_ms = 1000;
+        i.goes_top_on_opening = false;
+        u.push_back(i);
+    }
+    {
+        Section1Use c{"form_lpu_01lpu_146a", {11, 12, 13}, "r_1_0", 14, rule_set_b};
+        c.balance_box = true;
+        c.digits = formats_with_06();
+        c.buttons = {inert(" № 1")};
+        c.legend = archive_banner;
+        c.close_box_works = true;
+        u.push_back(c);
+
+        Section1Use v{"form_lpu_01lpu_146aa", {41, 42, 43}, "u_1_0", 0, rule_set_b};
+        v.prefixes = {{"X1", "Стр.10.8+15.8+20.8 = "}};
+        v.cross_values = CrossValues::first_records;
+        v.section1_to_first_after_run = true;
+        v.balance_box = true;
+        v.digits = formats_with_06();
+        v.buttons = {{Action::open_beside, "АРХИВ РАЗД.№2 ", section2_tooltip, "form_lpu_02lpu_aa"},
+                     {Action::open_beside, "АРХИВ РАЗД.№3 ", section2_tooltip, "form_lpu_03lpu_aa"},
+                     errors(), emergency(), inert(" № 1")};
+        v.legend = archive_banner;
+        v.goes_top_on_opening = true;
+        u.push_back(v);
+
+        // An archived report of an insurer payer, shown at the fund: the
+        // insurer's layout, rule set B without X4 and X5, nothing stored.
+        Section1Use a{insurer_archive_screen, {11, 12, 13}, "r_1_0", 0, rule_set_b};
+        a.without = no_x4_x5;
+        a.balance_box = true;
+        a.read_only_rows = insurer_read_only;
+        a.digits = {{"08", 12}, {"09", 12}};
+        a.legend = archive_banner;
+        a.close_box_works = true;
+        u.push_back(a);
+    }
+    return u;
+}
+
+}  // namespace
+
+std::vector<Check> Section1Use::checks() const {
+    std::vector<Check> c;
+    for (const Check& k : rules()) {
+        if (std::find(without.begin(), without.end(), k.name) != without.end()) continue;
+        Check x = k;
+        if (auto p = prefixes.find(k.name); p != prefixes.end()) x.prefix = p->second;
+        if (auto m = middles.find(k.name); m != middles.end()) x.middle = m->second;
+        c.push_back(std::move(x));
+    }
+    return c;
+}
+
+const std::vector<Section1Use>& section1_uses() {
+    static const std::vector<Section1Use> uses = make_uses();
+    return uses;
+}
+
+}  // namespace sections

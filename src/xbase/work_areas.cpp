@@ -17,9 +17,12 @@ fs::path canonical_or_same(const fs::path& p) {
 
 }  // namespace
 
-Table& WorkAreas::open(int area, const fs::path& path, std::string_view alias, OpenMode mode,
+Table& WorkAreas::open(int area, const fs::path& path_given, std::string_view alias_given, OpenMode mode,
                        const std::vector<IndexSpec>& indexes) {
     if (area < 1) throw Error("work area " + std::to_string(area) + " does not exist");
+    // Copies: the path or alias may be those of the table this closes.
+    const fs::path path = path_given;
+    const std::string alias(alias_given);
     close(area);
     for (const auto& [n, a] : areas_)
         if (equal_ignoring_case(a.alias, alias))
@@ -28,7 +31,7 @@ Table& WorkAreas::open(int area, const fs::path& path, std::string_view alias, O
     o.mode = mode;
     auto t = Table::open(path, *env_, o);
     Area& a = areas_[area];
-    a.alias = std::string(alias);
+    a.alias = alias;
     a.table = std::move(t);
     try {
         attach(area, indexes);

@@ -1,0 +1,63 @@
+#pragma once
+#include "startup/session.h"
+
+#include "xbase/decimal.h"
+
+#include <string>
+#include <vector>
+
+namespace sections {
+
+// A cell of section 1, 2 or 3 of form N-1 with its sign in a sum.
+struct Term {
+    int section;
+    const char* field;
+    int sign = 1;
+};
+
+enum class FailsWhen { sides_differ, left_greater };
+
+// One arithmetic control: two sums compared exactly, and the message that a
+// failure leaves: prefix, left side, middle, right side, difference label
+// and difference (left minus right), the amounts as number texts of
+// `text_width`.
+struct Check {
+    std::string name;  // "S1" .. "S8", "X1" .. "X5"
+    std::vector<Term> left, right;
+    FailsWhen fails_when = FailsWhen::sides_differ;
+    std::string prefix, middle, difference_label = " разн.=";
+    int text_width = 14;
+    // Cross-checks take sections 2 and 3 where the run's CrossValues says.
+    bool cross = false;
+};
+
+// The sum checks of the total rows of sections 2 and 3 (S1 to S8) and the
+// cross-checks against section 1 (X1 to X5): rule set A, which counts the
+// sub-rows and rows 20 and 31 inside their totals, and rule set B, which
+// counts row 20 once, in X1, and row 31 nowhere.
+const std::vector<Check>& rule_set_a();
+const std::vector<Check>& rule_set_b();
+
+// Where the cross-checks read sections 2 and 3: the records the sum checks
+// read, or the first records of their tables (the tables are moved there).
+enum class CrossValues { current_records, first_records };
+
+// One run: the work areas of sections 1 to 3 and the checks in their order.
+struct ControlRun {
+    int areas[3];
+    std::vector<Check> checks;
+    CrossValues cross_values = CrossValues::current_records;
+};
+
+// Empties the error table and clears ohib_razd1, then runs every check and
+// appends a failure record for each that fails, under kod0 and the current
+// period. A cell that a table lacks (an older layout), or an empty table,
+// reads as zero. Returns the number of failures.
+int run_controls(startup::Session& s, const ControlRun& run);
+
+// The decision that ends a run: true when nothing failed; otherwise
+// ohib_razd1 := 1 and the box that names the section to correct (3 before 2
+// before 1, the last with the count), and false.
+bool controls_passed(startup::Session& s, int failures);
+
+}  // namespace sections

@@ -1,0 +1,41 @@
+#pragma once
+#include "section1_uses.h"
+#include "section_store.h"
+
+#include "platform/form.h"
+#include "startup/session.h"
+
+#include <optional>
+
+namespace sections {
+
+// The section 1 screen of form N-1 in one of its uses. It remembers the
+// record it opened on and stores only while its area still stands there.
+class Section1Screen : public platform::Form {
+public:
+    Section1Screen(startup::Session& s, const Section1Use& use);
+
+    startup::Session& edition() { return *session_; }
+    const Section1Use& use() const { return *use_; }
+    bool stores() const { return use_->store_area != 0; }
+    // Stores the shown section 1 under the key it opened on.
+    bool store();
+    bool still_bound() const;
+
+private:
+    startup::Session* session_;
+    const Section1Use* use_;
+    StoreUse store_use_;
+    std::optional<BoundRecord> bound_;
+};
+
+// What the screen's keys and buttons do.
+void escape(Section1Screen& w);
+void next_sheet(Section1Screen& w);
+void emergency_exit(Section1Screen& w);
+void recompute_row_02(Section1Screen& w);
+
+// The section 1 screens of every use, by their window names.
+void register_section1_screens(startup::Session& s);
+
+}  // namespace sections

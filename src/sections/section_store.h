@@ -1,0 +1,52 @@
+#pragma once
+#include "startup/session.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sections {
+
+// How one screen or loader stores a shown section: the current record of
+// the source area is written into the store under its key, updated when
+// the key is there and appended when not, after a notice saying which.
+struct StoreUse {
+    int source_area = 0, store_area = 0, key_order = 0;
+    // Form N-1 stores are keyed by the recipient kod_fil as payer, and an
+    // appended record takes it as smo; form N-2 stores have no payer part.
+    bool payer_in_key = true;
+    std::string title;                       // of both notices
+    std::string entered_text;                // the not-found notice
+    std::vector<std::string> data_fields;    // copied on update and on append
+    bool stamp_version = false;              // ver := versi_p
+    bool date_today = false;                 // data_ras := today, not copied
+    bool payer_on_update = false;            // smo := kod_fil on update too
+    int notice_ms = 500;
+};
+
+// Section 1 of form N-1 from `source_area` into `store_area`, order 4.
+StoreUse section1_store(int source_area, int store_area);
+
+// The sought key: kod_fil + lpu_cod + period of the source record (form
+// N-1), or lpu_cod + period (form N-2), each part at full width.
+std::string sought_key(startup::Session& s, const StoreUse& u);
+
+// The record a screen opened on: the table's contents, the record number
+// and the key it will store under. A screen stores only while its source
+// area still stands on that record.
+struct BoundRecord {
+    std::uint64_t contents = 0;
+    std::uint32_t record = 0;
+    std::string key;
+};
+std::optional<BoundRecord> bound_record(startup::Session& s, const StoreUse& u);
+bool still_bound(startup::Session& s, const StoreUse& u, const BoundRecord& b);
+
+// Stores the shown section. Refused with a stop box, writing nothing, when
+// the record's organisation or period is blank, or when `bound` is given
+// and the source no longer stands on it. Leaves the store's area selected
+// under the key order. True when stored.
+bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound = nullptr);
+
+}  // namespace sections

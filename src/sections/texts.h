@@ -1,0 +1,29 @@
+#pragma once
+
+// Texts of the section screens of form N-1.
+namespace sections::texts {
+
+inline constexpr const char* attention_title = "ВНИМАНИЕ !!!!  ";
+inline constexpr const char* correct_section_1 = "НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ В РАЗДЕЛЕ 1";
+inline constexpr const char* correct_section_2 = "НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ В РАЗДЕЛЕ 2";
+inline constexpr const char* correct_section_3 = "НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ В РАЗДЕЛЕ 3";
+
+inline constexpr const char* corrected = "ОТКОРРЕКТИРОВАНО";
+inline constexpr const char* entered = "ВВЕДЕНО";
+
+inline constexpr const char* archive_key = " kod_fil+lpucod+ГОД,КВАРТАЛ,МЕСЯЦ ПО 1 РАЗДЕЛУ !!!= ";
+inline constexpr const char* archive_misses[3] = {" НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 1 РАЗДЕЛУ !!!",
+                                                  " НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 2 РАЗДЕЛУ !!!",
+                                                  " НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 3 РАЗДЕЛУ !!!"};
+
+// This program's own refusals.
+inline constexpr const char* table_error = "ОШИБКА ТАБЛИЦЫ: ";
+inline constexpr const char* sum_does_not_fit = "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ ";
+inline constexpr const char* no_package_record = "НЕТ ЗАПИСИ 1 РАЗДЕЛА В ПРОСМАТРИВАЕМОМ ПАКЕТЕ !!!";
+inline constexpr const char* blank_key =
+    "ЗАПИСЬ С НЕЗАПОЛНЕННЫМ КОДОМ ЛПУ ИЛИ ПЕРИОДОМ НЕ СОХРАНЯЕТСЯ !!!";
+inline constexpr const char* record_changed =
+    "ДАННЫЕ ЭКРАНА БОЛЬШЕ НЕ СООТВЕТСТВУЮТ РАБОЧЕЙ ЗАПИСИ (ПОВТОРНЫЙ РАСЧЕТ ИЛИ ДРУГАЯ ОРГАНИЗАЦИЯ): "
+    "СОХРАНЕНИЕ НЕВОЗМОЖНО !!!";
+
+}  // namespace sections::texts

@@ -1,0 +1,112 @@
+#pragma once
+#include "sections/error_list.h"
+#include "sections/section1_screen.h"
+
+#include "platform/test_ui.h"
+#include "startup/config.h"
+#include "startup/period.h"
+#include "startup/preparation.h"
+#include "startup/test_installation.h"
+#include "xbase/text.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+// An edition prepared on a test installation with the section 1 screens and
+// the error list registered; the next sheets are stand-ins.
+struct Edition {
+    Scratch scratch;
+    platform::TestUi ui;
+    platform::FixedClock clock{{{2020, 2, 10}, 9, 0, 0}};
+    startup::Folders folders = make_test_installation(scratch);
+    std::unique_ptr<startup::Session> session;
+
+    explicit Edition(const char* program) {
+        session = std::make_unique<startup::Session>(ui, clock, folders, *startup::find_edition(program));
+        startup::Session& s = *session;
+        sections::register_section1_screens(s);
+        sections::register_error_list(s);
+        for (const char* sheet : {"form_lpu_02_W", "form_lpu_02lpu_k", "form_lpu_02lpu_aa", "form_lpu_03lpu_aa"})
+            s.windows.add(sheet, [&s, sheet] { return new platform::Window(sheet, {}, s.windows); });
+        for (const char* sheet : {"form_lpu_02lpu_ww5", "form_lpu_02SMO_W5"})
+            s.windows.add(sheet, [&s, sheet] {
+                platform::WindowOptions modal;
+                modal.modal = true;
+                return new platform::Window(sheet, modal, s.windows);
+            });
+        EXPECT_TRUE(startup::load_configuration(s));
+        s.app = startup::start_values(s.edition, s.config.reporting_year);
+        s.app.versi_p = "V-test";
+        s.app.god0 = "2020";
+        s.app.kvart0 = "1 ";
+        s.app.mes0 = "1 ";
+        s.current_folder = folders.database;
+        EXPECT_TRUE(startup::prepare_tables(s));
+        ui.clear();
+    }
+
+    xbase::Table& area(int n) { return *session->areas.table(n); }
+    startup::AppState& app() { return session->app; }
+
+    // Appends a record of the report: payer, organisation "01", January 2020,
+    // and the given cells.
+    void report(int area_number, const char* smo, std::initializer_list<std::pair<const char*, std::int64_t>> cents = {},
+                const char* lpu = "01") {
+        xbase::Table& t = area(area_number);
+        t.append_blank();
+        t.replace("smo", smo);
+        t.replace("lpu_cod", lpu);
+        t.replace("god_0", "2020");
+        t.replace("kvart", "1 ");
+        t.replace("mes_0", "1 ");
+        t.replace("ver", "V-old");
+        t.replace("data_ras", std::optional<xbase::Date>(xbase::Date{2020, 2, 1}));
+        set(area_number, cents);
+    }
+    void set(int area_number, std::initializer_list<std::pair<const char*, std::int64_t>> cents) {
+        for (auto [field, value] : cents) area(area_number).replace(field, xbase::Decimal(value, 2));
+    }
+
+    sections::Section1Screen* open(const char* name) {
+        return static_cast<sections::Section1Screen*>(session->windows.open(name));
+    }
+    bool is_open(const char* name) const { return !session->windows.open_windows(name).empty(); }
+    std::string last_box() const { return ui.boxes().empty() ? "" : ui.boxes().back().text; }
+    std::vector<std::string> box_texts() const {
+        std::vector<std::string> t;
+        for (const auto& b : ui.boxes()) t.push_back(b.text);
+        return t;
+    }
+
+    // What a person does on a screen.
+    static void escape(platform::Form& w) { QTest::keyClick(&w, Qt::Key_Escape); }
+    static void press(platform::Form& w, const char* caption) {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(caption)) return QTest::mouseClick(b, Qt::LeftButton);
+        ADD_FAILURE() << "no button " << caption;
+    }
+    // Types into a box and leaves it with Return.
+    static void type(platform::Form& w, const char* box, const char* text) {
+        QLineEdit* e = w.box(box);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, QString::fromUtf8(text));
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+
+    // The failure texts in ohib_oms, in their order.
+    std::vector<std::string> failures() {
+        std::vector<std::string> f;
+        xbase::Table& t = area(23);
+        for (std::uint32_t n = 1; n <= t.record_count(); ++n) f.push_back(xbase::trim_right(t.record(n).text("ohib")));
+        return f;
+    }
+};
