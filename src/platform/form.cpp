@@ -216,7 +216,7 @@ void Form::store(const BoxSpec& b, QLineEdit* e) {
     }
     const auto& f = std::get<FieldBinding>(b.binding);
     xbase::Table* t = session_->areas.find(f.alias);
-    if (!t || t->eof() || !t->has_field(f.field)) {
+    if (!t || t->eof() || !t->has_field(f.field) || (spec_.may_write && !spec_.may_write(*this))) {
         e->setText(q(shown(b)));
         return;
     }

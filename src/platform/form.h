@@ -111,6 +111,8 @@ struct FormSpec {
     std::map<int, std::function<void(Form&)>> keys;  // Qt::Key -> handler
     std::function<void(Form&)> on_close;
     std::function<void(Form&)> on_focus_change;  // the window got or lost focus
+    // Asked before a box writes its field; it says itself why not.
+    std::function<bool(Form&)> may_write;
 };
 
 // The one window class that every descriptor-built screen is.

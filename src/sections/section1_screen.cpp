@@ -169,6 +169,12 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
     }
     f.size = {1000, y + 34 + int((u.buttons.size() + per_line - 1) / per_line) * (bh + 6) + 10};
     f.keys[Qt::Key_Escape] = [](platform::Form& form) { escape(screen(form)); };
+    if (u.store_area) f.may_write = [](platform::Form& form) {
+        Section1Screen& w = screen(form);
+        if (w.still_bound()) return true;
+        w.edition().stop(texts::record_changed);
+        return false;
+    };
     return f;
 }
 
@@ -194,8 +200,9 @@ bool Section1Screen::still_bound() const {
 
 bool Section1Screen::store() {
     if (!bound_) {
-        // Opened on no record, or on one with a blank key: nothing to store.
-        session_->stop(texts::blank_key);
+        // Opened on no record: whatever stands there now is not its own.
+        xbase::Table* t = session_->areas.table(use_->areas[0]);
+        session_->stop(t && !t->eof() ? texts::record_changed : texts::blank_key);
         return false;
     }
     return store_section(*session_, store_use_, &*bound_);
@@ -204,7 +211,7 @@ bool Section1Screen::store() {
 void recompute_row_02(Section1Screen& w) {
     startup::Session& s = w.edition();
     xbase::Table* t = s.areas.find(w.use().alias);
-    if (!t || t->eof() || !t->has_field("str_02_3")) return;
+    if (!t || t->eof() || !t->has_field("str_02_3") || (w.stores() && !w.still_bound())) return;
     // The boxes as they show now: a box being left has not written yet.
     auto shown = [&](const char* field) {
         auto n = xbase::parse_stored_number(w.box(field)->text().toStdString());

@@ -74,8 +74,15 @@ struct Edition {
         for (auto [field, value] : cents) area(area_number).replace(field, xbase::Decimal(value, 2));
     }
 
+    // Opens a screen and makes it the active window, so that its boxes take
+    // the focus as they would under a person's hand.
     sections::Section1Screen* open(const char* name) {
-        return static_cast<sections::Section1Screen*>(session->windows.open(name));
+        auto* w = static_cast<sections::Section1Screen*>(session->windows.open(name));
+        if (w) {
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
     }
     bool is_open(const char* name) const { return !session->windows.open_windows(name).empty(); }
     std::string last_box() const { return ui.boxes().empty() ? "" : ui.boxes().back().text; }

@@ -1,1 +1,345 @@
-// (being written)
+#include "edition_fixture.h"
+
+#include "db/record_layouts.h"
+#include "platform/window.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+using sections::Section1Screen;
+using Strings = std::vector<std::string>;
+
+const char* const amount_rows[] = {"01", "01a", "01b", "02", "03", "04", "05", "06", "07", "07a", "07b", "08", "09"};
+std::string cell(const std::string& row) { return "str_" + row + "_3"; }
+
+Strings read_only_rows(Section1Screen& w) {
+    Strings r;
+    for (const char* row : amount_rows)
+        if (w.box(cell(row))->isReadOnly()) r.push_back(row);
+    return r;
+}
+
+Strings captions(Section1Screen& w) {
+    Strings c;
+    for (QPushButton* b : w.findChildren<QPushButton*>()) c.push_back(b->text().toStdString());
+    return c;
+}
+
+TEST(Section1Screen, EachUseOpensWithItsRowsButtonsAndHeader) {
+    const Strings entry = {"ПРОСМОТР ОШИБОК", " >>>>> Лист", "Авар.выход", "Печать ч. №1", " № 1"};
+    auto with = [](Strings s, std::initializer_list<const char*> more) {
+        s.insert(s.end(), more.begin(), more.end());
+        return s;
+    };
+    struct Case {
+        const char* name;
+        Strings read_only, buttons;
+        bool balance, reviewed_name, close_box_works;
+    } cases[] = {
+        {"form_lpu_01-1_146", {"02"}, with(entry, {"ЛПУ"}), false, false, false},
+        {"form_lpu_01_146", {"02", "05", "08", "09"}, with(entry, {"ЛПУ", "СМО"}), true, false, false},
+        {"form_lpu_01lpu_146", {"02"}, entry, true, true, false},
+        {"form_lpu_01smo_146", {"02"}, with(entry, {"СМО", "ТФОМС"}), true, true, false},
+        {"form_lpu_01-1_146_k", {"02"}, with(entry, {"ЛПУ-ПРОСМОТР", "АРХИВ РАЗД.№1 "}), false, false, false},
+        {"form_lpu_01_146_k", {"02", "05", "08", "09"}, with(entry, {"ЛПУ-ПРОСМОТР"}), true, false, false},
+        {"form_lpu_01lpu_146a", {"02"}, {" № 1"}, true, false, true},
+        {"form_lpu_01lpu_146aa", {"02"}, {"АРХИВ РАЗД.№2 ", "АРХИВ РАЗД.№3 ", "ПРОСМОТР ОШИБОК", "Авар.выход", " № 1"}, true,
+         false, false},
+        {"form_lpu_01_146a", {"02", "05", "08", "09"}, {}, true, false, true},
+    };
+    Edition e("pr_oms_foms");
+    e.app().naim0 = "Организация";
+    e.app().naim0_1 = "Рассматриваемая";
+    for (const Case& c : cases) {
+        Section1Screen* w = e.open(c.name);
+        ASSERT_TRUE(w) << c.name;
+        EXPECT_EQ(w->windowTitle().toStdString(), "РАЗДЕЛ 1.  ИСПОЛЬЗОВАНИЕ СРЕДСТВ ОБЯЗАТЕЛЬНОГО МЕДИЦИНСКОГО СТРАХОВАНИЯ");
+        EXPECT_EQ(read_only_rows(*w), c.read_only) << c.name;
+        EXPECT_EQ(captions(*w), c.buttons) << c.name;
+        EXPECT_EQ(w->box("ostkon") != nullptr, c.balance) << c.name;
+        if (c.balance) EXPECT_EQ(w->box("ostkon")->text().toStdString(), "0") << c.name;
+        EXPECT_EQ(w->box("name")->text().toStdString(), c.reviewed_name ? "Рассматриваемая" : "Организация") << c.name;
+        EXPECT_EQ(w->options().close_box == platform::CloseBox::working, c.close_box_works) << c.name;
+        EXPECT_FALSE(w->options().modal);
+        w->release();
+    }
+}
+
+// The medical organisation's report of "01" for the fund, prepared in
+// areas 1 to 3, on the model screen.
+struct Entry : Edition {
+    Entry() : Edition("pr_zor_eve") {
+        app().kod0 = "01";
+        app().kod_fil = "WW";
+        for (int n : {1, 2, 3}) report(n, "WW");
+    }
+    xbase::Decimal stored(const char* field) { return area(4).record(1).number(field); }
+};
+
+TEST(Section1Screen, Row02FollowsRows03And04WhenTheirBoxesAreTouched) {
+    Entry e;
+    e.set(1, {{"str_02_3", 99900}, {"str_03_3", 10000}});
+    Section1Screen* w = e.open("form_lpu_01-1_146");
+    EXPECT_EQ(w->box("str_02_3")->text().toStdString(), "999.00");  // not computed on opening
+    Edition::type(*w, "str_04_3", "50");
+    w->box("str_06_3")->setFocus();  // box 04 left
+    EXPECT_EQ(e.area(1).number("str_02_3"), xbase::Decimal(15000, 2));
+    EXPECT_EQ(w->box("str_02_3")->text().toStdString(), "150.00");
+}
+
+TEST(Section1Screen, AStoredRow02IsStoredAgainUntouched) {
+    Entry e;
+    e.set(1, {{"str_02_3", 99900}});
+    Section1Screen* w = e.open("form_lpu_01-1_146");
+    Edition::escape(*w);
+    EXPECT_EQ(e.stored("str_02_3"), xbase::Decimal(99900, 2));
+}
+
+TEST(Section1Screen, EscRunsTheControlsStoresAndClosesOnlyWhenNothingFailed) {
+    Entry e;
+    Section1Screen* w = e.open("form_lpu_01-1_146");
+    // Typed and not left: Esc tests and stores what the box shows.
+    w->box("str_01_3")->setFocus();
+    QTest::keyClicks(w->box("str_01_3"), "1");
+    Edition::escape(*w);
+    EXPECT_TRUE(e.is_open("form_lpu_01-1_146"));
+    EXPECT_EQ(e.box_texts(), (Strings{"ВВЕДЕНО", "НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ В РАЗДЕЛЕ 1         1"}));
+    EXPECT_EQ(e.stored("str_01_3"), xbase::Decimal(100, 2));
+    EXPECT_EQ(e.app().ohib_razd1, 1);
+    const Strings first = e.failures();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0].starts_with("Стр.01.3+04.3+01а_3-01б.3=")) << first[0];
+
+    e.ui.clear();
+    Edition::escape(*w);  // the same failures again, and an update
+    EXPECT_EQ(e.box_texts(), (Strings{"ОТКОРРЕКТИРОВАНО", "НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ В РАЗДЕЛЕ 1         1"}));
+    EXPECT_EQ(e.failures(), first);
+
+    e.ui.clear();
+    Edition::type(*w, "str_01_3", "0");
+    Edition::escape(*w);
+    EXPECT_EQ(e.box_texts(), (Strings{"ОТКОРРЕКТИРОВАНО"}));
+    EXPECT_FALSE(e.is_open("form_lpu_01-1_146"));
+    EXPECT_EQ(e.area(4).record_count(), 1u);
+    EXPECT_EQ(e.stored("str_01_3"), xbase::Decimal());
+    EXPECT_EQ(e.app().ohib_razd1, 0);
+    EXPECT_TRUE(e.failures().empty());
+}
+
+TEST(Section1Screen, NextSheetAndEmergencyExitStoreWithoutControls) {
+    Entry e;
+    e.set(1, {{"str_01_3", 100}});  // fails X3, stored all the same
+    e.app().ohib_razd1 = 1;
+    e.area(23).append_blank();
+    Section1Screen* w = e.open("form_lpu_01-1_146");
+    Edition::press(*w, " >>>>> Лист");
+    EXPECT_EQ(e.box_texts(), (Strings{"ВВЕДЕНО"}));
+    EXPECT_EQ(e.app().ohib_razd1, 0);
+    EXPECT_EQ(e.area(23).record_count(), 0u);
+    EXPECT_TRUE(e.is_open("form_lpu_02_W"));
+    EXPECT_FALSE(e.is_open("form_lpu_01-1_146"));
+
+    // The insurer's screen: the exit's message stays a second; the flags stay.
+    e.ui.clear();
+    e.app().ohib_razd1 = 1;
+    e.area(23).append_blank();
+    w = e.open("form_lpu_01_146");
+    Edition::press(*w, "Авар.выход");
+    ASSERT_EQ(e.box_texts(), (Strings{"ОТКОРРЕКТИРОВАНО", "ВНИМАНИЕ АВАРИЙНЫЙ ВЫХОД ИЗ ПРОГРАММЫ ФОРМИРОВАНИЯ РАЗДЕЛОВ !"}));
+    EXPECT_EQ(e.ui.boxes()[1].timeout_ms, 1000);
+    EXPECT_EQ(e.app().ohib_razd1, 1);
+    EXPECT_EQ(e.area(23).record_count(), 0u);
+    EXPECT_FALSE(e.is_open("form_lpu_01_146"));
+}
+
+TEST(Section1Screen, TheInsurerScreenMakesNeitherX4NorX5) {
+    for (const char* name : {"form_lpu_01-1_146", "form_lpu_01_146"}) {
+        Entry e;
+        e.set(1, {{"str_08_3", 100}, {"str_09_3", 200}, {"str_06_3", 100}, {"str_07_3", 100}});
+        e.set(3, {{"str_21_8", -100}, {"str_22_8", -100}});
+        Section1Screen* w = e.open(name);
+        Edition::escape(*w);
+        EXPECT_EQ(e.failures().size(), std::string(name) == "form_lpu_01_146" ? 0u : 1u) << name;  // X4 alone
+    }
+}
+
+TEST(Section1Screen, AScreenWhoseRecordWasPreparedAgainStoresNothing) {
+    Entry e;
+    Section1Screen* w = e.open("form_lpu_01-1_146");
+    e.area(1).zap();  // a second "РАСЧЕТ"
+    e.report(1, "WW", {{"str_01_3", 700}});
+    Edition::type(*w, "str_03_3", "5");
+    EXPECT_EQ(e.area(1).number("str_03_3"), xbase::Decimal());  // the box did not write
+    e.ui.clear();
+    Edition::escape(*w);
+    EXPECT_EQ(e.area(4).record_count(), 0u);
+    EXPECT_TRUE(e.is_open("form_lpu_01-1_146"));
+    EXPECT_EQ(e.ui.boxes().back().icon, platform::Icon::stop);
+    EXPECT_TRUE(e.last_box().starts_with("ДАННЫЕ ЭКРАНА БОЛЬШЕ НЕ СООТВЕТСТВУЮТ"));
+    Edition::press(*w, " >>>>> Лист");
+    EXPECT_FALSE(e.is_open("form_lpu_02_W"));
+    Edition::press(*w, "Авар.выход");  // the way out, storing nothing
+    EXPECT_FALSE(e.is_open("form_lpu_01-1_146"));
+    EXPECT_EQ(e.area(4).record_count(), 0u);
+}
+
+TEST(Section1Screen, FormatsAndMasksTakeNoMoreDigitsThanTheyHold) {
+    struct Case {
+        const char* screen;
+        const char* row;
+        const char* typed;
+        bool taken;
+    } cases[] = {
+        {"form_lpu_01-1_146", "01", "999999999999.99", true},
+        {"form_lpu_01-1_146", "01", "1000000000000", false},   // 13 digits in a 12-digit format
+        {"form_lpu_01-1_146", "03", "9999999999999.99", true},
+        {"form_lpu_01-1_146", "06", "9999999999999.99", true},  // no format: the field's 13
+        {"form_lpu_01-1_146", "06", "10000000000000", false},
+        {"form_lpu_01-1_146", "06", "-1000000000000", false},   // 12 digits with a minus sign
+        {"form_lpu_01-1_146", "06", "-999999999999.99", true},
+    };
+    for (const Case& c : cases) {
+        Entry e;
+        Section1Screen* w = e.open(c.screen);
+        Edition::type(*w, cell(c.row).c_str(), c.typed);
+        const bool taken = !e.area(1).number(cell(c.row)).is_zero();
+        EXPECT_EQ(taken, c.taken) << c.row << " " << c.typed;
+        if (!c.taken) EXPECT_TRUE(e.last_box().starts_with("ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ")) << c.typed;
+        w->release();
+    }
+}
+
+// The fund with a package of "01" extracted into INP, section 1 of an older
+// layout without rows 07а, 07б, 01а and 01б.
+struct Fund : Edition {
+    Fund() : Edition("pr_oms_foms") {
+        app().kod0 = app().kod_fil = "WW";
+        const auto inp = folders.database / "INP";
+        const xbase::Environment env;
+        xbase::Table::create(inp / "r_1_0.dbf", db::razd1_rec().base_fields(), env);
+        for (int n : {2, 3}) xbase::Table::create(inp / (db::section_table(db::Family::r, n) + ".dbf"),
+                                                 db::section_layout(db::Form::n1, n).fields(), env);
+        startup::open_section_copies(*session, inp, db::Family::r, 31, "v_");
+        for (int n : {31, 32, 33}) report(n, "WW");
+    }
+    void archive(const char* smo, std::initializer_list<int> sections = {1, 2, 3}) {
+        const int areas[] = {21, 22, 27};
+        for (int n : sections) report(areas[n - 1], smo, {{n == 1 ? "str_01_3" : n == 2 ? "str_11_4" : "str_22_4", 4200}});
+    }
+};
+
+TEST(Section1Screen, ThePackageViewTestsAnOlderLayoutAndStoresNothing) {
+    Fund f;
+    Section1Screen* w = f.open("form_lpu_01-1_146_k");
+    EXPECT_EQ(w->box("str_07a_3")->text().toStdString(), "0.00");
+    w->box("str_01_3")->setFocus();
+    QTest::keyClicks(w->box("str_01_3"), "5");
+    Edition::escape(*w);
+    EXPECT_EQ(f.box_texts(), (Strings{"НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ В РАЗДЕЛЕ 1         1"}));
+    EXPECT_EQ(f.area(31).number("str_01_3"), xbase::Decimal(500, 2));
+    EXPECT_EQ(f.area(23).record(1).text("lpu_name"), "WW");
+    EXPECT_EQ(f.area(14).record_count(), 0u);
+
+    Edition::type(*w, "str_01_3", "0");
+    f.ui.clear();
+    Edition::escape(*w);
+    EXPECT_TRUE(f.ui.boxes().empty());
+    EXPECT_FALSE(f.is_open("form_lpu_01-1_146_k"));
+    EXPECT_EQ(f.area(14).record_count(), 0u);
+
+    w = f.open("form_lpu_01_146_k");
+    Edition::press(*w, " >>>>> Лист");
+    EXPECT_TRUE(f.is_open("form_lpu_02lpu_k"));
+    EXPECT_FALSE(f.is_open("form_lpu_01_146_k"));
+    EXPECT_EQ(f.area(14).record_count(), 0u);
+}
+
+TEST(Section1Screen, TheArchiveTakeOverOpensTheCorrectionOverTheArchivedReport) {
+    Fund f;
+    f.archive("WW");
+    f.report(11, "WW", {}, "WW");  // the region total the take-over replaces
+    f.area(23).append_blank();
+    Section1Screen* view = f.open("form_lpu_01-1_146_k");
+    Edition::press(*view, "АРХИВ РАЗД.№1 ");
+    EXPECT_EQ(f.box_texts()[0], " kod_fil+lpucod+ГОД,КВАРТАЛ,МЕСЯЦ ПО 1 РАЗДЕЛУ !!!= WW0120201 1 ");
+    ASSERT_TRUE(f.is_open("form_lpu_01lpu_146a"));
+    EXPECT_TRUE(f.is_open("form_lpu_01-1_146_k"));
+    for (int n : {11, 12, 13}) EXPECT_EQ(f.area(n).record_count(), 1u) << n;
+    EXPECT_EQ(f.area(11).number("str_01_3"), xbase::Decimal(4200, 2));
+    EXPECT_EQ(f.area(23).record_count(), 0u);
+    EXPECT_EQ(f.app().god00 + f.app().kvart00 + f.app().mes00, "20201 1 ");
+    EXPECT_EQ(f.session->current_folder, f.folders.database);
+
+    // Esc stores section 1 into the working set under the fund's code.
+    auto* correction = static_cast<Section1Screen*>(f.session->windows.open_windows("form_lpu_01lpu_146a").at(0));
+    f.ui.clear();
+    Edition::escape(*correction);  // X3 fails: 42.00 against 0
+    EXPECT_EQ(f.box_texts(), (Strings{"ВВЕДЕНО", "НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ В РАЗДЕЛЕ 1         1"}));
+    ASSERT_EQ(f.area(14).record_count(), 1u);
+    EXPECT_EQ(f.area(14).record(1).text("smo"), "WW");
+    // The close box leaves without controls and without storing.
+    f.ui.clear();
+    correction->close();
+    EXPECT_FALSE(f.is_open("form_lpu_01lpu_146a"));
+    EXPECT_TRUE(f.ui.boxes().empty());
+}
+
+TEST(Section1Screen, ATakeOverThatMissesASectionChangesNothing) {
+    Fund f;
+    f.archive("WW", {1, 2});
+    f.report(11, "WW", {}, "WW");
+    f.area(23).append_blank();
+    Edition::press(*f.open("form_lpu_01-1_146_k"), "АРХИВ РАЗД.№1 ");
+    EXPECT_EQ(f.box_texts().back(), " НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 3 РАЗДЕЛУ !!!");
+    EXPECT_EQ(f.area(11).record_count(), 1u);
+    EXPECT_EQ(f.area(11).text("lpu_cod"), "WW");
+    EXPECT_EQ(f.area(23).record_count(), 1u);
+    EXPECT_FALSE(f.is_open("form_lpu_01lpu_146a"));
+}
+
+TEST(Section1Screen, AnInsurersArchivedReportIsShownAndStoresNothing) {
+    Fund f;
+    f.app().kod_fil = "58";
+    f.archive("58");
+    Edition::press(*f.open("form_lpu_01-1_146_k"), "АРХИВ РАЗД.№1 ");
+    auto open = f.session->windows.open_windows("form_lpu_01_146a");
+    ASSERT_EQ(open.size(), 1u);
+    auto* w = static_cast<Section1Screen*>(open[0]);
+    EXPECT_EQ(w->box("str_01_3")->text().toStdString(), "42.00");
+    f.area(11).replace("str_01_3", xbase::Decimal());  // so that the report passes
+    f.ui.clear();
+    Edition::escape(*w);
+    EXPECT_TRUE(f.ui.boxes().empty());
+    EXPECT_FALSE(f.is_open("form_lpu_01_146a"));
+    EXPECT_EQ(f.area(14).record_count(), 0u);
+    EXPECT_EQ(f.area(4).record_count(), 0u);
+}
+
+TEST(Section1Screen, TheReviewLeadsToTheModalSection2AndIsReleasedAfterIt) {
+    Fund f;
+    for (int n : {11, 12, 13}) f.report(n, "WW");
+    Section1Screen* w = f.open("form_lpu_01lpu_146");
+    Edition::press(*w, " >>>>> Лист");
+    EXPECT_EQ(f.ui.opened().back(), "form_lpu_02lpu_ww5");
+    EXPECT_FALSE(f.is_open("form_lpu_01lpu_146"));
+    ASSERT_EQ(f.area(14).record_count(), 1u);
+    EXPECT_EQ(f.area(14).record(1).text("smo"), "WW");
+}
+
+TEST(Section1Screen, TheArchiveViewerCountsAnEmptySection3AsZeros) {
+    Fund f;
+    startup::open_section_copies(*f.session, f.folders.database / "ARX", db::Family::r, 41, "u_");
+    f.report(41, "WW", {{"str_08_3", 100}});
+    f.report(42, "WW");
+    Section1Screen* w = f.open("form_lpu_01lpu_146aa");
+    Edition::escape(*w);
+    ASSERT_EQ(f.failures().size(), 1u);
+    EXPECT_TRUE(f.failures()[0].starts_with("Стр.21.8+26.8=           0.00 не <> стр.08.3-09.3 =           1.00"));
+    Edition::press(*w, "АРХИВ РАЗД.№3 ");
+    EXPECT_TRUE(f.is_open("form_lpu_03lpu_aa"));
+    EXPECT_TRUE(f.is_open("form_lpu_01lpu_146aa"));
+    EXPECT_EQ(f.area(14).record_count(), 0u);
+}
+
+}  // namespace
