@@ -52,6 +52,11 @@ struct Edition {
         ui.clear();
     }
 
+    // Windows left open would outlive the session they point to.
+    ~Edition() {
+        for (platform::Window* w : session->windows.open_windows()) delete w;
+    }
+
     xbase::Table& area(int n) { return *session->areas.table(n); }
     startup::AppState& app() { return session->app; }
 

@@ -258,6 +258,7 @@ TEST(Section1Screen, ThePackageViewTestsAnOlderLayoutAndStoresNothing) {
 TEST(Section1Screen, TheArchiveTakeOverOpensTheCorrectionOverTheArchivedReport) {
     Fund f;
     f.archive("WW");
+    f.archive("WW", {2});          // two records of one key: both taken
     f.report(11, "WW", {}, "WW");  // the region total the take-over replaces
     f.area(23).append_blank();
     Section1Screen* view = f.open("form_lpu_01-1_146_k");
@@ -265,7 +266,9 @@ TEST(Section1Screen, TheArchiveTakeOverOpensTheCorrectionOverTheArchivedReport) 
     EXPECT_EQ(f.box_texts()[0], " kod_fil+lpucod+ГОД,КВАРТАЛ,МЕСЯЦ ПО 1 РАЗДЕЛУ !!!= WW0120201 1 ");
     ASSERT_TRUE(f.is_open("form_lpu_01lpu_146a"));
     EXPECT_TRUE(f.is_open("form_lpu_01-1_146_k"));
-    for (int n : {11, 12, 13}) EXPECT_EQ(f.area(n).record_count(), 1u) << n;
+    EXPECT_EQ(f.area(11).record_count(), 1u);
+    EXPECT_EQ(f.area(12).record_count(), 2u);
+    EXPECT_EQ(f.area(13).record_count(), 1u);
     EXPECT_EQ(f.area(11).number("str_01_3"), xbase::Decimal(4200, 2));
     EXPECT_EQ(f.area(23).record_count(), 0u);
     EXPECT_EQ(f.app().god00 + f.app().kvart00 + f.app().mes00, "20201 1 ");
@@ -320,6 +323,9 @@ TEST(Section1Screen, TheReviewLeadsToTheModalSection2AndIsReleasedAfterIt) {
     Fund f;
     for (int n : {11, 12, 13}) f.report(n, "WW");
     Section1Screen* w = f.open("form_lpu_01lpu_146");
+    Edition::press(*w, "Печать ч. №1");
+    EXPECT_EQ(f.ui.previews(), (Strings{"forma_lpu_01_146", "forma_lpu_02_146W", "forma_lpu_03_W"}));
+    EXPECT_EQ(f.area(14).record_count(), 0u);
     Edition::press(*w, " >>>>> Лист");
     EXPECT_EQ(f.ui.opened().back(), "form_lpu_02lpu_ww5");
     EXPECT_FALSE(f.is_open("form_lpu_01lpu_146"));
