@@ -5,6 +5,7 @@
 #include "lpu/main_windows.h"
 #include "sections/error_list.h"
 #include "sections/section1_screen.h"
+#include "sections/section_sheet.h"
 #include "smo/main_window.h"
 #include "startup/frame.h"
 
@@ -21,6 +22,7 @@ int edition_main(int argc, char** argv, const char* program) {
     lpu::register_main_windows(session);
     sections::register_section1_screens(session);
     sections::register_error_list(session);
+    sections::register_section_sheets(session);
     smo::register_main_window(session);
     fund::register_main_window(session);
     startup::run_edition(session);

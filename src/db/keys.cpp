@@ -32,4 +32,26 @@ std::string arx_key(std::string_view smo, std::string_view lpu, std::string_view
     return fixed(smo, 2) + lpu_period_key(lpu, god, kvart, mes);
 }
 
+namespace {
+
+// "1 " .. "12" as a number; 0 for anything else.
+int small_number(std::string_view text, int largest) {
+    if (text.size() != 2) return 0;
+    int n = 0;
+    if (text[0] >= '1' && text[0] <= '9' && text[1] == ' ') n = text[0] - '0';
+    else if (text[0] == '1' && text[1] >= '0' && text[1] <= '9') n = 10 + text[1] - '0';
+    return n <= largest ? n : 0;
+}
+
+std::string period_text(int n) { return n < 10 ? std::to_string(n) + " " : std::to_string(n); }
+
+}  // namespace
+
+std::optional<Period> previous_period(std::string_view god, std::string_view kvart, std::string_view mes) {
+    if (god.size() != 4 || god.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    const int quarter = small_number(kvart, 4), month = small_number(mes, 12);
+    if (quarter == 0 || month == 0 || (month + 2) / 3 != quarter || month == 1) return std::nullopt;
+    return Period{std::string(god), period_text((month + 1) / 3), period_text(month - 1)};
+}
+
 }  // namespace db

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,17 @@ std::string lpu_period_key(std::string_view lpu, std::string_view god, std::stri
 // smo (2) + lpu_cod (2) + period_key.
 std::string arx_key(std::string_view smo, std::string_view lpu, std::string_view god, std::string_view kvart,
                     std::string_view mes);
+
+// A period as the section tables hold it: "2020", "1 ", "3 ".
+struct Period {
+    std::string god, kvart, mes;
+    friend bool operator==(const Period&, const Period&) = default;
+};
+
+// The period before a month for the columns "from the start of the year":
+// the month before it in the same year, its quarter derived. January has
+// none, nor has a period that is not well formed (a year of four digits, a
+// quarter "1 " to "4 ", a month "1 " to "12" inside its quarter).
+std::optional<Period> previous_period(std::string_view god, std::string_view kvart, std::string_view mes);
 
 }  // namespace db

@@ -26,10 +26,7 @@ const std::vector<std::string>& date_window_insurers() {
     return codes;
 }
 
-const std::vector<std::string>& typed_window_insurers() {
-    static const std::vector<std::string> codes = {"55", "56", "58", "59", "60", "61", "62", "01"};
-    return codes;
-}
+const std::vector<std::string>& typed_window_insurers() { return startup::insurer_payers(); }
 
 void empty_working_tables(startup::Session& s) {
     for (int area : {23, 1, 2, 3}) s.areas.table(area)->zap();

@@ -273,11 +273,13 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
     auto it = watched_.find(watched);
     if (it != watched_.end()) {
         const BoxSpec& b = *it->second;
+        // A box being left writes first, so that its handler sees the value.
+        QLineEdit* edit = boxes_.at(b.name);
+        if (e->type() == QEvent::FocusOut && edit->isModified() && !b.read_only) store(b, edit);
         if (b.on_touch &&
             (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress))
             b.on_touch(*this);
         if (b.select_on_entry && e->type() == QEvent::FocusIn) {
-            QLineEdit* edit = boxes_.at(b.name);
             QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
         }
     }

@@ -16,11 +16,6 @@ namespace {
 const int archive_areas[] = {21, 22, 27};
 const int viewing_areas[] = {11, 12, 13};
 
-const std::vector<std::string>& insurer_codes() {
-    static const std::vector<std::string> codes = {"55", "56", "58", "59", "60", "61", "62", "01"};
-    return codes;
-}
-
 }  // namespace
 
 void take_from_archive(startup::Session& s, const std::string& fund_screen) {
@@ -65,7 +60,7 @@ void take_from_archive(startup::Session& s, const std::string& fund_screen) {
         settings.flush();
     }
     s.areas.select(1);
-    const auto& insurers = insurer_codes();
+    const auto& insurers = startup::insurer_payers();
     if (a.kod_fil == "WW") s.open_window(fund_screen);
     else if (std::find(insurers.begin(), insurers.end(), a.kod_fil) != insurers.end()) s.open_window(insurer_archive_screen);
     else s.ui.message_box({"ЗАПРОС НЕОБРАБОТАН !!!", "ВНИМАНИЕ!!!НЕПРАВИЛЬНО УКАЗАНА ОРГАНИЗАЦИЯ ОТЧЕТА", platform::Icon::stop});

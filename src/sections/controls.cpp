@@ -102,12 +102,10 @@ const std::vector<Check>& rule_set_b() {
     return b;
 }
 
-int run_controls(startup::Session& s, const ControlRun& run) {
-    s.app.ohib_razd1 = 0;
-    empty_control_errors(s);
+std::vector<Failure> failed_checks(startup::Session& s, const ControlRun& run) {
     xbase::Table* tables[3];
     for (int i = 0; i < 3; ++i) tables[i] = s.areas.table(run.areas[i]);
-    int failures = 0;
+    std::vector<Failure> failed;
     bool moved = false;
     for (const Check& c : run.checks) {
         if (c.cross && run.cross_values == CrossValues::first_records && !moved) {
@@ -116,16 +114,28 @@ int run_controls(startup::Session& s, const ControlRun& run) {
             moved = true;
         }
         const Decimal left = side(c.left, tables), right = side(c.right, tables);
-        const bool failed = c.fails_when == FailsWhen::left_greater ? left > right : left != right;
-        if (!failed) continue;
-        ++failures;
+        if (c.fails_when == FailsWhen::left_greater ? left > right : left != right) failed.push_back({&c, left, right});
+    }
+    return failed;
+}
+
+int append_failures(startup::Session& s, const ControlRun& run) {
+    const std::vector<Failure> failed = failed_checks(s, run);
+    for (const Failure& f : failed) {
+        const Check& c = *f.check;
         const int w = c.text_width;
         append_control_error(s,
-                             c.prefix + number_text(left, w) + c.middle + number_text(right, w) + c.difference_label +
-                                 number_text(left - right, w),
-                             left, right, s.app.kod0);
+                             c.prefix + number_text(f.left, w) + c.middle + number_text(f.right, w) + c.difference_label +
+                                 number_text(c.difference(f.left, f.right), w),
+                             f.left, f.right, s.app.kod0);
     }
-    return failures;
+    return int(failed.size());
+}
+
+int run_controls(startup::Session& s, const ControlRun& run) {
+    s.app.ohib_razd1 = 0;
+    empty_control_errors(s);
+    return append_failures(s, run);
 }
 
 bool controls_passed(startup::Session& s, int failures) {

@@ -11,7 +11,7 @@ namespace sections {
 // A cell of section 1, 2 or 3 of form N-1 with its sign in a sum.
 struct Term {
     int section;
-    const char* field;
+    std::string field;
     int sign = 1;
 };
 
@@ -29,6 +29,13 @@ struct Check {
     int text_width = 14;
     // Cross-checks take sections 2 and 3 where the run's CrossValues says.
     bool cross = false;
+    // The difference is right minus left (the review sheets name the parts
+    // first and the total second, and give total minus parts).
+    bool right_minus_left = false;
+
+    xbase::Decimal difference(xbase::Decimal left, xbase::Decimal right) const {
+        return right_minus_left ? right - left : left - right;
+    }
 };
 
 // The sum checks of the total rows of sections 2 and 3 (S1 to S8) and the
@@ -49,10 +56,22 @@ struct ControlRun {
     CrossValues cross_values = CrossValues::current_records;
 };
 
-// Empties the error table and clears ohib_razd1, then runs every check and
-// appends a failure record for each that fails, under kod0 and the current
-// period. A cell that a table lacks (an older layout), or an empty table,
-// reads as zero. Returns the number of failures.
+// A check that failed, with its two sides.
+struct Failure {
+    const Check* check;
+    xbase::Decimal left, right;
+};
+
+// Runs every check and gives those that fail, in their order; writes
+// nothing. A cell that a table lacks (an older layout), or an empty table,
+// reads as zero.
+std::vector<Failure> failed_checks(startup::Session& s, const ControlRun& run);
+
+// Appends a failure record for each failing check, under kod0 and the
+// current period, to what the error table holds. Returns their number.
+int append_failures(startup::Session& s, const ControlRun& run);
+
+// Empties the error table and clears ohib_razd1, then appends the failures.
 int run_controls(startup::Session& s, const ControlRun& run);
 
 // The decision that ends a run: true when nothing failed; otherwise

@@ -198,15 +198,7 @@ bool Section1Screen::still_bound() const {
     return bound_ && sections::still_bound(*session_, store_use_, *bound_);
 }
 
-bool Section1Screen::store() {
-    if (!bound_) {
-        // Opened on no record: whatever stands there now is not its own.
-        xbase::Table* t = session_->areas.table(use_->areas[0]);
-        session_->stop(t && !t->eof() ? texts::record_changed : texts::blank_key);
-        return false;
-    }
-    return store_section(*session_, store_use_, &*bound_);
-}
+bool Section1Screen::store() { return store_bound(*session_, store_use_, bound_); }
 
 void recompute_row_02(Section1Screen& w) {
     startup::Session& s = w.edition();

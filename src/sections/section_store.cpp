@@ -76,4 +76,12 @@ bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bo
     return true;
 }
 
+bool store_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound) {
+    if (bound) return store_section(s, u, &*bound);
+    // Opened on no record: whatever stands there now is not its own.
+    xbase::Table* t = s.areas.table(u.source_area);
+    s.stop(t && !t->eof() ? texts::record_changed : texts::blank_key);
+    return false;
+}
+
 }  // namespace sections

@@ -49,4 +49,8 @@ bool still_bound(startup::Session& s, const StoreUse& u, const BoundRecord& b);
 // under the key order. True when stored.
 bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound = nullptr);
 
+// Stores for a window that opened on `bound`; one that opened on no record
+// stores nothing, with a stop box.
+bool store_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound);
+
 }  // namespace sections

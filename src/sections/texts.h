@@ -16,7 +16,10 @@ inline constexpr const char* archive_misses[3] = {" НЕТ ДАННЫХ ПО Г�
                                                   " НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 2 РАЗДЕЛУ !!!",
                                                   " НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 3 РАЗДЕЛУ !!!"};
 
+inline constexpr const char* no_previous_report = "НЕТ ДАННЫХ ПО АРХИВУ ЗА ПЕРИОД(год,квартал,месяц) : ";
+
 // This program's own refusals.
+inline constexpr const char* cells_do_not_fit = "ЗНАЧЕНИЯ НЕ ПОМЕЩАЮТСЯ В ПОЛЯ, ИСПРАВЬТЕ ДАННЫЕ: ";
 inline constexpr const char* table_error = "ОШИБКА ТАБЛИЦЫ: ";
 inline constexpr const char* sum_does_not_fit = "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ ";
 inline constexpr const char* no_package_record = "НЕТ ЗАПИСИ 1 РАЗДЕЛА В ПРОСМАТРИВАЕМОМ ПАКЕТЕ !!!";

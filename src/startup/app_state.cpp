@@ -36,4 +36,9 @@ AppState start_values(const Edition& e, int reporting_year) {
     return a;
 }
 
+const std::vector<std::string>& insurer_payers() {
+    static const std::vector<std::string> codes = {"55", "56", "58", "59", "60", "61", "62", "01"};
+    return codes;
+}
+
 }  // namespace startup

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace startup {
 
@@ -41,6 +42,10 @@ struct AppState {
 
 // The start values of an edition (before its period step).
 AppState start_values(const Edition& e, int reporting_year);
+
+// The insurers (and one other organisation) whose reports go through the
+// section 1 screen for an insurer payer.
+const std::vector<std::string>& insurer_payers();
 
 // The recipient that the 2011 edition starts on, the fund.
 inline constexpr const char* fund_code = "WW";

@@ -1,6 +1,7 @@
 #pragma once
 #include "sections/error_list.h"
 #include "sections/section1_screen.h"
+#include "sections/section_sheet.h"
 
 #include "platform/test_ui.h"
 #include "startup/config.h"
@@ -19,8 +20,8 @@
 #include <memory>
 #include <utility>
 
-// An edition prepared on a test installation with the section 1 screens and
-// the error list registered; the next sheets are stand-ins.
+// An edition prepared on a test installation with the section screens and
+// the error list registered.
 struct Edition {
     Scratch scratch;
     platform::TestUi ui;
@@ -33,14 +34,7 @@ struct Edition {
         startup::Session& s = *session;
         sections::register_section1_screens(s);
         sections::register_error_list(s);
-        for (const char* sheet : {"form_lpu_02_W", "form_lpu_02lpu_k", "form_lpu_02lpu_aa", "form_lpu_03lpu_aa"})
-            s.windows.add(sheet, [&s, sheet] { return new platform::Window(sheet, {}, s.windows); });
-        for (const char* sheet : {"form_lpu_02lpu_ww5", "form_lpu_02SMO_W5"})
-            s.windows.add(sheet, [&s, sheet] {
-                platform::WindowOptions modal;
-                modal.modal = true;
-                return new platform::Window(sheet, modal, s.windows);
-            });
+        sections::register_section_sheets(s);
         EXPECT_TRUE(startup::load_configuration(s));
         s.app = startup::start_values(s.edition, s.config.reporting_year);
         s.app.versi_p = "V-test";

@@ -1,0 +1,444 @@
+#include "section_sheet.h"
+
+#include "archive_lookup.h"
+#include "control_errors.h"
+#include "texts.h"
+
+#include "db/keys.h"
+#include "db/record_layouts.h"
+#include "xbase/text.h"
+
+#include <algorithm>
+
+namespace sections {
+namespace {
+
+using xbase::Decimal;
+
+SectionSheet& sheet(platform::Form& f) { return static_cast<SectionSheet&>(f); }
+
+xbase::Table* shown_table(SectionSheet& w) { return w.edition().areas.table(w.use().area); }
+
+std::string section_title(int section) { return "ВНИМАНИЕ !!!!  " + std::to_string(section) + " РАЗДЕЛ"; }
+
+Decimal cell_value(xbase::Table& t, const std::string& cell) {
+    return t.eof() || !t.has_field(cell) ? Decimal(0, 2) : t.number(cell).rescaled(2);
+}
+
+Decimal sum(xbase::Table& t, const std::vector<std::string>& rows, int column) {
+    Decimal total(0, 2);
+    for (const std::string& r : rows) total = total + cell_value(t, cell_name(r, column));
+    return total;
+}
+
+// A computed cell: written when it fits; otherwise the cell keeps its value,
+// a stop box names it and the sheet will not be left until it fits.
+void set_cell(SectionSheet& w, xbase::Table& t, const std::string& cell, Decimal value) {
+    if (t.eof() || !t.has_field(cell)) return;
+    const xbase::FieldDescriptor& d = t.field(cell);
+    if (!xbase::format_field_number(value, d.width, d.decimals)) {
+        w.state().too_wide.insert(cell);
+        w.edition().stop(std::string(texts::sum_does_not_fit) + d.name);
+        return;
+    }
+    w.state().too_wide.erase(cell);
+    t.replace(cell, value);
+}
+
+Decimal carried(SectionSheet& w, const std::string& cell) {
+    auto it = w.state().carry.find(cell);
+    return it == w.state().carry.end() ? Decimal(0, 2) : it->second;
+}
+
+const GroupTotal* total_of(const SectionGrid& g, const std::string& row, RowSet set) {
+    for (const GroupTotal& t : g.totals) {
+        const auto& p = parts(t, set);
+        if (std::find(p.begin(), p.end(), row) != p.end()) return &t;
+    }
+    return nullptr;
+}
+
+const GroupTotal* total_named(const SectionGrid& g, const std::string& row) {
+    for (const GroupTotal& t : g.totals)
+        if (t.total == row) return &t;
+    return nullptr;
+}
+
+// A total's two cells: in the fuller sets both are the sums of their parts;
+// in the base set column 8 is the sum and column 9 the month total plus the
+// previous period's total.
+void set_total(SectionSheet& w, xbase::Table& t, const GroupTotal& g, bool month_too) {
+    const RowSet set = w.rows();
+    if (month_too) set_cell(w, t, cell_name(g.total, 8), sum(t, parts(g, set), 8));
+    const Decimal year = set == RowSet::base ? cell_value(t, cell_name(g.total, 8)) + carried(w, cell_name(g.total, 9))
+                                             : sum(t, parts(g, set), 9);
+    set_cell(w, t, cell_name(g.total, 9), year);
+}
+
+bool shown_detail(const SheetRow& r, RowSet set) { return r.kind == SheetRow::detail && shows(r, set); }
+
+// The year-to-date carry of an entry sheet's opening.
+void carry_on_opening(SectionSheet& w) {
+    startup::Session& s = w.edition();
+    const SheetUse& u = w.use();
+    const SectionGrid& g = section_grid(u.section);
+    const RowSet set = w.rows();
+    xbase::Table& t = *shown_table(w);
+    SheetState& st = w.state();
+    st.carry.clear();
+    std::vector<std::string> carry_cells;
+    for (const SheetRow& r : g.rows)
+        if (shown_detail(r, set))
+            for (int c : {5, 7, 9}) carry_cells.push_back(cell_name(r.row, c));
+    for (const GroupTotal& total : g.totals) carry_cells.push_back(cell_name(total.total, 9));
+    for (const std::string& c : carry_cells) st.carry[c] = Decimal(0, 2);
+
+    if (const auto before = db::previous_period(s.app.god0, s.app.kvart0, s.app.mes0)) {
+        xbase::Table& store = *s.areas.table(u.store_area);
+        store.select_order(4);
+        if (store.seek(db::arx_key(s.app.kod_fil, t.text("lpu_cod"), before->god, before->kvart, before->mes))) {
+            for (const std::string& c : carry_cells) st.carry[c] = cell_value(store, c);
+        } else if (u.says_missing_carry) {
+            s.ui.message_box({texts::no_previous_report + before->god + " ; " + before->kvart + " ; " + before->mes,
+                              "ВНИМАНИЕ !!!!  НЕТ ДАННЫХ В АРХИВЕ по " + std::to_string(u.section) + " РАЗДЕЛу(нажм.кл.)",
+                              platform::Icon::stop});
+        }
+    }
+    for (const SheetRow& r : g.rows)
+        if (shown_detail(r, set))
+            for (int c : {5, 7, 9})
+                set_cell(w, t, cell_name(r.row, c), carried(w, cell_name(r.row, c)) + cell_value(t, cell_name(r.row, c - 1)));
+    for (const GroupTotal& total : g.totals) {
+        if (set != RowSet::base) {
+            set_total(w, t, total, true);
+            continue;
+        }
+        Decimal year = cell_value(t, cell_name(total.total, 8));
+        for (const std::string& p : total.base_parts) year = year + carried(w, cell_name(p, 9));
+        set_cell(w, t, cell_name(total.total, 9), year);
+    }
+}
+
+// The review sheet's opening: the ИТОГО line and the four sum controls.
+void review_on_opening(SectionSheet& w) {
+    startup::Session& s = w.edition();
+    const SheetUse& u = w.use();
+    const SectionGrid& g = section_grid(u.section);
+    xbase::Table& t = *shown_table(w);
+    for (std::size_t line = 0; line < g.itogo.size(); ++line)
+        for (int c = 4; c <= 9; ++c)
+            w.state().itogo["itogo" + std::to_string(line) + "_" + std::to_string(c)] = sum(t, g.itogo[line].rows, c);
+    ControlRun run{{0, 0, 0}, {}};
+    run.areas[u.section - 1] = u.area;
+    for (const ReviewControl& r : review_controls(u.section)) run.checks.push_back(r.check);
+    if (append_failures(s, run) > 0)
+        s.ui.message_box({u.section == 2 ? texts::correct_section_2 : texts::correct_section_3,
+                          "ВНИМАНИЕ !!!! (нажм.кл.) ", platform::Icon::stop});
+}
+
+std::string previous_window(SectionSheet& w) {
+    const SheetUse& u = w.use();
+    if (!u.previous_by_payer) return w.chain().region_total && !u.region_previous.empty() ? u.region_previous : u.previous;
+    const std::string& code = w.edition().app.kod_fil;
+    if (code == startup::fund_code) return "form_lpu_01-1_146";
+    const auto& insurers = startup::insurer_payers();
+    if (std::find(insurers.begin(), insurers.end(), code) != insurers.end()) return "form_lpu_01_146";
+    w.edition().ui.message_box(
+        {"ЗАПРОС НЕОБРАБОТАН !!!", "ВНИМАНИЕ!!!НЕПРАВИЛЬНО УКАЗАНА ОРГАНИЗАЦИЯ ОТЧЕТА", platform::Icon::stop});
+    return "";
+}
+
+StoreUse store_use(SectionSheet& w, bool by_escape) {
+    const SheetUse& u = w.use();
+    const bool review = u.kind == SheetKind::review;
+    StoreUse su{u.area, u.store_area, 4, true, section_title(u.section),
+                u.section == 3 && by_escape ? " ВВЕДЕНО" : texts::entered, {"data_ras"}};
+    su.date_today = su.payer_on_update = review;
+    const db::RecordLayout& layout = db::section_layout(db::Form::n1, u.section);
+    const auto cells = review || w.rows() != RowSet::base ? layout.cells() : layout.base_cells;
+    for (const db::Cell& c : cells) su.data_fields.push_back(c.name);
+    return su;
+}
+
+void show_errors(SectionSheet& w) {
+    startup::Session& s = w.edition();
+    s.areas.select(control_error_area);
+    s.open_window("form_lpu_ohib");
+    s.windows.refresh_active();
+}
+
+void on_button(SectionSheet& w, const SheetButton& b) {
+    switch (b.action) {
+        case SheetAction::previous: return leave(w, Way::previous, false);
+        case SheetAction::next: return leave(w, Way::next, false);
+        case SheetAction::errors: return show_errors(w);
+        case SheetAction::correction: return correct_totals(w);
+        case SheetAction::archive: return take_from_archive(w.edition(), w.use().archive_screen);
+        case SheetAction::nothing: return;
+    }
+}
+
+void escape(SectionSheet& w) {
+    const SheetKind k = w.use().kind;
+    if (k == SheetKind::archive_copy || k == SheetKind::archive_extract) {
+        startup::Session& s = w.edition();
+        if (k == SheetKind::archive_copy) empty_control_errors(s);
+        (w.use().section == 2 ? s.app.ohib_razd2 : s.app.ohib_razd3) = 0;
+        s.areas.select(w.use().area);
+        w.release();
+        return;
+    }
+    leave(w, Way::previous, true);
+}
+
+// The grid of the printed table.
+struct Columns {
+    std::map<std::string, int> x;  // "4" .. "9", and "p5", "p7", "p9" beside them
+    int right = 0;
+};
+
+Columns columns(bool with_carry) {
+    Columns c;
+    int x = 560;
+    for (int col = 4; col <= 9; ++col) {
+        c.x[std::to_string(col)] = x;
+        x += 110;
+        if (with_carry && col % 2 == 1) {
+            c.x["p" + std::to_string(col)] = x;
+            x += 110;
+        }
+    }
+    c.right = x;
+    return c;
+}
+
+platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, const std::shared_ptr<SheetState>& state) {
+    const SectionGrid& g = section_grid(u.section);
+    const bool entry = u.kind == SheetKind::entry;
+    const Columns cols = columns(entry);
+    platform::FormSpec f;
+    f.name = u.name;
+    f.caption = g.caption + u.caption_suffix;
+    f.options.close_box = platform::CloseBox::absent;
+    f.options.minimise_button = f.options.maximise_button = false;
+    if (u.kind == SheetKind::review) {
+        f.options.modal = true;
+        f.options.placement = platform::Placement::maximised;
+    }
+    auto field = [&u](const std::string& name) { return platform::FieldBinding{u.alias, name, "0.00"}; };
+    int x = 10;
+    for (const char* key : {"lpu_cod", "kvart", "mes_0", "god_0"}) {
+        f.boxes.push_back({key, {x, 10, 60, 22}, platform::FieldBinding{u.alias, key}, true});
+        x += 70;
+    }
+
+    // Headings.
+    const int h = 30;
+    f.labels.push_back({"Наименование показателя", {10, 45, 300, 40}});
+    f.labels.push_back({u.kind == SheetKind::review && u.section == 2 ? "№ стр-и    " : "№   строки    ", {315, 45, 60, 40}});
+    f.labels.push_back({"единица измерения обьема медицинской помощи", {380, 45, 175, 40}});
+    const char* over[] = {"        Обьем медицинской помощи", "Численность лиц, получивших медицинскую помощь, человек",
+                          "Стоимость оказанной медицинской помощи, руб."};
+    for (int pair = 0; pair < 3; ++pair) {
+        const int month = 4 + 2 * pair;
+        const int left = cols.x.at(std::to_string(month));
+        f.labels.push_back({over[pair], {left, 40, 220, 28}});
+        f.labels.push_back({"за отчетный месяц", {left, 70, 105, 18}});
+        f.labels.push_back({"с начала года", {cols.x.at(std::to_string(month + 1)), 70, 105, 18}});
+        if (entry) {
+            const int p = cols.x.at("p" + std::to_string(month + 1));
+            f.labels.push_back({"(предыдущий", {p, 56, 105, 16}});
+            f.labels.push_back({"месяц)", {p, 72, 105, 16}});
+        }
+    }
+    f.labels.push_back({"1", {10, 92, 300, 16}});
+    f.labels.push_back({"2", {315, 92, 60, 16}});
+    f.labels.push_back({"3", {380, 92, 175, 16}});
+    for (int c = 4; c <= 9; ++c) f.labels.push_back({std::to_string(c), {cols.x.at(std::to_string(c)), 92, 105, 16}});
+
+    // The rows.
+    int y = 112;
+    for (const SheetRow& r : g.rows) {
+        if (!shows(r, set)) continue;
+        const bool lettered = set != RowSet::base && !r.letter.empty();
+        if (!r.caption.empty()) f.labels.push_back({r.caption, {10, y, 300, h}});
+        f.labels.push_back({r.number, {315, y, 35, h}});
+        if (lettered) f.labels.push_back({r.letter, {350, y, 25, h}});
+        f.labels.push_back({lettered ? r.line_unit : r.unit, {380, y, 175, h}});
+        for (int c = 4; c <= 9; ++c) {
+            const QRect at(cols.x.at(std::to_string(c)), y + 4, 105, 22);
+            const bool crossed = r.kind == SheetRow::crossed || (r.kind == SheetRow::group && c < 8);
+            if (crossed) {
+                f.labels.push_back({"Х", at});
+                continue;
+            }
+            platform::BoxSpec b{cell_name(r.row, c), at, field(cell_name(r.row, c)), true};
+            const bool typed = entry && r.kind == SheetRow::detail && c % 2 == 0;
+            b.read_only = !typed;
+            if (entry && (typed || (r.kind == SheetRow::group && c == 8))) {
+                const std::string row = r.row;
+                b.on_touch = [row, c](platform::Form& form) { cell_rule(sheet(form), row, c); };
+            }
+            f.boxes.push_back(std::move(b));
+        }
+        if (entry)
+            for (int c : r.carry_columns) {
+                const std::string cell = cell_name(r.row, c);
+                f.boxes.push_back({"str" + r.row + "_" + std::to_string(c), {cols.x.at("p" + std::to_string(c)), y + 4, 105, 22},
+                                   platform::VariableBinding{[state, cell] {
+                                       auto it = state->carry.find(cell);
+                                       return it == state->carry.end() ? std::string("0.00") : it->second.to_string();
+                                   }},
+                                   true});
+            }
+        y += h + 4;
+    }
+    if (set == RowSet::review) {
+        f.labels.push_back({g.itogo_caption, {10, y, 300, h}});
+        f.labels.push_back({g.itogo_number, {315, y, 35, h}});
+        for (std::size_t line = 0; line < g.itogo.size(); ++line) {
+            f.labels.push_back({g.itogo[line].letter, {350, y, 25, h}});
+            f.labels.push_back({g.itogo[line].unit, {380, y, 175, h}});
+            for (int c = 4; c <= 9; ++c) {
+                const std::string name = "itogo" + std::to_string(line) + "_" + std::to_string(c);
+                f.boxes.push_back({name, {cols.x.at(std::to_string(c)), y + 4, 105, 22},
+                                   platform::VariableBinding{[state, name] { return state->itogo[name].to_string(); }},
+                                   true});
+            }
+            y += h + 4;
+        }
+    }
+
+    // Legends, banner and buttons.
+    for (int i = 0; i < u.legend_count; ++i) f.labels.push_back({"ESC - Выход", {10 + 400 * i, y + 6, 200, 22}});
+    if (u.kind == SheetKind::archive_copy || u.kind == SheetKind::archive_extract)
+        f.labels.push_back({"ВНИМАНИЕ !!!   ВЫ РАБОТАЕТЕ С АРХИВОМ по МО", {820, y + 6, 480, 22}});
+    y += 34;
+    for (std::size_t i = 0; i < u.buttons.size(); ++i) {
+        const SheetButton& b = u.buttons[i];
+        f.buttons.push_back({"button" + std::to_string(i + 1), b.caption, {10 + int(i) * 196, y, 190, 30},
+                             [&b](platform::Form& form) { on_button(sheet(form), b); }, b.tooltip});
+    }
+    f.size = {std::max(cols.right + 10, 1200), y + 44};
+    f.keys[Qt::Key_Escape] = [](platform::Form& form) { escape(sheet(form)); };
+    if (u.store_area) f.may_write = [state, &s, &u](platform::Form&) {
+        if (state->bound && still_bound(s, section_store_use(u), *state->bound)) return true;
+        s.stop(texts::record_changed);
+        return false;
+    };
+    return f;
+}
+
+}  // namespace
+
+StoreUse section_store_use(const SheetUse& u) {
+    StoreUse su;
+    su.source_area = u.area;
+    su.store_area = u.store_area;
+    su.key_order = 4;
+    return su;
+}
+
+SectionSheet::SectionSheet(startup::Session& s, const SheetUse& use, Chain chain, std::shared_ptr<SheetState> state,
+                           std::shared_ptr<std::optional<Chain>> handover)
+    : platform::Form(describe(s, use, row_set(use, chain), state), s), session_(&s), use_(&use), chain_(chain),
+      state_(std::move(state)), handover_(std::move(handover)) {
+    if (use.store_area) state_->bound = bound_record(s, section_store_use(use));
+    xbase::Table* t = s.areas.table(use.area);
+    if (t && !t->eof()) {
+        if (use.kind == SheetKind::entry && state_->bound) carry_on_opening(*this);
+        if (use.kind == SheetKind::review) review_on_opening(*this);
+    }
+    refresh();
+}
+
+void cell_rule(SectionSheet& w, const std::string& row, int column) {
+    xbase::Table* t = shown_table(w);
+    SheetState& st = w.state();
+    if (!t || t->eof() || !st.bound || !still_bound(w.edition(), section_store_use(w.use()), *st.bound)) return;
+    const SectionGrid& g = section_grid(w.use().section);
+    if (const GroupTotal* total = total_named(g, row)) {
+        set_total(w, *t, *total, false);  // a total's own box: column 9 follows
+    } else {
+        const std::string year = cell_name(row, column + 1);
+        set_cell(w, *t, year, cell_value(*t, cell_name(row, column)) + carried(w, year));
+        if (column == 8)
+            if (const GroupTotal* total = total_of(g, row, w.rows())) set_total(w, *t, *total, true);
+    }
+    w.refresh();
+}
+
+void leave(SectionSheet& w, Way way, bool by_escape) {
+    startup::Session& s = w.edition();
+    const SheetUse& u = w.use();
+    if (!w.state().too_wide.empty()) {
+        std::string cells;
+        for (const std::string& c : w.state().too_wide) cells += (cells.empty() ? "" : ", ") + c;
+        s.stop(texts::cells_do_not_fit + cells);
+        return;
+    }
+    if (u.kind != SheetKind::archive_extract) empty_control_errors(s);
+    (u.section == 2 ? s.app.ohib_razd2 : s.app.ohib_razd3) = 0;
+    // A refused store says so in its own box; the chain goes on, so that
+    // nobody is trapped on a sheet without a close box.
+    if (u.store_area) store_bound(s, store_use(w, by_escape), w.state().bound);
+    s.areas.select(u.area);
+    const std::string target = way == Way::next ? u.next : previous_window(w);
+    if (!target.empty()) {
+        w.hand_over();
+        s.open_window(target);
+    }
+    w.release();
+}
+
+void correct_totals(SectionSheet& w) {
+    startup::Session& s = w.edition();
+    const SheetUse& u = w.use();
+    xbase::Table* t = shown_table(w);
+    if (!t || t->eof()) return;
+    const std::vector<ReviewControl> controls = review_controls(u.section);
+    ControlRun run{{0, 0, 0}, {}};
+    run.areas[u.section - 1] = u.area;
+    for (const ReviewControl& r : controls) run.checks.push_back(r.check);
+    const std::vector<Failure> failed = failed_checks(s, run);
+    for (const Failure& f : failed) {
+        const auto& r = controls[std::size_t(f.check - run.checks.data())];
+        s.ui.message_box({r.correction + xbase::str(f.check->difference(f.left, f.right), 15, 2),
+                          "ВНИМАНИЕ !!!!  ОШИБКА РАСЧЕТА !!!!!(нажм.кл.)", platform::Icon::stop});
+    }
+    if (failed.empty()) {
+        w.refresh();
+        return;
+    }
+    const std::string n = std::to_string(u.section);
+    if (s.ui.message_box({"ВНИМАНИЕ !!! БУДЕТЕ ИСПРАВЛЯТЬ ОШИБКИ В РАЗДЕЛЕ №" + n, "ВНИМАНИЕ !!!!(нажм.кл.)",
+                          platform::Icon::stop, platform::Buttons::yes_no}) != platform::Answer::yes) {
+        s.ui.message_box({u.section == 2 ? "ВНИМАНИЕ !!! ОТКАЗ ОТ ИСПРАВЛЕНИЯ ОШИБОК ! "
+                                         : "ВНИМАНИЕ !!! ОТКАЗ ОТ ИСПРАВЛЕНИЯ ОШИБОК в разделе №3 ! ",
+                          "ВНИМАНИЕ !!!! (нажм.кл.)", platform::Icon::stop});
+        return;
+    }
+    for (auto r = controls.rbegin(); r != controls.rend(); ++r) {
+        Decimal total(0, 2);
+        for (const std::string& p : r->parts) total = total + cell_value(*t, p);
+        set_cell(w, *t, r->total, total);
+    }
+    s.ui.message_box({"ОШИБКИ В РАЗДЕЛЕ №" + n + " ИСПРАВЛЕНЫ !!!", "ВНИМАНИЕ !!!! (нажм.кл.) ", platform::Icon::question});
+    w.refresh();
+}
+
+void register_section_sheets(startup::Session& s) {
+    auto handover = std::make_shared<std::optional<Chain>>();
+    for (const SheetUse& u : sheet_uses())
+        s.windows.add(u.name, [&s, &u, handover] {
+            const Chain chain = u.own_chain ? *u.own_chain : handover->value_or(Chain{});
+            handover->reset();
+            if (u.kind == SheetKind::archive_extract) {
+                s.areas.select(u.area);
+                if (xbase::Table* t = s.areas.table(u.area)) t->go_top();
+            }
+            return new SectionSheet(s, u, chain, std::make_shared<SheetState>(), handover);
+        });
+}
+
+}  // namespace sections

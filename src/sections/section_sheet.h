@@ -1,0 +1,61 @@
+#pragma once
+#include "section_store.h"
+#include "sheet_uses.h"
+
+#include "platform/form.h"
+#include "startup/session.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace sections {
+
+// What a sheet holds besides its record: the previous period's year-to-date
+// values (entry), the ИТОГО line (review), the cells whose computed value
+// did not fit, and the record it opened on.
+struct SheetState {
+    std::map<std::string, xbase::Decimal> carry, itogo;
+    std::set<std::string> too_wide;
+    std::optional<BoundRecord> bound;
+};
+
+// A sheet of section 2 or 3 of form N-1 in one of its uses.
+class SectionSheet : public platform::Form {
+public:
+    SectionSheet(startup::Session& s, const SheetUse& use, Chain chain, std::shared_ptr<SheetState> state,
+                 std::shared_ptr<std::optional<Chain>> handover);
+
+    startup::Session& edition() { return *session_; }
+    const SheetUse& use() const { return *use_; }
+    const Chain& chain() const { return chain_; }
+    RowSet rows() const { return row_set(*use_, chain_); }
+    SheetState& state() { return *state_; }
+    // The chain the next sheet it opens works in.
+    void hand_over() { *handover_ = chain_; }
+
+private:
+    startup::Session* session_;
+    const SheetUse* use_;
+    Chain chain_;
+    std::shared_ptr<SheetState> state_;
+    std::shared_ptr<std::optional<Chain>> handover_;
+};
+
+// The store of a sheet as far as its record's key goes.
+StoreUse section_store_use(const SheetUse& u);
+
+enum class Way { previous, next };
+
+// What the sheet's keys and buttons do.
+void leave(SectionSheet& w, Way way, bool by_escape);
+void correct_totals(SectionSheet& w);
+// The rule of a box of an entry sheet, run when it is left or clicked.
+void cell_rule(SectionSheet& w, const std::string& row, int column);
+
+// The sheets of every use, by their window names.
+void register_section_sheets(startup::Session& s);
+
+}  // namespace sections

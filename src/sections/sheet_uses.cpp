@@ -1,0 +1,99 @@
+#include "sheet_uses.h"
+
+namespace sections {
+namespace {
+
+const char* const section3_tooltip = "Формирование 3-го раздела формы";
+const char* const section2_tooltip = "Формирование 2-го раздела формы";
+
+SheetButton previous() { return {SheetAction::previous, " <<<<< Лист", "Выход на предыдущий лист"}; }
+SheetButton next() { return {SheetAction::next, " >>>>> Лист", "Выход на следующий лист"}; }
+SheetButton inert(const char* caption, const char* tooltip = section3_tooltip) {
+    return {SheetAction::nothing, caption, tooltip};
+}
+SheetButton number(int section) { return inert(section == 2 ? " № 2" : " № 3"); }
+
+std::vector<SheetUse> make_uses() {
+    std::vector<SheetUse> u;
+    // Entry: the medical organisation's working records and stores.
+    for (const char* name : {"form_lpu_02", "form_lpu_02_W", "form_lpu_02_k"}) {
+        const std::string n = name;
+        SheetUse e{name, 2, SheetKind::entry, 2, "r_2_0", 5};
+        e.caption_suffix = n == "form_lpu_02_k" ? "" : " (сборка для СМО)";
+        e.says_missing_carry = n != "form_lpu_02_k";
+        e.buttons = {next(), previous(), number(2), inert("ЛПУ", section2_tooltip)};
+        e.next = "form_lpu_03";
+        e.previous_by_payer = true;
+        if (n == "form_lpu_02_W") e.own_chain = Chain{true, false};
+        if (n == "form_lpu_02_k") e.own_chain = Chain{};
+        u.push_back(e);
+    }
+    {
+        SheetUse e{"form_lpu_03", 3, SheetKind::entry, 3, "r_3_0", 6};
+        e.buttons = {previous(), number(3)};
+        e.previous = "form_lpu_02";
+        u.push_back(e);
+    }
+    // Review at the insurer and the fund.
+    for (const char* name : {"form_lpu_02lpu_ww5", "form_lpu_02SMO_W5"}) {
+        SheetUse r{name, 2, SheetKind::review, 12, "r_2_0", 15};
+        r.buttons = {previous(), next(), {SheetAction::errors, "Просм.Ошибок", ""},
+                     {SheetAction::correction, "Исправл.Ошибок", ""}, number(2), inert("ЛПУ-ТФОМС", section2_tooltip)};
+        r.previous = "form_lpu_01lpu_146";
+        r.region_previous = "form_lpu_01smo_146";
+        r.next = "form_lpu_03lpu_w5";
+        if (std::string(name) == "form_lpu_02SMO_W5") r.own_chain = Chain{false, true};
+        u.push_back(r);
+    }
+    {
+        SheetUse r{"form_lpu_03lpu_w5", 3, SheetKind::review, 13, "r_3_0", 17};
+        r.buttons = {previous(), {SheetAction::errors, "Просм.Ошибок", ""}, {SheetAction::correction, "Исправл.Ошибок", ""},
+                     number(3), inert("ЛПУ-ТФОМС", section2_tooltip)};
+        r.previous = "form_lpu_02lpu_ww5";
+        u.push_back(r);
+    }
+    // The fund's package views, archive copies and archive extracts.
+    for (int section : {2, 3}) {
+        const std::string n = std::to_string(section);
+        SheetUse p{"form_lpu_0" + n + "lpu_k", section, SheetKind::package_view, 30 + section, "v_" + n + "_0"};
+        p.buttons = {previous()};
+        if (section == 2) p.buttons.push_back(next());
+        p.buttons.push_back({SheetAction::archive, "АРХИВ РАЗД.№" + n + " ", section2_tooltip});
+        p.buttons.push_back(number(section));
+        if (section == 2) p.buttons.push_back(inert(" СМО"));
+        p.archive_screen = "form_lpu_0" + n + "lpu_a";
+        p.previous = section == 2 ? "form_lpu_01-1_146_k" : "form_lpu_02lpu_k";
+        if (section == 2) p.next = "form_lpu_03lpu_k";
+        p.legend_count = section == 2 ? 1 : 2;
+        u.push_back(p);
+
+        SheetUse c{"form_lpu_0" + n + "lpu_a", section, SheetKind::archive_copy, 10 + section, "r_" + n + "_0"};
+        c.buttons = {number(section)};
+        if (section == 2) c.buttons.push_back(inert(" СМО"));
+        c.legend_count = p.legend_count;
+        u.push_back(c);
+
+        SheetUse x = c;
+        x.name = "form_lpu_0" + n + "lpu_aa";
+        x.kind = SheetKind::archive_extract;
+        x.area = 40 + section;
+        x.alias = "u_" + n + "_0";
+        u.push_back(x);
+    }
+    return u;
+}
+
+}  // namespace
+
+const std::vector<SheetUse>& sheet_uses() {
+    static const std::vector<SheetUse> uses = make_uses();
+    return uses;
+}
+
+RowSet row_set(const SheetUse& u, const Chain& c) {
+    if (u.kind == SheetKind::review) return RowSet::review;
+    if (u.kind == SheetKind::entry && c.with_sub_rows) return RowSet::with_sub_rows;
+    return RowSet::base;
+}
+
+}  // namespace sections

@@ -1,0 +1,55 @@
+#pragma once
+#include "sheet_rows.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sections {
+
+enum class SheetKind { entry, review, package_view, archive_copy, archive_extract };
+
+// The chain a sheet works in: the entry sheets after the section 1 entry
+// screens show the sub-rows and sum the totals as section 1's controls do;
+// the review sheets lead back to the region total's screen or to one
+// organisation's. A sheet hands its chain to the sheet it opens.
+struct Chain {
+    bool with_sub_rows = false;
+    bool region_total = false;
+};
+
+enum class SheetAction { previous, next, errors, correction, archive, nothing };
+
+struct SheetButton {
+    SheetAction action;
+    std::string caption, tooltip;
+};
+
+// One sheet of section 2 or 3.
+struct SheetUse {
+    std::string name;
+    int section = 2;
+    SheetKind kind = SheetKind::entry;
+    int area = 0;
+    std::string alias;
+    int store_area = 0;  // 0: stores nothing
+    std::string caption_suffix;
+    bool says_missing_carry = true;  // the box when the previous report is missing
+    std::vector<SheetButton> buttons;
+    std::string archive_screen;  // the lookup's window for the fund
+    int legend_count = 1;
+    // Where its ways out lead: the previous sheet (for the region total's
+    // chain `region_previous`, when given), the next; entry section 2 goes
+    // back to the section 1 screen of the payer.
+    std::string previous, region_previous, next;
+    bool previous_by_payer = false;
+    // The chain it always works in, whoever opens it; else the one handed over.
+    std::optional<Chain> own_chain;
+};
+
+const std::vector<SheetUse>& sheet_uses();
+
+// The rows a sheet shows in its chain.
+RowSet row_set(const SheetUse& u, const Chain& c);
+
+}  // namespace sections
