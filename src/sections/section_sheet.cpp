@@ -38,7 +38,7 @@ void set_cell(SectionSheet& w, xbase::Table& t, const std::string& cell, Decimal
     const xbase::FieldDescriptor& d = t.field(cell);
     if (!xbase::format_field_number(value, d.width, d.decimals)) {
         w.state().too_wide.insert(cell);
-        w.edition().stop(std::string(texts::sum_does_not_fit) + d.name);
+        w.edition().stop(std::string(texts::sum_does_not_fit) + cell);
         return;
     }
     w.state().too_wide.erase(cell);

@@ -1,0 +1,245 @@
+#include "edition_fixture.h"
+
+#include "db/keys.h"
+
+namespace {
+
+using sections::SectionSheet;
+using Strings = std::vector<std::string>;
+using xbase::Decimal;
+
+SectionSheet* sheet(Edition& e, const char* name) {
+    auto open = e.session->windows.open_windows(name);
+    return open.empty() ? nullptr : static_cast<SectionSheet*>(open.back());
+}
+
+SectionSheet* open_sheet(Edition& e, const char* name) {
+    e.session->windows.open(name);
+    SectionSheet* w = sheet(e, name);
+    if (w) {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    return w;
+}
+
+// The open sheet of that name, made the active window.
+SectionSheet* active(Edition& e, const char* name) {
+    SectionSheet* w = sheet(e, name);
+    if (w) {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    return w;
+}
+
+Decimal cents(std::int64_t c) { return Decimal(c, 2); }
+
+TEST(SectionSheet, ThePreviousPeriodIsTheMonthBeforeInTheSameYear) {
+    struct Case {
+        const char *god, *kvart, *mes;
+        std::optional<db::Period> before;
+    } cases[] = {
+        {"2020", "1 ", "2 ", db::Period{"2020", "1 ", "1 "}}, {"2020", "2 ", "4 ", db::Period{"2020", "1 ", "3 "}},
+        {"2020", "4 ", "10", db::Period{"2020", "3 ", "9 "}}, {"2020", "4 ", "12", db::Period{"2020", "4 ", "11"}},
+        {"2012", "1 ", "1 ", std::nullopt},  // January carries nothing
+        {"2020", "1 ", "4 ", std::nullopt},  // a month outside its quarter
+        {"2020", "5 ", "2 ", std::nullopt},  {"2020", "1 ", " 2", std::nullopt},
+        {"20", "1 ", "2 ", std::nullopt},    {"", "", "", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(db::previous_period(c.god, c.kvart, c.mes), c.before) << c.god << c.kvart << c.mes;
+}
+
+// Section 2 of organisation 01 for the fund in February 2020, and the report
+// it stored for January.
+struct Entry : Edition {
+    Entry() : Edition("pr_zor_eve") {
+        app().kod0 = "01";
+        app().kod_fil = "WW";
+        app().mes0 = "2 ";
+        for (int n : {1, 2, 3}) month(n);
+    }
+    void month(int area_number, std::initializer_list<std::pair<const char*, std::int64_t>> cells = {}) {
+        report(area_number, "WW", cells);
+        area(area_number).replace("mes_0", "2 ");
+    }
+    // The January report in the store of section 2 or 3.
+    void january(int section, std::initializer_list<std::pair<const char*, std::int64_t>> cells, const char* smo = "WW") {
+        report(section == 2 ? 5 : 6, smo, cells);
+    }
+    Decimal cell(int area_number, const char* field) { return area(area_number).number(field); }
+};
+
+TEST(SectionSheet, EntryCarriesTheYearToDateAndSumsTheTotalsOfItsRowSet) {
+    struct Case {
+        const char* sheet;
+        const char* cell;
+        std::int64_t expected;
+    } cases[] = {
+        {"form_lpu_02", "str_11_5", 1000 + 5},     // January's year-to-date + February's month
+        {"form_lpu_02", "str_11_9", 7000 + 300},
+        {"form_lpu_02", "str_10_8", 999},          // the month total stands at opening
+        {"form_lpu_02", "str_10_9", 7000 + 999},   // January's rows 11-14, not its row 10
+        {"form_lpu_02", "str_15_9", 0 + 0},        // rows 16, 18, 19 only: row 20 is in no total
+        {"form_lpu_02", "str_20_9", 4000 + 50},
+        {"form_lpu_02", "str_11b_9", 0},           // the base rows carry no sub-row
+        {"form_lpu_02_W", "str_11b_9", 2000 + 40},
+        {"form_lpu_02_W", "str_10_8", 300 + 40},   // 11 + 11б + ...: the sums section 1 tests
+        {"form_lpu_02_W", "str_10_9", 7300 + 2040},
+        {"form_lpu_02_W", "str_15_8", 50},         // row 20 belongs to row 15 here
+        {"form_lpu_02_W", "str_15_9", 4050},
+        {"form_lpu_02_k", "str_11_5", 1005},
+    };
+    for (const Case& c : cases) {
+        Entry e;
+        e.january(2, {{"str_11_5", 1000}, {"str_11_9", 7000}, {"str_10_9", 123456}, {"str_11b_9", 2000}, {"str_20_9", 4000}});
+        e.set(2, {{"str_11_4", 5}, {"str_11_8", 300}, {"str_10_8", 999}, {"str_11b_8", 40}, {"str_20_8", 50}});
+        ASSERT_TRUE(open_sheet(e, c.sheet)) << c.sheet;
+        EXPECT_EQ(e.cell(2, c.cell), cents(c.expected)) << c.sheet << " " << c.cell;
+        EXPECT_TRUE(e.ui.boxes().empty()) << c.sheet;
+    }
+}
+
+TEST(SectionSheet, EntryShowsThePreviousMonthAndSaysWhenItIsMissing) {
+    Entry e;
+    e.january(2, {{"str_11_5", 1000}});
+    SectionSheet* w = open_sheet(e, "form_lpu_02");
+    EXPECT_EQ(w->box("str11_5")->text().toStdString(), "10.00");
+    EXPECT_EQ(w->box("str14_5"), nullptr);  // held, not shown
+    EXPECT_EQ(w->box("str_11b_4"), nullptr);
+
+    // Another recipient's January is no previous report of this one.
+    Entry other;
+    other.january(2, {{"str_11_5", 1000}}, "58");
+    open_sheet(other, "form_lpu_02");
+    ASSERT_EQ(other.ui.boxes().size(), 1u);
+    EXPECT_EQ(other.ui.boxes()[0].text, "НЕТ ДАННЫХ ПО АРХИВУ ЗА ПЕРИОД(год,квартал,месяц) : 2020 ; 1  ; 1 ");
+    EXPECT_EQ(other.ui.boxes()[0].title, "ВНИМАНИЕ !!!!  НЕТ ДАННЫХ В АРХИВЕ по 2 РАЗДЕЛу(нажм.кл.)");
+    EXPECT_EQ(other.cell(2, "str_11_5"), cents(0));
+
+    // January has nothing before it: no box, nothing carried.
+    Entry jan;
+    jan.app().mes0 = "1 ";
+    open_sheet(jan, "form_lpu_03");
+    EXPECT_TRUE(jan.ui.boxes().empty());
+}
+
+TEST(SectionSheet, EntryCellRulesFollowTheBoxesAsTheyAreLeft) {
+    Entry e;
+    e.january(2, {{"str_11_9", 7000}, {"str_10_9", 100000}, {"str_16_9", 500}});
+    SectionSheet* w = open_sheet(e, "form_lpu_02");
+    Edition::type(*w, "str_12_8", "3");
+    w->box("str_12_4")->setFocus();  // column 8 left
+    EXPECT_EQ(e.cell(2, "str_12_9"), cents(300));
+    EXPECT_EQ(e.cell(2, "str_10_8"), cents(300));
+    EXPECT_EQ(e.cell(2, "str_10_9"), cents(100300));  // the month total + January's stored total
+    Edition::type(*w, "str_20_8", "2");
+    w->box("str_20_4")->setFocus();
+    EXPECT_EQ(e.cell(2, "str_20_9"), cents(200));
+    EXPECT_EQ(e.cell(2, "str_15_8"), cents(0));  // row 20 is in no total of the base rows
+    Edition::type(*w, "str_16_6", "4");
+    w->box("str_16_4")->setFocus();
+    EXPECT_EQ(e.cell(2, "str_16_7"), cents(400));
+    EXPECT_EQ(e.cell(2, "str_15_8"), cents(0));  // a column 6 leaves the totals alone
+}
+
+TEST(SectionSheet, AComputedCellThatDoesNotFitKeepsTheSheetOpen) {
+    Entry e;
+    e.january(2, {{"str_11_5", 100}});
+    e.set(2, {{"str_11_4", 999999999999999}});
+    SectionSheet* w = open_sheet(e, "form_lpu_02");
+    EXPECT_EQ(e.last_box(), "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ str_11_5");
+    Edition::press(*w, " >>>>> Лист");
+    EXPECT_TRUE(e.last_box().starts_with("ЗНАЧЕНИЯ НЕ ПОМЕЩАЮТСЯ В ПОЛЯ")) << e.last_box();
+    EXPECT_TRUE(sheet(e, "form_lpu_02"));
+    EXPECT_EQ(e.area(5).record_count(), 1u);  // nothing stored
+    Edition::type(*w, "str_11_4", "5");
+    w->box("str_11_6")->setFocus();
+    Edition::press(*w, " >>>>> Лист");
+    EXPECT_TRUE(sheet(e, "form_lpu_03"));
+    EXPECT_EQ(e.area(5).record_count(), 2u);
+}
+
+TEST(SectionSheet, EntryStoresItsRowSetsCellsAndLeadsByThePayer) {
+    struct Case {
+        const char* sheet;
+        const char* payer;
+        bool sub_rows_stored;
+        const char* back;  // nullptr: refused
+    } cases[] = {
+        {"form_lpu_02", "WW", false, "form_lpu_01-1_146"},
+        {"form_lpu_02_W", "58", true, "form_lpu_01_146"},
+        {"form_lpu_02", "57", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        Entry e;
+        e.app().kod_fil = c.payer;
+        e.area(2).replace("smo", c.payer);
+        e.set(2, {{"str_11b_8", 40}, {"str_17_4", 7}, {"str_15_6", 3}});
+        SectionSheet* w = open_sheet(e, c.sheet);
+        e.ui.clear();
+        Edition::escape(*w);
+        ASSERT_EQ(e.area(5).record_count(), 1u) << c.sheet;
+        const xbase::Record r = e.area(5).record(1);
+        EXPECT_EQ(r.text("smo"), c.payer);
+        EXPECT_EQ(r.number("str_11b_8"), cents(c.sub_rows_stored ? 40 : 0)) << c.sheet;
+        EXPECT_EQ(r.number("str_17_4"), cents(7));  // never shown, stored all the same
+        EXPECT_EQ(r.number("str_15_6"), cents(3));
+        EXPECT_EQ(r.date("data_ras"), (xbase::Date{2020, 2, 1}));  // the working record's date
+        EXPECT_EQ(e.box_texts()[0], "ВВЕДЕНО");
+        EXPECT_EQ(e.ui.boxes()[0].title, "ВНИМАНИЕ !!!!  2 РАЗДЕЛ");
+        EXPECT_FALSE(sheet(e, c.sheet));
+        if (c.back) EXPECT_TRUE(e.is_open(c.back)) << c.back;
+        else EXPECT_EQ(e.last_box(), "ЗАПРОС НЕОБРАБОТАН !!!");
+    }
+}
+
+TEST(SectionSheet, AnEntrySheetWithoutARecordStoresNothingAndGoesOn) {
+    Entry e;
+    e.area(2).zap();
+    SectionSheet* w = open_sheet(e, "form_lpu_02");
+    Edition::press(*w, " >>>>> Лист");
+    EXPECT_EQ(e.box_texts().front(), "ЗАПИСЬ С НЕЗАПОЛНЕННЫМ КОДОМ ЛПУ ИЛИ ПЕРИОДОМ НЕ СОХРАНЯЕТСЯ !!!");
+    EXPECT_EQ(e.area(5).record_count(), 0u);
+    EXPECT_TRUE(sheet(e, "form_lpu_03"));
+}
+
+TEST(SectionSheet, TheEntryChainFromSection1AndBackKeepsItsRole) {
+    Entry e;
+    e.app().mes0 = "1 ";  // January: nothing to carry
+    for (int n : {1, 2, 3}) e.area(n).replace("mes_0", "1 ");
+    sections::Section1Screen* s1 = e.open("form_lpu_01-1_146");
+    Edition::press(*s1, " >>>>> Лист");
+    SectionSheet* s2 = active(e, "form_lpu_02_W");
+    ASSERT_TRUE(s2);
+    Edition::type(*s2, "str_11b_8", "6");
+    s2->box("str_11b_4")->setFocus();
+    EXPECT_EQ(e.cell(2, "str_10_8"), cents(600));
+    Edition::press(*s2, " >>>>> Лист");
+    SectionSheet* s3 = active(e, "form_lpu_03");
+    ASSERT_TRUE(s3);
+    ASSERT_TRUE(s3->box("str_31_8"));  // the sub-rows' chain
+    Edition::type(*s3, "str_31_8", "4");
+    s3->box("str_31_4")->setFocus();
+    EXPECT_EQ(e.cell(3, "str_26_8"), cents(400));
+    e.ui.clear();
+    Edition::escape(*s3);
+    EXPECT_EQ(e.box_texts()[0], " ВВЕДЕНО");
+    s2 = active(e, "form_lpu_02");
+    ASSERT_TRUE(s2 && s2->box("str_11b_8"));  // back in the same role
+    Edition::press(*s2, " <<<<< Лист");
+    const auto again = e.session->windows.open_windows("form_lpu_01-1_146");
+    ASSERT_EQ(again.size(), 1u);  // one section 1 screen at the end of the chain
+    s1 = static_cast<sections::Section1Screen*>(again[0]);
+    // Section 1 agreeing with sections 2 and 3: the controls pass and it closes.
+    e.set(1, {{"str_06_3", 600}, {"str_01_3", 600}, {"str_08_3", 400}});
+    e.ui.clear();
+    Edition::escape(*s1);
+    EXPECT_EQ(e.box_texts(), (Strings{"ОТКОРРЕКТИРОВАНО"}));  // stored first by the move to section 2
+    EXPECT_FALSE(e.is_open("form_lpu_01-1_146"));
+    for (int store : {4, 5, 6}) EXPECT_EQ(e.area(store).record_count(), 1u) << store;
+    EXPECT_EQ(e.area(5).record(1).number("str_11b_8"), cents(600));
+    EXPECT_EQ(e.area(6).record(1).number("str_31_8"), cents(400));
+}
+
+}  // namespace
