@@ -246,11 +246,14 @@ void Form::store(const BoxSpec& b, QLineEdit* e) {
 }
 
 // A key handler works on what the boxes show, so a box being typed into is
-// written first, as leaving it would.
+// written first, and its handler run, as leaving it would.
 void Form::store_focused_box() {
     for (const BoxSpec& b : spec_.boxes) {
         QLineEdit* e = boxes_.at(b.name);
-        if (e->hasFocus() && e->isModified() && !b.read_only) store(b, e);
+        if (e->hasFocus() && e->isModified() && !b.read_only) {
+            store(b, e);
+            if (b.on_touch) b.on_touch(*this);  // as leaving it would
+        }
     }
 }
 

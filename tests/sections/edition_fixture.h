@@ -3,6 +3,8 @@
 #include "sections/section1_screen.h"
 #include "sections/section_sheet.h"
 
+#include "db/index_families.h"
+#include "db/record_layouts.h"
 #include "platform/test_ui.h"
 #include "startup/config.h"
 #include "startup/period.h"
@@ -114,5 +116,24 @@ struct Edition {
         xbase::Table& t = area(23);
         for (std::uint32_t n = 1; n <= t.record_count(); ++n) f.push_back(xbase::trim_right(t.record(n).text("ohib")));
         return f;
+    }
+};
+
+// The fund with a package of "01" extracted into INP, section 1 of an older
+// layout without rows 07а, 07б, 01а and 01б.
+struct Fund : Edition {
+    Fund() : Edition("pr_oms_foms") {
+        app().kod0 = app().kod_fil = "WW";
+        const auto inp = folders.database / "INP";
+        const xbase::Environment env;
+        xbase::Table::create(inp / "r_1_0.dbf", db::razd1_rec().base_fields(), env);
+        for (int n : {2, 3}) xbase::Table::create(inp / (db::section_table(db::Family::r, n) + ".dbf"),
+                                                 db::section_layout(db::Form::n1, n).fields(), env);
+        startup::open_section_copies(*session, inp, db::Family::r, 31, "v_");
+        for (int n : {31, 32, 33}) report(n, "WW");
+    }
+    void archive(const char* smo, std::initializer_list<int> sections = {1, 2, 3}) {
+        const int areas[] = {21, 22, 27};
+        for (int n : sections) report(areas[n - 1], smo, {{n == 1 ? "str_01_3" : n == 2 ? "str_11_4" : "str_22_4", 4200}});
     }
 };

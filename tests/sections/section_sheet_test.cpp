@@ -141,6 +141,13 @@ TEST(SectionSheet, EntryCellRulesFollowTheBoxesAsTheyAreLeft) {
     w->box("str_16_4")->setFocus();
     EXPECT_EQ(e.cell(2, "str_16_7"), cents(400));
     EXPECT_EQ(e.cell(2, "str_15_8"), cents(0));  // a column 6 leaves the totals alone
+    // Esc in a box being typed into: the cell and its rule count before the store.
+    w->box("str_16_8")->setFocus();
+    QTest::keyClicks(w->box("str_16_8"), "1");
+    Edition::escape(*w);
+    const xbase::Record stored = e.area(5).record(2);
+    EXPECT_EQ(stored.number("str_16_9"), cents(600));
+    EXPECT_EQ(stored.number("str_15_8"), cents(100));
 }
 
 TEST(SectionSheet, AComputedCellThatDoesNotFitKeepsTheSheetOpen) {
@@ -240,6 +247,141 @@ TEST(SectionSheet, TheEntryChainFromSection1AndBackKeepsItsRole) {
     for (int store : {4, 5, 6}) EXPECT_EQ(e.area(store).record_count(), 1u) << store;
     EXPECT_EQ(e.area(5).record(1).number("str_11b_8"), cents(600));
     EXPECT_EQ(e.area(6).record(1).number("str_31_8"), cents(400));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SectionSheet, ReviewControlsOnOpeningThenCorrectsAndStores) {
+    Fund f;
+    for (int n : {11, 12, 13}) f.report(n, "WW");
+    f.set(12, {{"str_10_8", 10000}, {"str_11_8", 12000}, {"str_15_9", 500}, {"str_16_8", 300}, {"str_15_8", 300},
+               {"str_11b_4", 7}, {"str_16b_4", 8}});
+    f.app().ohib_razd2 = 1;
+    const std::string first = "Стр.11.8+12.8+13.8+14.8 =        120.00 не <> стр. 10.8 =         100.00 разн.=        -20.00";
+    f.ui.when_modal("form_lpu_02lpu_ww5", [&](platform::Window& window) {
+        auto& w = static_cast<SectionSheet&>(window);
+        EXPECT_EQ(f.failures(), (Strings{first, "Стр.16.9+18.9+19.9+20.9 =          0.00 не <> стр. 15.9 =           5.00 разн.=  "
+                                                "        5.00"}));
+        EXPECT_EQ(QString::fromStdString(first).size(), 93);
+        EXPECT_EQ(f.area(23).record(1).text("zn_str_ekr"), "        120.00");
+        EXPECT_EQ(f.area(23).record(1).text("zn_str_dbf"), "        100.00");
+        EXPECT_EQ(f.box_texts(), (Strings{"НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ В РАЗДЕЛЕ 2"}));
+        EXPECT_EQ(w.box("itogo0_8")->text().toStdString(), "123.00");  // 11 + 16
+        EXPECT_EQ(w.box("itogo1_4")->text().toStdString(), "0.15");    // 11б + 16б
+        EXPECT_TRUE(w.box("str_10_8")->isReadOnly());
+
+        f.ui.clear();
+        for (platform::Answer a : {platform::Answer::ok, platform::Answer::ok, platform::Answer::no}) f.ui.answer_next(a);
+        Edition::press(w, "Исправл.Ошибок");
+        EXPECT_EQ(f.box_texts(), (Strings{"НЕТ РАВЕНСТВА строк 11,12,13,14 столбца 8 и строки 10 столбца 8, разность =  "
+                                          "         -20.00",
+                                          "НЕТ РАВЕНСТВА строк 16,18,19,20 столбца 9 и строки 15 столбца 9 : разность =  "
+                                          "           5.00",
+                                          "ВНИМАНИЕ !!! БУДЕТЕ ИСПРАВЛЯТЬ ОШИБКИ В РАЗДЕЛЕ №2",
+                                          "ВНИМАНИЕ !!! ОТКАЗ ОТ ИСПРАВЛЕНИЯ ОШИБОК ! "}));
+        EXPECT_EQ(f.area(12).number("str_10_8"), cents(10000));
+
+        f.ui.clear();
+        for (platform::Answer a : {platform::Answer::ok, platform::Answer::ok, platform::Answer::yes}) f.ui.answer_next(a);
+        Edition::press(w, "Исправл.Ошибок");
+        EXPECT_EQ(f.box_texts().back(), "ОШИБКИ В РАЗДЕЛЕ №2 ИСПРАВЛЕНЫ !!!");
+        EXPECT_EQ(f.area(12).number("str_10_8"), cents(12000));
+        EXPECT_EQ(f.area(12).number("str_15_9"), cents(0));
+        EXPECT_EQ(f.area(12).number("str_15_8"), cents(300));
+        f.ui.clear();
+        Edition::press(w, "Исправл.Ошибок");
+        EXPECT_TRUE(f.ui.boxes().empty());
+        EXPECT_EQ(f.failures().size(), 2u);  // the opening's records stay until the sheet is left
+
+        f.ui.clear();
+        Edition::escape(w);
+        EXPECT_EQ(f.box_texts(), (Strings{"ВВЕДЕНО"}));
+    });
+    f.session->windows.open("form_lpu_02lpu_ww5");
+    EXPECT_TRUE(f.is_open("form_lpu_01lpu_146"));
+    EXPECT_TRUE(f.failures().empty());
+    EXPECT_EQ(f.app().ohib_razd2, 0);
+    ASSERT_EQ(f.area(15).record_count(), 1u);
+    const xbase::Record r = f.area(15).record(1);
+    EXPECT_EQ(r.text("smo"), "WW");
+    EXPECT_EQ(r.date("data_ras"), (xbase::Date{2020, 2, 10}));  // today
+    EXPECT_EQ(xbase::trim(r.text("ver")), "");
+    EXPECT_EQ(r.number("str_10_8"), cents(12000));
+    EXPECT_EQ(r.number("str_11b_4"), cents(7));
+}
+
+TEST(SectionSheet, TheRegionTotalsReviewChainReturnsToItsOwnScreen) {
+    Fund f;
+    for (int n : {11, 12, 13}) f.report(n, "WW", {}, "WW");
+    f.ui.when_modal("form_lpu_02SMO_W5", [&](platform::Window& w) { Edition::press(static_cast<platform::Form&>(w), " >>>>> Лист"); });
+    f.ui.when_modal("form_lpu_03lpu_w5", [&](platform::Window& w) {
+        f.ui.clear();
+        Edition::escape(static_cast<platform::Form&>(w));
+        EXPECT_EQ(f.box_texts().front(), " ВВЕДЕНО");
+        EXPECT_EQ(f.ui.boxes().front().title, "ВНИМАНИЕ !!!!  3 РАЗДЕЛ");
+    });
+    f.ui.when_modal("form_lpu_02lpu_ww5", [&](platform::Window& w) { Edition::escape(static_cast<platform::Form&>(w)); });
+    f.session->windows.open("form_lpu_02SMO_W5");
+    EXPECT_EQ(f.ui.opened().back(), "form_lpu_01smo_146");
+    EXPECT_EQ(f.session->windows.open_windows("form_lpu_01smo_146").size(), 1u);
+    EXPECT_EQ(f.area(15).record_count(), 1u);
+    EXPECT_EQ(f.area(17).record_count(), 1u);
+    EXPECT_EQ(f.area(17).record(1).text("lpu_cod"), "WW");
+}
+
+TEST(SectionSheet, TheFundsViewsShowOnlyAndLeadTheirWays) {
+    struct Case {
+        const char* sheet;
+        const char* opens;  // nullptr: none
+        bool empties_errors;
+        int flag;           // the section whose flag goes to 0
+    } cases[] = {
+        {"form_lpu_02lpu_k", "form_lpu_01-1_146_k", true, 2},
+        {"form_lpu_03lpu_k", "form_lpu_02lpu_k", true, 3},
+        {"form_lpu_02lpu_a", nullptr, true, 2},
+        {"form_lpu_03lpu_a", nullptr, true, 3},
+        {"form_lpu_02lpu_aa", nullptr, false, 2},
+        {"form_lpu_03lpu_aa", nullptr, false, 3},
+    };
+    for (const Case& c : cases) {
+        Fund f;
+        startup::open_section_copies(*f.session, f.folders.database / "ARX", db::Family::r, 41, "u_");
+        for (int n : {12, 13, 42, 43}) f.report(n, "WW", {{n % 10 == 2 ? "str_11_4" : "str_22_4", 500}});
+        f.set(32, {{"str_11_4", 500}});
+        f.set(33, {{"str_22_4", 500}});
+        f.area(23).append_blank();
+        f.app().ohib_razd2 = f.app().ohib_razd3 = 1;
+        SectionSheet* w = open_sheet(f, c.sheet);
+        ASSERT_TRUE(w) << c.sheet;
+        for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+            EXPECT_TRUE(box->isReadOnly()) << c.sheet << " " << box->objectName().toStdString();
+            box->setFocus();
+        }
+        const xbase::Decimal shown = f.area(w->use().area).number(c.flag == 2 ? "str_11_5" : "str_22_5");
+        EXPECT_EQ(shown, cents(0)) << c.sheet;  // nothing computed
+        EXPECT_EQ(w->box(c.flag == 2 ? "str_11b_4" : "str_31_4"), nullptr);
+        Edition::escape(*w);
+        EXPECT_FALSE(sheet(f, c.sheet)) << c.sheet;
+        if (c.opens) EXPECT_TRUE(f.is_open(c.opens)) << c.sheet;
+        EXPECT_EQ(f.area(23).record_count(), c.empties_errors ? 0u : 1u) << c.sheet;
+        EXPECT_EQ(f.app().ohib_razd2, c.flag == 2 ? 0 : 1) << c.sheet;
+        EXPECT_EQ(f.app().ohib_razd3, c.flag == 3 ? 0 : 1) << c.sheet;
+        for (int area : {14, 15, 17}) EXPECT_EQ(f.area(area).record_count(), 0u) << c.sheet;
+    }
+}
+
+TEST(SectionSheet, ThePackageViewsLookupOpensTheArchiveCopyOfItsSection) {
+    for (const char* view : {"form_lpu_02lpu_k", "form_lpu_03lpu_k"}) {
+        Fund f;
+        f.archive("WW");
+        SectionSheet* w = open_sheet(f, view);
+        Edition::press(*w, std::string(view) == "form_lpu_02lpu_k" ? "АРХИВ РАЗД.№2 " : "АРХИВ РАЗД.№3 ");
+        EXPECT_EQ(f.box_texts().front(), " kod_fil+lpucod+ГОД,КВАРТАЛ,МЕСЯЦ ПО 1 РАЗДЕЛУ !!!= WW0120201 1 ");
+        EXPECT_TRUE(f.is_open(std::string(view) == "form_lpu_02lpu_k" ? "form_lpu_02lpu_a" : "form_lpu_03lpu_a")) << view;
+        EXPECT_TRUE(sheet(f, view));  // stays open beside it
+    }
 }
 
 }  // namespace
