@@ -1,5 +1,6 @@
 #include "edition_main.h"
 
+#include "exchange/programs.h"
 #include "fund/main_window.h"
 #include "identification/windows.h"
 #include "lpu/main_windows.h"
@@ -23,6 +24,7 @@ int edition_main(int argc, char** argv, const char* program) {
     sections::register_section1_screens(session);
     sections::register_error_list(session);
     sections::register_section_sheets(session);
+    exchange::register_exchange(session);
     smo::register_main_window(session);
     fund::register_main_window(session);
     startup::run_edition(session);

@@ -57,6 +57,13 @@ void write_configs(const startup::Folders& folders) {
         out.close();
         if (!out) throw std::runtime_error("cannot write " + file.string());
     }
+    // The archive password is the same at every site of a region; the demo's own.
+    std::ofstream archive(folders.program / "archive.conf");
+    archive << "# Report packages: the password of every site of the region, and how written\n"
+            << "# packages are encrypted (aes256, or traditional for sites whose archivers read no AES).\n"
+            << "archive_password = demo\narchive_encryption = aes256\n";
+    archive.close();
+    if (!archive) throw std::runtime_error("cannot write archive.conf");
 }
 
 // The demonstration logins; the README lists them.

@@ -47,10 +47,16 @@ std::string period_text(int n) { return n < 10 ? std::to_string(n) + " " : std::
 
 }  // namespace
 
-std::optional<Period> previous_period(std::string_view god, std::string_view kvart, std::string_view mes) {
-    if (god.size() != 4 || god.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+bool well_formed_period(std::string_view god, std::string_view kvart, std::string_view mes) {
+    if (god.size() != 4 || god.find_first_not_of("0123456789") != std::string_view::npos) return false;
     const int quarter = small_number(kvart, 4), month = small_number(mes, 12);
-    if (quarter == 0 || month == 0 || (month + 2) / 3 != quarter || month == 1) return std::nullopt;
+    return quarter != 0 && month != 0 && (month + 2) / 3 == quarter;
+}
+
+std::optional<Period> previous_period(std::string_view god, std::string_view kvart, std::string_view mes) {
+    if (!well_formed_period(god, kvart, mes)) return std::nullopt;
+    const int month = small_number(mes, 12);
+    if (month == 1) return std::nullopt;
     return Period{std::string(god), period_text((month + 1) / 3), period_text(month - 1)};
 }
 

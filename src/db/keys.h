@@ -30,6 +30,10 @@ struct Period {
     friend bool operator==(const Period&, const Period&) = default;
 };
 
+// A year of four digits, a quarter "1 " to "4 ", a month "1 " to "12"
+// inside its quarter.
+bool well_formed_period(std::string_view god, std::string_view kvart, std::string_view mes);
+
 // The period before a month for the columns "from the start of the year":
 // the month before it in the same year, its quarter derived. January has
 // none, nor has a period that is not well formed (a year of four digits, a

@@ -58,15 +58,21 @@ bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bo
     xbase::Table& store = s.areas.current();
     store.select_order(u.key_order);
     const bool found = store.seek(key);
-    s.ui.message_box({found ? texts::corrected : u.entered_text, u.title, platform::Icon::question, platform::Buttons::ok,
-                      false, u.notice_ms});
+    if (u.notice)
+        s.ui.message_box({found ? texts::corrected : u.entered_text, u.title, platform::Icon::question,
+                          platform::Buttons::ok, false, u.notice_ms});
     if (!found) {
         store.append_blank();
         for (const char* f : key_fields) store.replace(f, source->text(f));
     }
     for (const std::string& f : u.data_fields) {
         if (u.date_today && f == "data_ras") continue;
-        if (!source->has_field(f) || !store.has_field(f)) continue;  // a cell an older layout lacks
+        if (!store.has_field(f)) continue;
+        if (!source->has_field(f)) {
+            // A cell that an older layout lacks reads as zero.
+            if (store.field(f).type == 'N') store.replace(f, xbase::Decimal());
+            continue;
+        }
         store.replace_value(*store.field_index(f), source->record().value(*source->field_index(f)));
     }
     if (u.date_today) store.replace("data_ras", std::optional<xbase::Date>(s.clock.today()));

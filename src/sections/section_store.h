@@ -23,6 +23,7 @@ struct StoreUse {
     bool date_today = false;                 // data_ras := today, not copied
     bool payer_on_update = false;            // smo := kod_fil on update too
     int notice_ms = 500;
+    bool notice = true;  // the loaders show none for section 3
 };
 
 // Section 1 of form N-1 from `source_area` into `store_area`, order 4.

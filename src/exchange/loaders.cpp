@@ -1,0 +1,358 @@
+#include "loaders.h"
+
+#include "archive_settings.h"
+#include "package_check.h"
+#include "package_names.h"
+#include "paths.h"
+#include "texts.h"
+
+#include "db/index_families.h"
+#include "db/keys.h"
+#include "db/registers.h"
+#include "platform/window.h"
+#include "sections/section_store.h"
+#include "startup/preparation.h"
+#include "xbase/file_io.h"
+#include "xbase/text.h"
+
+#include <QObject>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace exchange {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Icon;
+using startup::Session;
+
+constexpr std::uint64_t member_limit = 64ull << 20;
+
+enum class NameRule { a, b, c, d, second_fund };
+enum class PeriodTest { none, refuse, warn_and_view };
+enum class Cells { all, base };
+enum class LeftInInp { none, sections_2_3, all };
+enum class LastBox { processed, entered_at_fund };
+
+struct Profile {
+    const char* name;
+    db::Form form;
+    bool refuses_database_folder;  // the medical organisation's reload
+    NameRule rule;
+    bool length_test = false;
+    bool payer_from_name = false;  // the package must be addressed to the chosen recipient
+    PeriodTest period = PeriodTest::none;
+    bool version_check = false;
+    bool processed_box_first = false;  // "  ЗАПРОС ОБРАБОТАН  " before writing
+    bool payer_is_kod0 = true;
+    int stores[3] = {14, 15, 17};
+    bool section1_added_cells = true;
+    bool section1_version = true;
+    Cells sections_2_3 = Cells::all;
+    const char* per_1 = "Формирование формы №1 ОМС";
+    LeftInInp left = LeftInInp::all;
+    int selected_at_end = 33;
+    LastBox last = LastBox::entered_at_fund;
+};
+
+const Profile profiles[] = {
+    {"zagr_01_tfoms", db::Form::n1, true, NameRule::a, true, true, PeriodTest::none, true, true, false, {4, 5, 6}, true,
+     false, Cells::all, "Формирование формы №1(ОМС)", LeftInInp::none, 1, LastBox::processed},
+    {"zagr_02_tfoms", db::Form::n1, false, NameRule::b, false, false, PeriodTest::none, true, false, true, {14, 15, 17},
+     true, true, Cells::all, "Формирование формы №1(ОМС)", LeftInInp::sections_2_3, 1, LastBox::entered_at_fund},
+    {"zagr_03_tfoms", db::Form::n1, false, NameRule::c, false, false, PeriodTest::refuse, false, false, true,
+     {14, 15, 17}, true, true, Cells::all, "Формирование формы №1 ОМС", LeftInInp::all, 33, LastBox::entered_at_fund},
+    {"zagr_03a_tfoms", db::Form::n2, false, NameRule::d, false, false, PeriodTest::none, true, false, true, {4, 5, 6},
+     true, false, Cells::all, "Формирование формы №1 ОМС", LeftInInp::none, 33, LastBox::entered_at_fund},
+    // Programs that no window runs.
+    {"zagr_01_tfoms_st", db::Form::n1, false, NameRule::a, false, true, PeriodTest::none, true, true, false, {4, 5, 6},
+     false, false, Cells::base, "Формирование формы №1(ОМС)", LeftInInp::none, 1, LastBox::processed},
+    {"zagr_03_tfoms_arx", db::Form::n1, false, NameRule::c, false, false, PeriodTest::warn_and_view, true, false, true,
+     {14, 15, 17}, true, true, Cells::base, "Формирование формы №1 ОМС", LeftInInp::none, 33, LastBox::entered_at_fund},
+    {"zagr_04_tfoms", db::Form::n1, false, NameRule::second_fund, false, false, PeriodTest::none, true, true, true,
+     {14, 15, 17}, false, false, Cells::base, "Формирование формы №1 ОМС", LeftInInp::none, 33,
+     LastBox::entered_at_fund},
+};
+
+const Profile* find_profile(const std::string& name) {
+    for (const Profile& p : profiles)
+        if (name == p.name) return &p;
+    return nullptr;
+}
+
+const char* const file_title = "ВНИМАНИЕ ! ФАЙЛА ПОД НУЖНЫМ ИМЕНЕМ НЕТ";
+const char* const choose_title = "ВНИМАНИЕ !!!!, ИНАЧЕ ВЫБЕРЕТЕ ПАПКУ НАЖАВ *";
+
+void box(Session& s, const std::string& text, const std::string& title, Icon icon = Icon::stop, int timeout = 0) {
+    s.ui.message_box({text, title, icon, platform::Buttons::ok, false, timeout});
+}
+
+std::string chosen_path(Session& s) {
+    xbase::Table& settings = *s.areas.table(16);
+    s.areas.select(16);
+    settings.go_top();
+    return settings.eof() ? "" : xbase::trim(settings.text("per6"));
+}
+
+std::optional<std::string> name_rule(Session& s, const Profile& p, const std::string& name) {
+    switch (p.rule) {
+        case NameRule::a: return rule_a(name, s.app.kod_fil, s.app.kod0);
+        case NameRule::b: return rule_b(name, s.app.kod_fil);
+        case NameRule::c: return rule_c(name);
+        case NameRule::d: return rule_d(name);
+        case NameRule::second_fund: return rule_of_second_fund_loader(name);
+    }
+    return std::nullopt;
+}
+
+// The steps before the package is read: the folder, the file, its name.
+std::optional<std::string> accepted_name(Session& s, const Profile& p, const std::string& path) {
+    if (p.refuses_database_folder && !path.empty() && inside(resolved_path(s, path), s.folders.database)) {
+        box(s, " ВХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" + path + " ЗАПРЕЩЕНО !!!", "ВНИМАНИЕ !!!!, НЕОБХОДИМО ВЫБРАТЬ ДРУГУЮ ПАПКУ !");
+        return std::nullopt;
+    }
+    box(s, (p.refuses_database_folder ? " ВХОДНЫЕ ДАННЫЕ БУДУТ ПОМЕЩЕНЫ В ПАПКУ:" : " ВХОДНЫЕ ДАННЫЕ БУДЕТ ПОМЕЩЕНЫ C ДИСКА:") + path,
+        choose_title, Icon::question);
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(resolved_path(s, path), ec)) {
+        box(s, "НЕТ НЕОБХОДИМОГО УПАКОВАННОГО ФАЙЛА ????", file_title);
+        return std::nullopt;
+    }
+    const auto name = bare_name(path);
+    if (!name) {
+        box(s, "НЕТ УПАКОВАННОГО ФАЙЛА ???? ДАННОГО ФОРМАТА ", file_title);
+        return std::nullopt;
+    }
+    if (auto refusal = name_rule(s, p, *name)) {
+        box(s, *refusal, texts::refused_title);
+        return std::nullopt;
+    }
+    if (p.length_test && name->size() > 14) {
+        box(s,
+            " ДАННЫЙ *.ZIP ФАЙЛ НЕПРАВИЛЬНО ВЫБРАН !!!!(д.б. формат OMS_088_10.ZIP или OMS_60_10.ZIP), у ВАС формат = " +
+                *name,
+            "ВНИМАНИЕ !!!! У ВАС НА ВХОДЕ ФАЙЛ ФОРМАТА =  " + *name + "  ЗАПРОС НЕ ОБРАБОТАН !!!!");
+        return std::nullopt;
+    }
+    if (p.payer_from_name && payer_of(*name) != s.app.kod_fil) {
+        box(s, texts::other_payer + payer_of(*name) + texts::other_payer_chosen + s.app.kod_fil, texts::refused_title);
+        return std::nullopt;
+    }
+    return name;
+}
+
+std::optional<std::string> read_file(Session& s, const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size > 3 * member_limit + (1u << 20)) {
+        box(s, texts::package_too_large, texts::attention);
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in && !in.eof()) {
+        box(s, texts::not_a_zip, texts::attention);
+        return std::nullopt;
+    }
+    return bytes.str();
+}
+
+db::Family family(const Profile& p) { return p.form == db::Form::n1 ? db::Family::r : db::Family::rr; }
+
+fs::path inp(const Session& s) { return s.folders.database / "INP"; }
+
+void close_package_areas(Session& s) {
+    for (int area : {31, 32, 33}) s.areas.close(area);
+}
+
+void delete_extracted(Session& s, const Profile& p, std::initializer_list<int> sections) {
+    for (int n : sections) xbase::remove_case_variants(inp(s) / (db::section_table(family(p), n) + ".dbf"));
+}
+
+// The previous extract goes; the three checked members take its place and
+// open in areas 31-33 on their first records.
+void extract(Session& s, const Profile& p, const CheckedPackage& pkg) {
+    close_package_areas(s);
+    delete_extracted(s, p, {1, 2, 3});
+    for (const Member& m : pkg.members) xbase::write_file_atomically(inp(s) / m.name, m.bytes, true);
+    startup::open_section_copies(s, inp(s), family(p), 31, "v_");
+    s.areas.select(31);
+    s.areas.table(31)->go_top();
+}
+
+bool period_matches(const Session& s, const CheckedPackage& pkg) {
+    const startup::AppState& a = s.app;
+    return db::fixed(a.mes00, 2) == pkg.mes_0 && db::fixed(a.god00, 4) == pkg.god_0 && db::fixed(a.kvart00, 2) == pkg.kvart;
+}
+
+// The package view of a package of another period, opened beside the load.
+void open_package_view(Session& s) {
+    const std::string& code = s.app.kod_fil;
+    const auto& insurers = startup::insurer_payers();
+    if (code == startup::fund_code) s.open_window("form_lpu_01-1_146_k");
+    else if (std::find(insurers.begin(), insurers.end(), code) != insurers.end()) s.open_window("form_lpu_01_146_k");
+    else box(s, "ЗАПРОС НЕОБРАБОТАН !!!", "ВНИМАНИЕ!!!НЕПРАВИЛЬНО УКАЗАНА ОРГАНИЗАЦИЯ ОТЧЕТА");
+}
+
+const char* const package_views[] = {"form_lpu_01-1_146_k", "form_lpu_01_146_k", "form_lpu_02lpu_k", "form_lpu_03lpu_k"};
+
+bool package_view_open(Session& s) {
+    for (const char* v : package_views)
+        if (!s.windows.open_windows(v).empty()) return true;
+    return false;
+}
+
+// Deletes the extract once no window of the package view shows it; a view
+// that hands over to its next sheet opens that sheet before it closes.
+void delete_when_views_close(Session& s, const Profile& p) {
+    if (!package_view_open(s)) {
+        close_package_areas(s);
+        delete_extracted(s, p, {1, 2, 3});
+        return;
+    }
+    for (const char* v : package_views)
+        for (platform::Window* w : s.windows.open_windows(v))
+            QObject::connect(w, &platform::Window::closed, w, [&s, &p] { delete_when_views_close(s, p); });
+}
+
+void look_up_sender(Session& s, const Profile& p) {
+    const std::string code = s.areas.table(31)->text("lpu_cod");
+    startup::AppState& a = s.app;
+    const bool insurer = p.form == db::Form::n2;
+    xbase::Table& reg = *s.areas.table(insurer ? 8 : 7);
+    reg.select_order(2);
+    if (reg.seek(db::fixed(code, 2))) {
+        a.naim0 = a.lpuname = xbase::trim_right(reg.text(insurer ? "q_name" : "lpu_name"));
+        a.adrpoh = xbase::trim_right(reg.text(insurer ? "q_adres" : "adr_poh"));
+    } else {
+        a.naim0 = "? ";
+        a.lpuname = a.adrpoh = " ";
+    }
+}
+
+void check_version(Session& s) {
+    const std::string ver = s.areas.table(31)->text("ver");
+    if (!ver.starts_with(s.app.versi_p))
+        box(s, "'ПО' ДАННОГО ПК(ЛПУ) НЕ ОБНОВЛЕНО(СТАРОЕ) ", "ВНИМАНИЕ ! НЕОБХОДИМО ОБНОВИТЬ 'ПО' С FTP");
+}
+
+void processed_box(Session& s) { box(s, "  ЗАПРОС ОБРАБОТАН  ", " ВНИМАНИЕ !!!!(нажм кл.)", Icon::question); }
+
+std::vector<std::string> cells_of(const Profile& p, int section) {
+    const db::RecordLayout& layout = db::section_layout(p.form, section);
+    std::vector<std::string> cells;
+    const bool base_only = (section == 1 && !p.section1_added_cells) || (section > 1 && p.sections_2_3 == Cells::base);
+    for (const db::Cell& c : base_only ? layout.base_cells : layout.cells())
+        if (!c.repeat) cells.push_back(c.name);  // form N-2's "_1" cells: nothing fills them
+    return cells;
+}
+
+sections::StoreUse section_store(const Profile& p, int section) {
+    sections::StoreUse u;
+    u.source_area = 30 + section;
+    u.store_area = p.stores[section - 1];
+    const bool n1 = p.form == db::Form::n1;
+    u.key_order = n1 ? 4 : 1;
+    u.payer_in_key = n1;
+    u.title = "ВНИМАНИЕ !!!!  " + std::to_string(section) + " РАЗДЕЛ";
+    u.entered_text = "ВВЕДЕНО";
+    u.data_fields = {"data_ras"};
+    for (const std::string& c : cells_of(p, section)) u.data_fields.push_back(c);
+    u.stamp_version = n1 && section == 1 && p.section1_version;
+    u.date_today = !n1 && section < 3;
+    u.notice = section < 3;
+    return u;
+}
+
+void mark_sender(Session& s, const Profile& p) {
+    xbase::Table& reg = *s.areas.table(p.form == db::Form::n2 ? 8 : 7);
+    reg.select_order(2);
+    if (!reg.seek(db::fixed(s.areas.table(31)->text("lpu_cod"), 2))) return;
+    xbase::Table& third = *s.areas.table(33);
+    db::set_submission_mark(reg, "0 ", third.text("god_0"), third.text("kvart"), third.text("mes_0"), s.clock.today());
+    reg.flush();
+}
+
+void load(Session& s, const Profile& p) {
+    s.dates.century = true;
+    const std::string path = chosen_path(s);
+    const auto name = accepted_name(s, p, path);
+    if (!name) return;
+    const fs::path file = resolved_path(s, path);
+    const auto bytes = read_file(s, file);
+    if (!bytes) return;
+    const auto archive = archive_settings_or_stop(s);
+    if (!archive) return;
+    const PackageCheck checked =
+        check_package(read_zip(*bytes, member_names(p.form), archive->password, member_limit), p.form, *name, s.environment);
+    if (!checked.package) {
+        box(s, checked.refusal + " (" + *name + ")", texts::refused_title);
+        return;
+    }
+    const CheckedPackage& pkg = *checked.package;
+    try {
+        keep_received(s, *bytes, *name);
+        extract(s, p, pkg);
+    } catch (const std::exception& e) {
+        s.stop(texts::not_written + std::string(e.what()));
+        return;
+    }
+    if (p.period == PeriodTest::refuse && !period_matches(s, pkg)) {
+        close_package_areas(s);  // the tables stay in INP\ for the package view
+        box(s, "РАСЧЕТНЫЙ ПЕРИОД НЕ СООТВЕТСТВУЕТ ДЕСТВИТЕЛЬНОМУ(мес.кв.год) = " + pkg.mes_0 + pkg.kvart + pkg.god_0,
+            "ВНИМАНИЕ ! ВОСПОЛЬЗУЙТЕСЬ КНОПКОЙ 'ПРОСМОТР МО'!!!");
+        return;
+    }
+    if (p.period == PeriodTest::warn_and_view && p.version_check) check_version(s);
+    if (p.period == PeriodTest::warn_and_view && !period_matches(s, pkg)) {
+        box(s, "ЗАГРУЖАЕТСЯ РАСЧЕТНЫЙ ПЕРИОД НЕ РАВНЫЙ ДЕСТВИТЕЛЬНОМУ(мес.кв.год) = " + pkg.mes_0 + pkg.kvart + pkg.god_0,
+            "ВНИМАНИЕ !!! ВНАЧАЛЕ ПРОСМОТР ДАННЫХ(нажм.кл.)", Icon::question);
+        open_package_view(s);
+    }
+    look_up_sender(s, p);
+    if (p.version_check && p.period != PeriodTest::warn_and_view) check_version(s);
+    if (p.processed_box_first) processed_box(s);
+    if (p.payer_is_kod0) s.app.kod_fil = s.app.kod0;
+    for (int n = 1; n <= 3; ++n) {
+        s.areas.table(30 + n)->go_top();
+        if (!sections::store_section(s, section_store(p, n))) return;
+    }
+    mark_sender(s, p);
+    xbase::Table& settings = *s.areas.table(16);
+    settings.go_top();
+    if (!settings.eof()) {
+        settings.replace("per_1", p.per_1);
+        settings.flush();
+    }
+    if (p.period == PeriodTest::warn_and_view) {
+        delete_when_views_close(s, p);
+    } else {
+        close_package_areas(s);
+        if (p.left == LeftInInp::none) delete_extracted(s, p, {1, 2, 3});
+        if (p.left == LeftInInp::sections_2_3) delete_extracted(s, p, {1});
+    }
+    s.current_folder = s.folders.database;
+    s.areas.select(p.selected_at_end);
+    if (p.last == LastBox::processed) processed_box(s);
+    else box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО:", "ВНИМАНИЕ!!!ДАННОЕ ЛПУ ВВЕДЕНО В БД ТФОМС ", Icon::question, 3000);
+}
+
+}  // namespace
+
+void run_loader(startup::Session& s, const std::string& name) {
+    if (const Profile* p = find_profile(name)) load(s, *p);
+}
+
+const std::vector<std::string>& loader_names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const Profile& p : profiles) n.push_back(p.name);
+        return n;
+    }();
+    return names;
+}
+
+}  // namespace exchange

@@ -1,0 +1,36 @@
+#pragma once
+#include "zip_package.h"
+
+#include "db/record_layouts.h"
+#include "xbase/dbf_image.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace exchange {
+
+// A received package that passed every check: its three tables, and the
+// organisation and period that all three carry.
+struct CheckedPackage {
+    std::vector<Member> members;
+    std::string lpu_cod, god_0, kvart, mes_0;
+};
+
+struct PackageCheck {
+    std::optional<CheckedPackage> package;
+    std::string refusal;  // what failed, when nothing passed
+};
+
+// The checks of a received package before anything of it is written: every
+// member a DBF holding the key fields, data_ras and ver with their types and
+// numeric cells that fit the stores' cells (a cell an older layout lacks is
+// no fault); each section holding a record; the three first records (in
+// lpu_period_key order) agreeing on organisation and period; that code
+// being the name's sender and not the fund's; the period well formed.
+PackageCheck check_package(const ZipRead& read, db::Form form, const std::string& name, const xbase::Environment& env);
+
+// The member names of a package of that form: r_1_0.dbf .. or rr_1_0.dbf ..
+std::vector<std::string> member_names(db::Form form);
+
+}  // namespace exchange

@@ -1,0 +1,204 @@
+#include "packers.h"
+
+#include "archive_settings.h"
+#include "package_check.h"
+#include "package_names.h"
+#include "paths.h"
+#include "texts.h"
+
+#include "db/index_families.h"
+#include "platform/date_texts.h"
+#include "platform/file_error.h"
+#include "xbase/file_io.h"
+#include "xbase/text.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace exchange {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Icon;
+using startup::Session;
+
+enum class Naming { organisation, insurer, organisation_dated };
+
+struct Profile {
+    const char* name;
+    db::Form form;
+    Naming naming;
+    bool archive_copy;
+};
+
+const Profile profiles[] = {
+    {"vgr_00", db::Form::n1, Naming::organisation, true},
+    {"vgr_01", db::Form::n2, Naming::insurer, false},
+    {"vgr_01_00", db::Form::n2, Naming::organisation_dated, false},  // no window runs it
+};
+
+void box(Session& s, const std::string& text, const std::string& title, Icon icon = Icon::stop, int timeout = 0) {
+    s.ui.message_box({text, title, icon, platform::Buttons::ok, false, timeout});
+}
+
+std::string destination_text(Session& s) {
+    xbase::Table& settings = *s.areas.table(16);
+    s.areas.select(16);
+    settings.go_top();
+    return settings.eof() ? "" : xbase::trim(settings.text("per6"));
+}
+
+std::optional<std::string> read_bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string today(const Session& s) {
+    platform::DateSettings four_digits;
+    four_digits.century = true;
+    return platform::date_text(s.clock.today(), four_digits);
+}
+
+std::optional<std::string> package_name(const Session& s, const Profile& p) {
+    switch (p.naming) {
+        case Naming::organisation: return lpu_package_name(s.app.kod_fil, s.app.kod0);
+        case Naming::insurer: return smo_package_name(s.app.kod_fil);
+        case Naming::organisation_dated:
+            if (auto n = lpu_package_name(s.app.kod_fil, s.app.kod0)) return *n + "_" + today(s);
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The members: the tables' files as the disk holds them.
+std::optional<std::vector<Member>> members_of(Session& s, std::initializer_list<int> areas) {
+    std::vector<Member> members;
+    for (int area : areas) {
+        xbase::Table& t = *s.areas.table(area);
+        t.flush();
+        auto bytes = read_bytes(t.path());
+        if (!bytes) return std::nullopt;
+        members.push_back({t.name() + ".dbf", std::move(*bytes)});
+    }
+    return members;
+}
+
+std::vector<std::string> names_of(const std::vector<Member>& members) {
+    std::vector<std::string> names;
+    for (const Member& m : members) names.push_back(m.name);
+    return names;
+}
+
+// Writes the zip and reads it back: done only when every member comes back
+// as it went.
+bool write_verified(Session& s, const fs::path& file, const std::vector<Member>& members, Encryption e,
+                    const std::string& password) {
+    try {
+        write_zip(file, members, e, password);
+    } catch (const platform::FileError& err) {
+        box(s, texts::not_written + file.string(), texts::refused_title);
+        return false;
+    }
+    const auto bytes = read_bytes(file);
+    const ZipRead back = bytes ? read_zip(*bytes, names_of(members), password, ~std::uint64_t(0)) : ZipRead{{}, ZipFault::damaged};
+    bool same = !back.fault && back.members.size() == members.size();
+    for (std::size_t i = 0; same && i < members.size(); ++i) same = back.members[i].bytes == members[i].bytes;
+    if (!same) box(s, texts::package_not_verified + file.string(), texts::refused_title);
+    return same;
+}
+
+void pack(Session& s, const Profile& p) {
+    s.dates.century = true;
+    if (s.areas.table(1)->record_count() == 0) {
+        box(s, " ДАННЫЕ ДОЛЖНЫ БЫТЬ СФОРМИРОВАНЫ !!!", "ВНИМАНИЕ !!!!, СФОРМИРУЙТЕ ДАННЫЕ *");
+        return;
+    }
+    for (int area : {1, 2, 3}) {
+        xbase::Table& t = *s.areas.table(area);
+        if (!t.eof()) t.replace("ver", s.app.versi_p);
+        t.flush();
+    }
+    const std::string destination = destination_text(s);
+    if (destination.empty()) {
+        box(s, texts::no_destination, texts::refused_title);
+        return;
+    }
+    const fs::path folder = resolved_path(s, destination);
+    if (inside(folder, s.folders.database)) {
+        box(s, " ВЫХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" + destination + " ЗАПРЕЩЕНО !!!",
+            "ВНИМАНИЕ !!!!, НЕОБХОДИМО ВЫБРАТЬ ДРУГУЮ ПАПКУ !");
+        return;
+    }
+    box(s, " ВЫХОДНЫЕ ДАННЫЕ БУДУТ ПОМЕЩЕНЫ В ПАПКУ:" + destination, "ВНИМАНИЕ !!!!, ИНАЧЕ ВЫБЕРЕТЕ ПАПКУ НАЖАВ *",
+        Icon::question);
+    const auto name = package_name(s, p);
+    if (!name) {
+        box(s, " Необходимо выбрать организацию для формирования отчета" + destination,
+            "ВНИМАНИЕ !!!!, ЗАПРОС НЕ ОБРАБОТАН !!!!");
+        return;
+    }
+    const auto archive = archive_settings_or_stop(s);
+    if (!archive) return;
+    s.current_folder = s.folders.database;
+    const auto members = members_of(s, {1, 2, 3});
+    if (!members || !write_verified(s, folder / (*name + ".ZIP"), *members, archive->encryption, archive->password)) return;
+    if (p.archive_copy) {
+        box(s, "ВНИМАНИЕ !!!  ПРОИЗВОДИТСЯ КОПИРОВАНИЕ В АРХИВ ДАННОГО ПЕРИОДА", "КОПИРОВАНИЕ  В АРХИВ!!!!", Icon::question,
+            1000);
+        const auto store = members_of(s, {4, 5, 6});
+        const fs::path copy = s.folders.database / ("ARX_088_" + s.app.kod0 + today(s) + ".zip");
+        if (!store || !write_verified(s, copy, *store, Encryption::none, "")) return;
+        s.areas.select(6);
+        box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО: КОПИРОВАНИЕ В АРХИВ ПРОИЗВЕДЕНО !!!", "ВНИМАНИЕ!!!", Icon::question);
+        return;
+    }
+    s.areas.select(3);
+    box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО:", "ВНИМАНИЕ!!!ЗАПИСЬ ВВЕДЕНА", Icon::question);
+}
+
+// The form 14-Ф table packed on its own; no window runs it.
+void pack_f14_table(Session& s) {
+    s.dates.century = true;
+    const std::string destination = destination_text(s);
+    const fs::path out = s.folders.root / "bd_f14_bux" / "OMS_OUT";
+    const auto table = xbase::find_ignoring_case(out / "SPR_124_BUX.DBF");
+    if (!table) {
+        box(s, "НЕТ ФАЙЛА SPR_124_BUX.DBF в папке " + out.string(), "ВНИМАНИЕ ! ФАЙЛА ПОД НУЖНЫМ ИМЕНЕМ НЕТ");
+        return;
+    }
+    if (destination.empty()) {
+        box(s, texts::no_destination, texts::refused_title);
+        return;
+    }
+    box(s, " ВЫХОДНЫЕ ДАННЫЕ БУДЕТ ПОМЕЩЕНЫ В ПАПКУ:" + destination, "ВНИМАНИЕ !!!!, ИНАЧЕ ВЫБЕРЕТЕ ПАПКУ НАЖАВ *",
+        Icon::question);
+    const auto archive = archive_settings_or_stop(s);
+    if (!archive) return;
+    auto bytes = read_bytes(*table);
+    if (!bytes) {
+        box(s, texts::not_written + table->string(), texts::refused_title);
+        return;
+    }
+    if (!write_verified(s, resolved_path(s, destination) / "SPR_124_BUX.ZIP", {{"spr_124_bux.dbf", std::move(*bytes)}},
+                        archive->encryption, archive->password))
+        return;
+    box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО:", "ВНИМАНИЕ!!!ЗАПИСЬ СФОРМИРОВАНА !", Icon::question, 1000);
+}
+
+}  // namespace
+
+void run_packer(startup::Session& s, const std::string& name) {
+    if (name == "vgr_00_oms") return pack_f14_table(s);
+    for (const Profile& p : profiles)
+        if (name == p.name) return pack(s, p);
+}
+
+const std::vector<std::string>& packer_names() {
+    static const std::vector<std::string> names = {"vgr_00", "vgr_01", "vgr_01_00", "vgr_00_oms"};
+    return names;
+}
+
+}  // namespace exchange

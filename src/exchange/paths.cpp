@@ -1,0 +1,56 @@
+#include "paths.h"
+
+#include "platform/file_error.h"
+#include "xbase/file_io.h"
+#include "xbase/text.h"
+
+#include <cstdio>
+
+namespace exchange {
+namespace fs = std::filesystem;
+
+fs::path resolved_path(const startup::Session& s, std::string_view stored) {
+    std::string text = xbase::trim(std::string(stored));
+    const std::string prefix = "c:\\dxv\\";
+    if (text.size() >= prefix.size() && xbase::equal_ignoring_case(text.substr(0, prefix.size()), prefix)) {
+        std::string rest = text.substr(prefix.size());
+        for (char& c : rest)
+            if (c == '\\') c = '/';
+        return s.folders.root / rest;
+    }
+    return fs::path(text);
+}
+
+bool inside(const fs::path& path, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    const fs::path f = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    auto pi = p.begin(), fi = f.begin();
+    for (; fi != f.end(); ++fi, ++pi) {
+        if (fi->empty()) continue;  // a trailing separator
+        if (pi == p.end() || *pi != *fi) return false;
+    }
+    return true;
+}
+
+fs::path keep_received(const startup::Session& s, const std::string& bytes, const std::string& name) {
+    const fs::path folder = s.folders.database / "INP" / "ARX";
+    fs::path target = folder / name;
+    if (xbase::find_ignoring_case(target)) {
+        const platform::DateTime t = s.clock.now();
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "_%04d%02d%02d_%02d%02d%02d", t.date.year, t.date.month, t.date.day, t.hour,
+                      t.minute, t.second);
+        const std::string stem = name.substr(0, name.size() - 4) + stamp;
+        target = folder / (stem + ".ZIP");
+        for (int n = 2; xbase::find_ignoring_case(target); ++n) target = folder / (stem + "_" + std::to_string(n) + ".ZIP");
+    }
+    try {
+        xbase::write_file_atomically(target, bytes, true);
+    } catch (const std::exception& e) {
+        throw platform::FileError(target, false, e.what());
+    }
+    return target;
+}
+
+}  // namespace exchange

@@ -1,0 +1,21 @@
+#pragma once
+#include "startup/session.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace exchange {
+
+// A path as a dialog or settings record holds it; one that begins with
+// c:\dxv\ (any letter case) lies under the installation folder.
+std::filesystem::path resolved_path(const startup::Session& s, std::string_view stored);
+
+// Whether `path` is `folder` or lies below it, links and ".." resolved.
+bool inside(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+// A copy of a received package in INP\ARX under its own name; a name that is
+// there already gets the receive date and time, then _2, _3: nothing kept
+// is ever replaced. Throws platform::FileError.
+std::filesystem::path keep_received(const startup::Session& s, const std::string& bytes, const std::string& name);
+
+}  // namespace exchange

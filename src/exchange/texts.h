@@ -1,0 +1,33 @@
+#pragma once
+
+// Texts of the packers and loaders that are this program's own: the checks
+// of a received package and of a destination.
+namespace exchange::texts {
+
+inline constexpr const char* attention = "ВНИМАНИЕ !!!!";
+inline constexpr const char* refused_title = "ВНИМАНИЕ !!!!, ЗАПРОС НЕ ОБРАБОТАН !!!!";
+
+inline constexpr const char* not_a_zip = "ФАЙЛ НЕ ЯВЛЯЕТСЯ УПАКОВАННЫМ ОТЧЕТОМ ИЛИ ПОВРЕЖДЕН !!!";
+inline constexpr const char* wrong_password = "НЕВЕРНЫЙ ПАРОЛЬ УПАКОВАННОГО ФАЙЛА !!!";
+inline constexpr const char* member_with_folder = "В УПАКОВАННОМ ФАЙЛЕ ЧУЖОЙ ПУТЬ: ";
+inline constexpr const char* unexpected_member = "В УПАКОВАННОМ ФАЙЛЕ ЛИШНИЙ ФАЙЛ: ";
+inline constexpr const char* missing_member = "В УПАКОВАННОМ ФАЙЛЕ НЕТ ФАЙЛА: ";
+inline constexpr const char* member_too_large = "СЛИШКОМ БОЛЬШОЙ ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: ";
+inline constexpr const char* damaged_member = "ПОВРЕЖДЕН ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: ";
+inline constexpr const char* not_a_table = "НЕ ТАБЛИЦА DBF: ";
+inline constexpr const char* field_missing = ": НЕТ ПОЛЯ ИЛИ НЕВЕРНЫЙ ТИП ПОЛЯ ";
+inline constexpr const char* cell_too_wide = ": ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ ";
+inline constexpr const char* empty_section = "НЕТ ЗАПИСЕЙ В ТАБЛИЦЕ ";
+inline constexpr const char* sections_disagree = "РАЗДЕЛЫ ОТЧЕТА ОТНОСЯТСЯ К РАЗНЫМ ОРГАНИЗАЦИЯМ ИЛИ ПЕРИОДАМ !!!";
+inline constexpr const char* code_not_the_names = "КОД ОРГАНИЗАЦИИ В ОТЧЕТЕ НЕ СООТВЕТСТВУЕТ ИМЕНИ ФАЙЛА: ";
+inline constexpr const char* bad_period = "НЕВЕРНО ЗАДАН ПЕРИОД ОТЧЕТА: ";
+inline constexpr const char* package_too_large = "СЛИШКОМ БОЛЬШОЙ УПАКОВАННЫЙ ФАЙЛ !!!";
+inline constexpr const char* other_payer = "ОТЧЕТ ПРЕДНАЗНАЧЕН ДРУГОМУ ПОЛУЧАТЕЛЮ: В ФАЙЛЕ ";
+inline constexpr const char* other_payer_chosen = ", ВЫБРАН ";
+inline constexpr const char* no_destination = "НЕ ВЫБРАНА ПАПКА ДЛЯ ВЫХОДНЫХ ДАННЫХ !!!";
+inline constexpr const char* not_written = "ФАЙЛ НЕ ЗАПИСАН: ";
+inline constexpr const char* package_not_verified = "ЗАПИСАННЫЙ ФАЙЛ НЕ ПРОЧИТАН ОБРАТНО: ";
+inline constexpr const char* no_archive_settings = "НЕТ ФАЙЛА НАСТРОЙКИ АРХИВАТОРА: ";
+inline constexpr const char* bad_archive_settings = "ОШИБКА В ФАЙЛЕ НАСТРОЙКИ АРХИВАТОРА: ";
+
+}  // namespace exchange::texts

@@ -1,0 +1,149 @@
+#include "zip_package.h"
+
+#include "platform/file_error.h"
+#include "xbase/file_io.h"
+#include "xbase/text.h"
+
+#include <zip.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace exchange {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string zip_error_text(zip_error_t* e) { return zip_error_strerror(e); }
+
+void sync_file(const fs::path& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool has_folder(const std::string& name) {
+    return name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+           name.find(':') != std::string::npos || name == "." || name == "..";
+}
+
+}  // namespace
+
+void write_zip(const fs::path& file, const std::vector<Member>& members, Encryption encryption,
+               const std::string& password) {
+    const fs::path temp = file.parent_path() / ("." + file.filename().string() + ".part");
+    int code = 0;
+    zip_t* za = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        const std::string why = zip_error_text(&e);
+        zip_error_fini(&e);
+        throw platform::FileError(file, false, why);
+    }
+    auto fail = [&](const std::string& why) {
+        zip_discard(za);
+        std::error_code ec;
+        fs::remove(temp, ec);
+        throw platform::FileError(file, false, why);
+    };
+    const zip_uint16_t method = encryption == Encryption::aes256 ? ZIP_EM_AES_256 : ZIP_EM_TRAD_PKWARE;
+    for (const Member& m : members) {
+        zip_source_t* src = zip_source_buffer(za, m.bytes.data(), m.bytes.size(), 0);
+        if (!src) fail(zip_strerror(za));
+        const zip_int64_t index = zip_file_add(za, m.name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(src);
+            fail(zip_strerror(za));
+        }
+        if (encryption != Encryption::none &&
+            zip_file_set_encryption(za, zip_uint64_t(index), method, password.c_str()) != 0)
+            fail(zip_strerror(za));
+    }
+    if (zip_close(za) != 0) fail(zip_strerror(za));
+    sync_file(temp);
+    std::error_code ec;
+    xbase::remove_case_variants(file);
+    fs::rename(temp, file, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        throw platform::FileError(file, false, "cannot be renamed into place");
+    }
+}
+
+ZipRead read_zip(const std::string& bytes, const std::vector<std::string>& expected, const std::string& password,
+                 std::uint64_t limit) {
+    ZipRead out;
+    out.members.resize(expected.size());
+    zip_error_t e;
+    zip_error_init(&e);
+    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &e);
+    zip_t* za = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &e) : nullptr;
+    zip_error_fini(&e);
+    if (!za) {
+        if (src) zip_source_free(src);
+        out.fault = ZipFault::not_a_zip;
+        return out;
+    }
+    std::unique_ptr<zip_t, void (*)(zip_t*)> archive(za, [](zip_t* z) { zip_discard(z); });
+    zip_set_default_password(za, password.c_str());
+    std::vector<bool> seen(expected.size(), false);
+    auto stop = [&](ZipFault f, std::string detail) {
+        out.fault = f;
+        out.detail = std::move(detail);
+        out.members.clear();
+        return out;
+    };
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        const std::string name = raw ? raw : "";
+        if (has_folder(name)) return stop(ZipFault::member_with_folder, name);
+        auto it = std::find_if(expected.begin(), expected.end(),
+                               [&](const std::string& x) { return xbase::equal_ignoring_case(x, name); });
+        const std::size_t slot = std::size_t(it - expected.begin());
+        if (it == expected.end() || seen[slot]) return stop(ZipFault::unexpected_member, name);
+        seen[slot] = true;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return stop(ZipFault::damaged, name);
+        if (st.size > limit) return stop(ZipFault::too_large, name);
+        const bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
+        if (!f) {
+            const int code = zip_error_code_zip(zip_get_error(za));
+            return stop(code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD ? ZipFault::wrong_password
+                                                                              : ZipFault::damaged,
+                        name);
+        }
+        // One byte more than the stated size tells a member that lies about it.
+        std::string data(std::size_t(st.size) + 1, '\0');
+        std::uint64_t got = 0;
+        zip_int64_t n = 0;
+        while (got < data.size() && (n = zip_fread(f, data.data() + got, data.size() - got)) > 0) got += zip_uint64_t(n);
+        int code = n < 0 ? zip_error_code_zip(zip_file_get_error(f)) : 0;
+        zip_fclose(f);
+        // Members in the second form of the AES scheme carry no CRC (their
+        // authentication code has been checked by then); the library still
+        // compares against the zero they hold.
+        const bool aes = encrypted && st.encryption_method != ZIP_EM_TRAD_PKWARE;
+        if (n < 0 && code == ZIP_ER_CRC && aes && got == st.size && (st.valid & ZIP_STAT_CRC) && st.crc == 0) n = code = 0;
+        if (n < 0)
+            return stop(encrypted && (code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_CRC) ? ZipFault::wrong_password
+                                                                                         : ZipFault::damaged,
+                        name);
+        if (got != st.size) return stop(ZipFault::damaged, name);
+        data.resize(std::size_t(got));
+        out.members[slot] = {expected[slot], std::move(data)};
+    }
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        if (!seen[k]) return stop(ZipFault::missing_member, expected[k]);
+    return out;
+}
+
+}  // namespace exchange

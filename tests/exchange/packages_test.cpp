@@ -1,0 +1,393 @@
+#include "exchange/package_names.h"
+#include "exchange/programs.h"
+#include "exchange/zip_package.h"
+
+#include "sections/edition_fixture.h"
+
+#include "db/index_families.h"
+#include "xbase/file_io.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using exchange::Member;
+using Strings = std::vector<std::string>;
+
+std::string bytes_of(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A report's three tables as the engine writes them, one record each; a
+// tweak changes a section's table before it is read.
+struct Report {
+    db::Form form = db::Form::n1;
+    std::string lpu = "01", god = "2020", kvart = "1 ", mes = "2 ";
+    std::function<void(int, xbase::Table&)> tweak;
+
+    std::vector<Member> members(const fs::path& dir) const {
+        fs::create_directories(dir);
+        std::vector<Member> m;
+        const xbase::Environment env;
+        for (int n = 1; n <= 3; ++n) {
+            const std::string name = db::section_table(form == db::Form::n1 ? db::Family::r : db::Family::rr, n) + ".dbf";
+            {
+                auto t = xbase::Table::create(dir / name, db::section_layout(form, n).fields(), env);
+                t->append_blank();
+                t->replace("lpu_cod", lpu);
+                t->replace("god_0", god);
+                t->replace("kvart", kvart);
+                t->replace("mes_0", mes);
+                if (form == db::Form::n1) t->replace("smo", "WW");
+                t->replace("ver", "V-1.3.7-1 от 06.03.2013");
+                t->replace("data_ras", std::optional<xbase::Date>(xbase::Date{2020, 3, 1}));
+                t->replace(db::section_layout(form, n).cells().front().name, xbase::Decimal(4200, 2));
+                if (tweak) tweak(n, *t);
+            }
+            m.push_back({name, bytes_of(dir / name)});
+        }
+        return m;
+    }
+};
+
+// A site with the packers and loaders registered; packages and folders
+// outside its database folder.
+struct Site : Edition {
+    fs::path outside = scratch.dir / "outside";
+    explicit Site(const char* program) : Edition(program) {
+        exchange::register_exchange(*session);
+        fs::create_directories(outside);
+        app().god00 = "2020";
+        app().kvart00 = "1 ";
+        app().mes00 = "2 ";
+    }
+    void choose(const std::string& path) {
+        area(16).go_top();
+        area(16).replace("per6", path);
+    }
+    void run(const char* program) { EXPECT_TRUE(session->run_program(program)); }
+    fs::path package(const std::string& name, const Report& r = {}, exchange::Encryption e = exchange::Encryption::aes256,
+                     const std::string& password = "demo") {
+        const fs::path file = outside / name;
+        exchange::write_zip(file, r.members(scratch.dir / ("tables_" + name)), e, password);
+        return file;
+    }
+    std::size_t received() const {
+        std::size_t n = 0;
+        for (const auto& e : fs::directory_iterator(folders.database / "INP" / "ARX")) n += e.is_regular_file();
+        return n;
+    }
+};
+
+TEST(Packages, NamesAndRulesFollowTheRecipientAndTheSender) {
+    EXPECT_EQ(exchange::lpu_package_name("60", "10"), "OMS_60_10");
+    EXPECT_EQ(exchange::lpu_package_name("WW", "m1"), "OMS_088_m1");
+    EXPECT_EQ(exchange::smo_package_name("60"), "OMS_088_060");
+    EXPECT_EQ(exchange::smo_package_name("WW"), "OMS_088_0WW");
+    for (const char* none : {"01", "63", "64", "  "}) EXPECT_FALSE(exchange::lpu_package_name(none, "10")) << none;
+    struct Case {
+        const char* path;
+        std::optional<std::string> bare;
+    } names[] = {
+        {"/home/a/OMS_60_10.ZIP", "OMS_60_10.ZIP"},    {"D:\\IN\\OMS_088_10.ZIP", "OMS_088_10.ZIP"},
+        {"/x/OMS_IN/OMS_088_060.ZIP", "OMS_088_060.ZIP"}, {"/x/oms_60_10.zip", std::nullopt},
+        {"/x/OMS_60_10.ZIP/", std::nullopt},          {"/x/OMS_6010.ZIP", std::nullopt},
+        {"/x/OMS_089_10.ZIP", std::nullopt},          {"/x/OMS_088_10.ZIP.bak", std::nullopt},
+    };
+    for (const Case& c : names) EXPECT_EQ(exchange::bare_name(c.path), c.bare) << c.path;
+    // Own organisation 08, insurers 60 and 58, another organisation 12.
+    struct Rule {
+        const char* name;
+        const char* recipient;
+        bool a;
+    } rule_a[] = {{"OMS_088_08.ZIP", "WW", true}, {"OMS_60_08.ZIP", "WW", false}, {"OMS_60_12.ZIP", "WW", true},
+                  {"OMS_60_08.ZIP", "60", true},  {"OMS_58_08.ZIP", "60", false}, {"OMS_60_12.ZIP", "60", false},
+                  {"OMS_58_12.ZIP", "60", true},  {"OMS_088_12.ZIP", "60", true}};
+    for (const Rule& r : rule_a) EXPECT_EQ(!exchange::rule_a(r.name, r.recipient, "08"), r.a) << r.name << " " << r.recipient;
+    EXPECT_FALSE(exchange::rule_b("OMS_60_12.ZIP", "60"));
+    EXPECT_EQ(*exchange::rule_b("OMS_58_08.ZIP", "60"),
+              " СМО не принимает данные типы файлов(д.б. формат OMS_60_10.ZIP) У ВАС :OMS_58_08.ZIP  КОД :60");
+    EXPECT_FALSE(exchange::rule_c("OMS_088_08.ZIP"));
+    EXPECT_TRUE(exchange::rule_c("OMS_088_060.ZIP"));
+    EXPECT_TRUE(exchange::rule_c("OMS_088_001.ZIP"));
+    EXPECT_FALSE(exchange::rule_d("OMS_088_060.ZIP"));
+    EXPECT_EQ(*exchange::rule_d("OMS_088_064.ZIP"), " эти файлы не от СМО, (д.б. формат OMS_088_XXX.ZIP)OMS_088_064.ZIP");
+    EXPECT_FALSE(exchange::rule_of_second_fund_loader("OMS_088_001.ZIP"));
+    EXPECT_TRUE(exchange::rule_of_second_fund_loader("OMS_088_060.ZIP"));
+}
+
+// The medical organisation's report prepared in its working tables.
+struct Organisation : Site {
+    Organisation() : Site("pr_zor_eve") {
+        app().kod0 = "01";
+        app().kod_fil = "WW";
+        for (int n : {1, 2, 3}) report(n, "WW");
+        report(4, "WW", {{"str_01_3", 100}});
+    }
+};
+
+TEST(Packages, TheUnloadWritesAVerifiedPackageAndTheLocalArchiveCopy) {
+    Organisation o;
+    o.choose(o.outside.string() + "/");
+    o.run("vgr_00");
+    EXPECT_EQ(o.box_texts().back(), "ЗАПРОС ОБРАБОТАН УСПЕШНО: КОПИРОВАНИЕ В АРХИВ ПРОИЗВЕДЕНО !!!");
+    const std::string zip = bytes_of(o.outside / "OMS_088_01.ZIP");
+    const auto read = exchange::read_zip(zip, {"r_1_0.dbf", "r_2_0.dbf", "r_3_0.dbf"}, "demo", 1 << 20);
+    ASSERT_FALSE(read.fault);
+    EXPECT_EQ(exchange::read_zip(zip, {"r_1_0.dbf", "r_2_0.dbf", "r_3_0.dbf"}, "wrong", 1 << 20).fault,
+              exchange::ZipFault::wrong_password);
+    EXPECT_EQ(xbase::trim_right(o.area(1).text("ver")), "V-test");  // stamped before packing
+    const auto copy = exchange::read_zip(bytes_of(o.folders.database / "ARX_088_0110.02.2020.zip"),
+                                         {"s_1_0.dbf", "s_2_0.dbf", "s_3_0.dbf"}, "", 1 << 20);
+    EXPECT_FALSE(copy.fault);  // no password
+    for (const std::string& b : o.box_texts()) EXPECT_EQ(b.find("demo"), std::string::npos) << b;
+}
+
+TEST(Packages, TheUnloadRefusesWhatHasNoPlaceOrNoName) {
+    struct Case {
+        const char* what;
+        std::function<void(Organisation&)> set;
+        const char* text;
+    } cases[] = {
+        {"no destination", [](Organisation& o) { o.choose(""); }, "НЕ ВЫБРАНА ПАПКА ДЛЯ ВЫХОДНЫХ ДАННЫХ !!!"},
+        {"the database folder", [](Organisation& o) { o.choose((o.folders.database / "out").string() + "/"); },
+         " ВЫХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:"},
+        {"the database folder by a detour",
+         [](Organisation& o) { o.choose((o.outside / ".." / "bd_oms" / "INP").string() + "/"); },
+         " ВЫХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:"},
+        {"a recipient without a name", [](Organisation& o) {
+             o.choose(o.outside.string() + "/");
+             o.app().kod_fil = "63";
+         }, " Необходимо выбрать организацию для формирования отчета"},
+        {"no report", [](Organisation& o) {
+             o.choose(o.outside.string() + "/");
+             o.area(1).zap();
+         }, " ДАННЫЕ ДОЛЖНЫ БЫТЬ СФОРМИРОВАНЫ !!!"},
+    };
+    for (const Case& c : cases) {
+        Organisation o;
+        c.set(o);
+        o.run("vgr_00");
+        EXPECT_TRUE(o.last_box().starts_with(c.text)) << c.what << ": " << o.last_box();
+        EXPECT_TRUE(fs::is_empty(o.outside)) << c.what;
+        EXPECT_FALSE(fs::exists(o.folders.database / "ARX_088_0110.02.2020.zip")) << c.what;
+    }
+}
+
+// The fund taking in a medical organisation's package for February 2020.
+struct Fund : Site {
+    Fund() : Site("pr_oms_foms") { app().kod0 = app().kod_fil = "WW"; }
+    bool nothing_written() {
+        for (int area : {14, 15, 17})
+            if (this->area(area).record_count() != 0) return false;
+        xbase::Table& reg = area(7);
+        reg.select_order(2);
+        return reg.seek("01") && reg.text("sdano") != "+" && received() == 0;
+    }
+};
+
+TEST(Packages, TheFundStoresAPackageAndKeepsEveryCopyOfIt) {
+    Fund f;
+    f.choose(f.package("OMS_088_01.ZIP").string());
+    f.run("zagr_03_tfoms");
+    EXPECT_EQ(f.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
+    for (int area : {14, 15, 17}) ASSERT_EQ(f.area(area).record_count(), 1u) << area;
+    const xbase::Record r = f.area(14).record(1);
+    EXPECT_EQ(r.text("smo") + r.text("lpu_cod") + r.text("god_0") + r.text("kvart") + r.text("mes_0"), "WW0120201 2 ");
+    EXPECT_EQ(r.number("str_01_3"), xbase::Decimal(4200, 2));
+    EXPECT_EQ(xbase::trim_right(r.text("ver")), "V-test");
+    EXPECT_EQ(f.app().naim0, "ГБУЗ «Городская поликлиника № 1»");
+    xbase::Table& reg = f.area(7);
+    reg.select_order(2);
+    ASSERT_TRUE(reg.seek("01"));
+    EXPECT_EQ(reg.text("sdano") + reg.text("ohib_0") + reg.text("god_0") + reg.text("kvart") + reg.text("mes_0"),
+              "+0 20201 2 ");
+    for (const char* t : {"r_1_0.dbf", "r_2_0.dbf", "r_3_0.dbf"})
+        EXPECT_TRUE(fs::exists(f.folders.database / "INP" / t)) << t;  // for the package view
+    f.ui.clear();
+    f.clock.set({{2020, 2, 11}, 8, 30, 5});
+    f.run("zagr_03_tfoms");
+    EXPECT_EQ(f.box_texts()[1], "ОТКОРРЕКТИРОВАНО");
+    EXPECT_EQ(f.area(14).record_count(), 1u);
+    EXPECT_EQ(f.received(), 2u);
+    EXPECT_TRUE(fs::exists(f.folders.database / "INP" / "ARX" / "OMS_088_01_20200211_083005.ZIP"));
+}
+
+TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
+    using Tweak = std::function<void(int, xbase::Table&)>;
+    auto section = [](int n, Tweak t) { return [n, t](int s, xbase::Table& table) { if (s == n) t(s, table); }; };
+    struct Case {
+        const char* what;
+        std::function<fs::path(Fund&)> make;
+        const char* refusal;  // the start of the box
+    } cases[] = {
+        {"a wrong password", [](Fund& f) { return f.package("OMS_088_01.ZIP", {}, exchange::Encryption::aes256, "nope"); },
+         "НЕВЕРНЫЙ ПАРОЛЬ"},
+        {"a truncated zip", [](Fund& f) {
+             const fs::path p = f.package("OMS_088_01.ZIP");
+             fs::resize_file(p, fs::file_size(p) / 2);
+             return p;
+         }, "ФАЙЛ НЕ ЯВЛЯЕТСЯ УПАКОВАННЫМ"},
+        {"a member that is no table", [](Fund& f) {
+             const fs::path p = f.outside / "OMS_088_01.ZIP";
+             exchange::write_zip(p, {{"r_1_0.dbf", "hello"}, {"r_2_0.dbf", "x"}, {"r_3_0.dbf", "y"}},
+                                 exchange::Encryption::aes256, "demo");
+             return p;
+         }, "НЕ ТАБЛИЦА DBF"},
+        {"a member without a key field", [section](Fund& f) {
+             Report r;
+             r.tweak = section(2, [](int, xbase::Table& t) { t.zap(); });
+             return f.package("OMS_088_01.ZIP", r);
+         }, "НЕТ ЗАПИСЕЙ В ТАБЛИЦЕ"},
+        {"sections of two organisations", [section](Fund& f) {
+             Report r;
+             r.tweak = section(3, [](int, xbase::Table& t) { t.replace("lpu_cod", "02"); });
+             return f.package("OMS_088_01.ZIP", r);
+         }, "РАЗДЕЛЫ ОТЧЕТА"},
+        {"sections of two periods", [section](Fund& f) {
+             Report r;
+             r.tweak = section(2, [](int, xbase::Table& t) { t.replace("mes_0", "1 "); });
+             return f.package("OMS_088_01.ZIP", r);
+         }, "РАЗДЕЛЫ ОТЧЕТА"},
+        {"another organisation than the name's", [](Fund& f) { return f.package("OMS_088_02.ZIP"); },
+         "КОД ОРГАНИЗАЦИИ В ОТЧЕТЕ"},
+        {"the fund's own code", [](Fund& f) {
+             Report r;
+             r.lpu = "WW";
+             return f.package("OMS_088_WW.ZIP", r);
+         }, "КОД ОРГАНИЗАЦИИ В ОТЧЕТЕ"},
+        {"a month outside its quarter", [](Fund& f) {
+             Report r;
+             r.mes = "5 ";
+             return f.package("OMS_088_01.ZIP", r);
+         }, "НЕВЕРНО ЗАДАН ПЕРИОД"},
+        {"a member with a folder", [](Fund& f) {
+             auto m = Report{}.members(f.scratch.dir / "t");
+             m[0].name = "../r_1_0.dbf";
+             exchange::write_zip(f.outside / "OMS_088_01.ZIP", m, exchange::Encryption::aes256, "demo");
+             return f.outside / "OMS_088_01.ZIP";
+         }, "В УПАКОВАННОМ ФАЙЛЕ ЧУЖОЙ ПУТЬ"},
+        {"an absolute member", [](Fund& f) {
+             auto m = Report{}.members(f.scratch.dir / "t");
+             m[1].name = "/tmp/r_2_0.dbf";
+             exchange::write_zip(f.outside / "OMS_088_01.ZIP", m, exchange::Encryption::aes256, "demo");
+             return f.outside / "OMS_088_01.ZIP";
+         }, "В УПАКОВАННОМ ФАЙЛЕ ЧУЖОЙ ПУТЬ"},
+        {"an extra member", [](Fund& f) {
+             auto m = Report{}.members(f.scratch.dir / "t");
+             m.push_back({"s_1_0.dbf", m[0].bytes});
+             exchange::write_zip(f.outside / "OMS_088_01.ZIP", m, exchange::Encryption::aes256, "demo");
+             return f.outside / "OMS_088_01.ZIP";
+         }, "В УПАКОВАННОМ ФАЙЛЕ ЛИШНИЙ ФАЙЛ"},
+        {"a member over the limit", [](Fund& f) {
+             auto m = Report{}.members(f.scratch.dir / "t");
+             m[2].bytes.resize((64u << 20) + 1);
+             exchange::write_zip(f.outside / "OMS_088_01.ZIP", m, exchange::Encryption::none, "");
+             return f.outside / "OMS_088_01.ZIP";
+         }, "СЛИШКОМ БОЛЬШОЙ ФАЙЛ"},
+        {"a name of no form", [](Fund& f) { return f.package("OMS_088_1.ZIP"); }, "НЕТ УПАКОВАННОГО ФАЙЛА ???? ДАННОГО ФОРМАТА"},
+        {"an insurer's name", [](Fund& f) { return f.package("OMS_088_060.ZIP"); }, " эти файлы от СМО"},
+    };
+    for (const Case& c : cases) {
+        Fund f;
+        f.choose(c.make(f).string());
+        f.run("zagr_03_tfoms");
+        EXPECT_TRUE(f.last_box().starts_with(c.refusal)) << c.what << ": " << f.last_box();
+        EXPECT_EQ(f.ui.boxes().back().icon, platform::Icon::stop) << c.what;
+        EXPECT_TRUE(f.nothing_written()) << c.what;
+        EXPECT_FALSE(fs::exists(f.folders.database / "INP" / "r_1_0.dbf")) << c.what;
+    }
+}
+
+TEST(Packages, APackageOfAnotherPeriodStaysForThePackageView) {
+    Fund f;
+    Report march;
+    march.mes = "3 ";
+    f.choose(f.package("OMS_088_01.ZIP", march).string());
+    f.run("zagr_03_tfoms");
+    EXPECT_EQ(f.last_box(), "РАСЧЕТНЫЙ ПЕРИОД НЕ СООТВЕТСТВУЕТ ДЕСТВИТЕЛЬНОМУ(мес.кв.год) = 3 1 2020");
+    for (int area : {14, 15, 17}) EXPECT_EQ(f.area(area).record_count(), 0u);
+    EXPECT_TRUE(fs::exists(f.folders.database / "INP" / "r_1_0.dbf"));
+    EXPECT_EQ(f.received(), 1u);
+}
+
+TEST(Packages, TheReloadTakesOnlyItsChosenPayersPackage) {
+    Organisation o;
+    o.app().kod_fil = "58";
+    o.choose(o.package("OMS_60_12.ZIP", Report{db::Form::n1, "12"}).string());  // rule A lets it through
+    o.run("zagr_01_tfoms");
+    EXPECT_EQ(o.last_box(), "ОТЧЕТ ПРЕДНАЗНАЧЕН ДРУГОМУ ПОЛУЧАТЕЛЮ: В ФАЙЛЕ 60, ВЫБРАН 58");
+    EXPECT_EQ(o.area(4).record_count(), 1u);
+    o.choose((o.folders.database / "INP" / "ARX" / "OMS_58_01.ZIP").string());
+    o.run("zagr_01_tfoms");
+    EXPECT_TRUE(o.last_box().starts_with(" ВХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:"));
+
+    o.ui.clear();
+    o.choose(o.package("OMS_58_01.ZIP").string());
+    o.run("zagr_01_tfoms");
+    EXPECT_EQ(o.last_box(), "  ЗАПРОС ОБРАБОТАН  ");
+    EXPECT_EQ(o.area(4).record_count(), 2u);
+    EXPECT_EQ(o.area(4).record(2).text("smo"), "58");
+    EXPECT_EQ(xbase::trim(o.area(4).record(2).text("ver")), "");  // the reload writes no version
+    EXPECT_FALSE(fs::exists(o.folders.database / "INP" / "r_1_0.dbf"));
+}
+
+TEST(Packages, TheFundTakesAnInsurersReportIntoItsFormN2Set) {
+    Fund f;
+    Report n2{db::Form::n2, "60"};
+    f.choose(f.package("OMS_088_060.ZIP", n2).string());
+    f.run("zagr_03a_tfoms");
+    EXPECT_EQ(f.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
+    ASSERT_EQ(f.area(4).record_count(), 1u);
+    EXPECT_EQ(f.area(4).record(1).date("data_ras"), (xbase::Date{2020, 2, 10}));  // today, for section 1
+    EXPECT_EQ(f.area(6).record(1).date("data_ras"), (xbase::Date{2020, 3, 1}));   // the package's, for section 3
+    EXPECT_EQ(f.app().naim0, "АО «Страховая компания „Забота-Мед“»");
+    EXPECT_FALSE(fs::exists(f.folders.database / "INP" / "rr_1_0.dbf"));
+}
+
+// Other tools' packages and ours, both ways.
+bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
+TEST(Packages, PackagesGoBothWaysWithOtherArchivers) {
+    if (!have("7z") || !have("zip") || !have("unzip")) GTEST_SKIP() << "7z, zip and unzip are installed by scripts/setup";
+    {
+        Organisation o;
+        o.choose(o.outside.string() + "/");
+        o.run("vgr_00");
+        const fs::path out = o.scratch.dir / "x";
+        ASSERT_EQ(std::system(("7z x -y -pdemo -o" + out.string() + " " + (o.outside / "OMS_088_01.ZIP").string() +
+                               " >/dev/null").c_str()),
+                  0);
+        ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import dbfread,sys; sys.exit(0 if len(list(dbfread.DBF('" +
+                               (out / "r_1_0.dbf").string() + "'))) == 1 else 1)\"")
+                                  .c_str()),
+                  0);
+    }
+    {
+        Organisation o;
+        write_file(o.folders.program / "archive.conf", "archive_password = demo\narchive_encryption = traditional\n");
+        o.choose(o.outside.string() + "/");
+        o.run("vgr_00");
+        EXPECT_EQ(std::system(("unzip -qq -P demo -t " + (o.outside / "OMS_088_01.ZIP").string()).c_str()), 0);
+    }
+    for (const char* command : {"7z a -tzip -pdemo -mem=AES256 OMS_088_01.ZIP r_1_0.dbf r_2_0.dbf r_3_0.dbf >/dev/null",
+                                "zip -q -P demo OMS_088_01.ZIP r_1_0.dbf r_2_0.dbf r_3_0.dbf"}) {
+        Fund f;
+        const fs::path dir = f.scratch.dir / "made";
+        Report{}.members(dir);
+        ASSERT_EQ(std::system(("cd " + dir.string() + " && " + command).c_str()), 0) << command;
+        f.choose((dir / "OMS_088_01.ZIP").string());
+        f.run("zagr_03_tfoms");
+        EXPECT_EQ(f.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:") << command;
+        EXPECT_EQ(f.area(14).record_count(), 1u) << command;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include "exchange/statistics_paths.h"
+
+#include "sections/edition_fixture.h"
+
+#include <QLabel>
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr const char* window = "zagr_st_nr_tfoms";
+const char* const path_fields[] = {"per_2", "per_3", "per_4", "per_5", "per_8"};
+
+// The fund's edition with the statistics paths registered and a settings
+// record whose paths are all set.
+struct PathsDesk {
+    Edition edition{"pr_oms_foms"};
+
+    PathsDesk() {
+        exchange::register_statistics_paths(*edition.session);
+        for (const char* field : path_fields) settings().replace(field, std::string("/stat/") + field);
+    }
+    xbase::Table& settings() { return edition.area(16); }
+
+    // Every field of the settings record, padding trimmed.
+    std::map<std::string, std::string> settings_values() {
+        std::map<std::string, std::string> values;
+        const xbase::Record r = settings().record(1);
+        for (const xbase::FieldDescriptor& d : settings().fields()) values[d.name] = xbase::trim_right(r.text(d.name));
+        return values;
+    }
+    std::string value(const char* field) { return xbase::trim_right(settings().record(1).text(field)); }
+
+    // Opens the modal window and works in it until `act` returns.
+    void open(std::function<void(platform::Form&)> act) {
+        edition.ui.when_modal(window, [act](platform::Window& w) { act(static_cast<platform::Form&>(w)); });
+        EXPECT_EQ(edition.session->windows.open(window), nullptr);
+    }
+};
+
+void click(platform::Form& f, const char* button) { QTest::mouseClick(f.button(button), Qt::LeftButton); }
+std::string shown(platform::Form& f, const char* box) { return f.box(box)->text().toStdString(); }
+
+std::set<std::string> label_texts(platform::Form& f) {
+    std::set<std::string> texts;
+    for (QLabel* l : f.findChildren<QLabel*>()) texts.insert(l->text().toStdString());
+    return texts;
+}
+
+}  // namespace
+
+TEST(StatisticsPaths, OpensModalOnTheSettingsRecordUnderTheSystemsCaptions) {
+    PathsDesk d;
+    d.settings().go_bottom();
+    d.settings().skip();
+    d.open([&](platform::Form& f) {
+        EXPECT_EQ(f.windowTitle().toStdString(), "Загрузка файлов по обьемам для ф.14-мед.       ");
+        EXPECT_TRUE(f.options().modal);
+        EXPECT_EQ(f.options().close_box, platform::CloseBox::working);
+        for (const char* field : path_fields) EXPECT_EQ(shown(f, field), std::string("/stat/") + field);
+        EXPECT_EQ(shown(f, "status"), "");
+        EXPECT_TRUE(f.box("status")->isReadOnly());
+
+        const std::set<std::string> labels = label_texts(f);
+        for (const char* text : {"ЗАГРУЗКА  ФАЙЛОВ ПО НОРМАТИВАМ И ОБЬЕМАМ ", "ЗАДАЙТЕ ПУТЬ ФАЙЛА ST*.DBF(накопление)",
+                                 "ЗАДАЙТЕ ПУТЬ ФАЙЛА NR*.DBF(накопление)", "ЗАДАЙТЕ ПУТЬ ФАЙЛА IN*.DBF(ежемесячно)",
+                                 "ЗАДАЙТЕ ПУТЬ ФАЙЛА REETERR.DBF", "ЗАДАЙТЕ ПУТЬ ФАЙЛА  PER_LPU4.DBF",
+                                 "Строка состояния  ",
+                                 "Примечание: для выполнения п.№1,№2,№3 необходимо задать путь файлов",
+                                 "Загрузка файлов ST*.DBF,NR*.DBF (ежемесячные)",
+                                 "Загрузка файлов ST*.DBF,NR*.DBF,IN*.DBF,REETERR.DBF(накопительные с начала года)",
+                                 "Эталонная (полная)загрузка файла ST*.DBF(NR*.DBF) "})
+            EXPECT_TRUE(labels.count(text)) << text;
+
+        const struct {
+            const char *name, *caption, *tooltip;
+        } buttons[] = {{"load_1", "№ 01", "Промежуточная , только на 1-м этапе"},
+                       {"load_2", "№ 02", "Заполните путь файла и введите дату"},
+                       {"load_3", "№ 03", ""},
+                       {"add", "&Add", ""},
+                       {"edit", "&Edit", "Корректировка пути файла и даты"},
+                       {"exit", "Выход", "Выход из формы"}};
+        for (const auto& b : buttons) {
+            EXPECT_EQ(f.button(b.name)->text().toStdString(), b.caption) << b.name;
+            EXPECT_EQ(f.button(b.name)->toolTip().toStdString(), b.tooltip) << b.name;
+        }
+    });
+    EXPECT_FALSE(d.settings().eof());
+    EXPECT_EQ(d.settings().recno(), 1u);
+}
+
+TEST(StatisticsPaths, PathBoxesTakeTypingOnlyAfterEditAndNeverForInAndReeterr) {
+    const struct {
+        const char* field;
+        bool editable;
+    } boxes[] = {{"per_2", true}, {"per_3", true}, {"per_4", false}, {"per_5", false}, {"per_8", true}};
+    PathsDesk d;
+    const auto before = d.settings_values();
+    d.open([&](platform::Form& f) {
+        for (const auto& b : boxes) {
+            EXPECT_TRUE(f.box(b.field)->isReadOnly()) << b.field;
+            Edition::type(f, b.field, "X:\\OTHER");
+        }
+        EXPECT_EQ(d.settings_values(), before);
+
+        click(f, "edit");
+        for (const auto& b : boxes) {
+            EXPECT_EQ(f.box(b.field)->isReadOnly(), !b.editable) << b.field;
+            const std::string was = d.value(b.field), path = std::string("D:\\STAT\\") + b.field + ".DBF";
+            Edition::type(f, b.field, path.c_str());
+            EXPECT_EQ(d.value(b.field), b.editable ? path : was) << b.field;
+            EXPECT_EQ(shown(f, b.field), d.value(b.field)) << b.field;
+        }
+    });
+    EXPECT_EQ(d.settings().record_count(), 1u);
+    // What the next analysis reads: the file itself.
+    auto on_disk = xbase::Table::open(d.settings().path(), d.edition.session->environment,
+                                      {xbase::OpenMode::shared, true, false});
+    EXPECT_EQ(xbase::trim_right(on_disk->record(1).text("per_2")), "D:\\STAT\\per_2.DBF");
+}
+
+TEST(StatisticsPaths, APathLongerThanTheFieldIsCutAtItsHundredCharacters) {
+    PathsDesk d;
+    const std::string hundred = "C:\\" + std::string(97, 'a');
+    d.open([&](platform::Form& f) {
+        click(f, "edit");
+        Edition::type(f, "per_3", (hundred + "bcdef").c_str());
+    });
+    EXPECT_EQ(d.value("per_3"), hundred);
+}
+
+TEST(StatisticsPaths, LoadButtonsSayTheirNoticeChangeNoDataAndRefreshTheWindow) {
+    const struct {
+        const char* button;
+        const char* notice;  // none: no box at all
+    } loads[] = {{"load_1", "Используется при начальном Этапе формировании файла"},
+                 {"load_2", nullptr},
+                 {"load_3", "Используется при начальном этапе"}};
+    for (const auto& l : loads) {
+        PathsDesk d;
+        d.open([&](platform::Form& f) {
+            d.settings().replace("per_4", "/elsewhere");  // written behind the window
+            const auto before = d.settings_values();
+            d.edition.ui.clear();
+            click(f, l.button);
+            EXPECT_EQ(d.settings_values(), before) << l.button;
+            EXPECT_EQ(shown(f, "per_4"), "/elsewhere") << l.button;
+            const auto boxes = d.edition.ui.boxes();
+            if (!l.notice) {
+                EXPECT_TRUE(boxes.empty()) << l.button;
+                return;
+            }
+            ASSERT_EQ(boxes.size(), 1u) << l.button;
+            EXPECT_EQ(boxes[0].text, l.notice);
+            EXPECT_EQ(boxes[0].title, "ЗАКРЫТА");
+            EXPECT_EQ(boxes[0].icon, platform::Icon::information);
+            EXPECT_EQ(boxes[0].buttons, platform::Buttons::ok);
+        });
+        EXPECT_EQ(d.settings().record_count(), 1u) << l.button;
+    }
+}
+
+TEST(StatisticsPaths, TheRecordBarNeitherLeavesNorAddsNorRemovesTheSettingsRecord) {
+    PathsDesk d;
+    const auto before = d.settings_values();
+    d.open([&](platform::Form& f) {
+        for (const char* button : {"next", "last", "previous", "first", "add", "delete", "find", "print"}) {
+            click(f, button);
+            EXPECT_EQ(d.settings().record_count(), 1u) << button;
+            EXPECT_FALSE(d.settings().eof()) << button;
+            EXPECT_EQ(d.settings().recno(), 1u) << button;
+            EXPECT_FALSE(d.settings().deleted()) << button;
+            EXPECT_EQ(d.settings_values(), before) << button;
+            EXPECT_EQ(shown(f, "per_2"), "/stat/per_2") << button;
+            EXPECT_FALSE(f.is_closed()) << button;
+        }
+    });
+    EXPECT_TRUE(d.edition.ui.boxes().empty());
+    EXPECT_TRUE(d.edition.ui.previews().empty());
+    EXPECT_TRUE(d.edition.ui.printed().empty());
+}
+
+TEST(StatisticsPaths, ExitAndTheCloseBoxCloseItAndLeaveTheSettings) {
+    const std::pair<const char*, std::function<void(platform::Form&)>> ways[] = {
+        {"Выход", [](platform::Form& f) { click(f, "exit"); }},
+        {"close box", [](platform::Form& f) { EXPECT_TRUE(f.close()); }},
+    };
+    for (const auto& [way, close] : ways) {
+        PathsDesk d;
+        const auto before = d.settings_values();
+        d.open([&](platform::Form& f) {
+            close(f);
+            EXPECT_TRUE(f.is_closed()) << way;
+        });
+        EXPECT_FALSE(d.edition.is_open(window)) << way;
+        EXPECT_EQ(d.settings_values(), before) << way;
+    }
+}
