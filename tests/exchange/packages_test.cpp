@@ -391,3 +391,108 @@ TEST(Packages, PackagesGoBothWaysWithOtherArchivers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Packages, TheInsurerKeepsSections2And3OfAReceivedPackage) {
+    Site insurer("pr_oms_smo");
+    insurer.app().kod0 = insurer.app().kod_fil = "60";
+    insurer.choose(insurer.package("OMS_60_01.ZIP").string());
+    insurer.run("zagr_02_tfoms");
+    EXPECT_EQ(insurer.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
+    ASSERT_EQ(insurer.area(14).record_count(), 1u);
+    EXPECT_EQ(insurer.area(14).record(1).text("smo"), "60");
+    const fs::path inp = insurer.folders.database / "INP";
+    EXPECT_FALSE(fs::exists(inp / "r_1_0.dbf"));
+    EXPECT_TRUE(fs::exists(inp / "r_2_0.dbf"));
+    EXPECT_TRUE(fs::exists(inp / "r_3_0.dbf"));
+    EXPECT_EQ(insurer.session->areas.selected(), 1);
+}
+
+// The loaders that no window runs, each on a package of its own.
+TEST(Packages, TheLoadersNoWindowRunsStoreTheirOwnCellSets) {
+    struct Case {
+        const char* program;
+        const char* edition;
+        const char* package;
+        const char* refused;  // nullptr: stored
+        bool added_cells, sub_rows, version;
+    } cases[] = {
+        {"zagr_01_tfoms_st", "pr_zor_eve", "OMS_088_01.ZIP", nullptr, false, false, false},
+        {"zagr_03_tfoms_arx", "pr_oms_foms", "OMS_088_01.ZIP", nullptr, true, false, true},
+        {"zagr_04_tfoms", "pr_oms_foms", "OMS_088_01.ZIP", nullptr, false, false, false},
+        {"zagr_04_tfoms", "pr_oms_foms", "OMS_088_060.ZIP", " ТФОМС от СМО не принимает данные типы файлов(по кодам СМО)",
+         false, false, false},
+    };
+    for (const Case& c : cases) {
+        Site s(c.edition);
+        const bool fund = std::string(c.edition) == "pr_oms_foms";
+        s.app().kod0 = fund ? "WW" : "01";
+        s.app().kod_fil = "WW";
+        Report r;
+        r.tweak = [](int n, xbase::Table& t) {
+            if (n == 1) t.replace("str_07a_3", xbase::Decimal(700, 2));
+            if (n == 2) t.replace("str_11b_4", xbase::Decimal(500, 2));
+        };
+        s.choose(s.package(c.package, r).string());
+        s.run(c.program);
+        const int store = fund ? 14 : 4;
+        if (c.refused) {
+            EXPECT_TRUE(s.last_box().starts_with(c.refused)) << c.program << ": " << s.last_box();
+            EXPECT_EQ(s.area(store).record_count(), 0u);
+            continue;
+        }
+        ASSERT_EQ(s.area(store).record_count(), 1u) << c.program;
+        const xbase::Record one = s.area(store).record(1);
+        EXPECT_EQ(one.number("str_01_3"), xbase::Decimal(4200, 2)) << c.program;
+        EXPECT_EQ(one.number("str_07a_3"), xbase::Decimal(c.added_cells ? 700 : 0, 2)) << c.program;
+        EXPECT_EQ(xbase::trim(one.text("ver")).empty(), !c.version) << c.program;
+        EXPECT_EQ(s.area(store + 1).record(1).number("str_11b_4"), xbase::Decimal(c.sub_rows ? 500 : 0, 2)) << c.program;
+        EXPECT_FALSE(fs::exists(s.folders.database / "INP" / "r_1_0.dbf")) << c.program;
+    }
+}
+
+TEST(Packages, ThePackageOfAnotherPeriodIsViewedThenStoredAndItsExtractGoesWithTheView) {
+    Site f("pr_oms_foms");
+    f.app().kod0 = f.app().kod_fil = "WW";
+    f.session->windows.add("form_lpu_01-1_146_k", [&f] { return new platform::Window("form_lpu_01-1_146_k", {}, f.session->windows); });
+    Report march;
+    march.mes = "3 ";
+    f.choose(f.package("OMS_088_01.ZIP", march).string());
+    f.run("zagr_03_tfoms_arx");
+    EXPECT_EQ(f.area(14).record_count(), 1u);
+    const fs::path extract = f.folders.database / "INP" / "r_1_0.dbf";
+    EXPECT_TRUE(fs::exists(extract));  // the view still shows it
+    f.session->windows.open_windows("form_lpu_01-1_146_k").at(0)->release();
+    EXPECT_FALSE(fs::exists(extract));
+}
+
+TEST(Packages, TheInsurersPackersNameTheirPackages) {
+    struct Case {
+        const char* program;
+        const char* file;
+    } cases[] = {{"vgr_01", "OMS_088_060.ZIP"}, {"vgr_01_00", "OMS_60_60_10.02.2020.ZIP"}};
+    for (const Case& c : cases) {
+        Site insurer("pr_oms_smo");
+        insurer.app().kod0 = insurer.app().kod_fil = "60";
+        for (int n : {1, 2, 3}) {
+            xbase::Table& t = insurer.area(n);
+            t.append_blank();
+            t.replace("lpu_cod", "60");
+        }
+        insurer.choose(insurer.outside.string() + "/");
+        insurer.run(c.program);
+        EXPECT_EQ(insurer.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:") << c.program;
+        EXPECT_TRUE(fs::exists(insurer.outside / c.file)) << c.program;
+    }
+    Site f14("pr_oms_smo");
+    f14.choose(f14.outside.string() + "/");
+    f14.run("vgr_00_oms");
+    EXPECT_TRUE(f14.last_box().starts_with("НЕТ ФАЙЛА SPR_124_BUX.DBF в папке "));
+    fs::create_directories(f14.folders.root / "bd_f14_bux" / "OMS_OUT");
+    write_file(f14.folders.root / "bd_f14_bux" / "OMS_OUT" / "spr_124_bux.dbf", "table");
+    f14.run("vgr_00_oms");
+    EXPECT_TRUE(fs::exists(f14.outside / "SPR_124_BUX.ZIP"));
+}
+
+}  // namespace
