@@ -177,7 +177,8 @@ void delete_extracted(Session& s, const Profile& p, std::initializer_list<int> s
 void extract(Session& s, const Profile& p, const CheckedPackage& pkg) {
     close_package_areas(s);
     delete_extracted(s, p, {1, 2, 3});
-    for (const Member& m : pkg.members) xbase::write_file_atomically(inp(s) / m.name, m.bytes, true);
+    // The extract is a working copy of the package kept (synced) in INP\ARX.
+    for (const Member& m : pkg.members) xbase::write_file_atomically(inp(s) / m.name, m.bytes, false);
     startup::open_section_copies(s, inp(s), family(p), 31, "v_");
     s.areas.select(31);
     s.areas.table(31)->go_top();
