@@ -93,7 +93,7 @@ double extract_in_process(const std::vector<fs::path>& files, const fs::path& ou
 double extract_with_7z(const std::vector<fs::path>& files, const fs::path& out) {
     const auto t0 = Clock::now();
     for (const fs::path& f : files)
-        if (std::system(("7z e -y -pdemo -o" + out.string() + " " + f.string() + " >/dev/null").c_str()) != 0)
+        if (std::system(("7z x -y -pdemo -o" + out.string() + " " + f.string() + " >/dev/null").c_str()) != 0)
             throw std::runtime_error("7z failed on " + f.string());
     return since(t0);
 }
