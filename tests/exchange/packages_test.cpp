@@ -31,6 +31,7 @@ struct Report {
     db::Form form = db::Form::n1;
     std::string lpu = "01", god = "2020", kvart = "1 ", mes = "2 ";
     std::function<void(int, xbase::Table&)> tweak;
+    std::string missing_field;  // left out of section 2's table
 
     std::vector<Member> members(const fs::path& dir) const {
         fs::create_directories(dir);
@@ -39,14 +40,16 @@ struct Report {
         for (int n = 1; n <= 3; ++n) {
             const std::string name = db::section_table(form == db::Form::n1 ? db::Family::r : db::Family::rr, n) + ".dbf";
             {
-                auto t = xbase::Table::create(dir / name, db::section_layout(form, n).fields(), env);
+                auto fields = db::section_layout(form, n).fields();
+                if (n == 2) std::erase_if(fields, [&](const xbase::FieldSpec& f) { return f.name == missing_field; });
+                auto t = xbase::Table::create(dir / name, fields, env);
                 t->append_blank();
                 t->replace("lpu_cod", lpu);
                 t->replace("god_0", god);
                 t->replace("kvart", kvart);
                 t->replace("mes_0", mes);
                 if (form == db::Form::n1) t->replace("smo", "WW");
-                t->replace("ver", "V-1.3.7-1 от 06.03.2013");
+                if (t->has_field("ver")) t->replace("ver", "V-1.3.7-1 от 06.03.2013");
                 t->replace("data_ras", std::optional<xbase::Date>(xbase::Date{2020, 3, 1}));
                 t->replace(db::section_layout(form, n).cells().front().name, xbase::Decimal(4200, 2));
                 if (tweak) tweak(n, *t);
@@ -226,7 +229,7 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
     struct Case {
         const char* what;
         std::function<fs::path(Fund&)> make;
-        const char* refusal;  // the start of the box
+        const char* refusal;  // the start of the box; nullptr: taken
     } cases[] = {
         {"a wrong password", [](Fund& f) { return f.package("OMS_088_01.ZIP", {}, exchange::Encryption::aes256, "nope"); },
          "НЕВЕРНЫЙ ПАРОЛЬ"},
@@ -241,11 +244,21 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
                                  exchange::Encryption::aes256, "demo");
              return p;
          }, "НЕ ТАБЛИЦА DBF"},
-        {"a member without a key field", [section](Fund& f) {
+        {"a member without a key field", [](Fund& f) {
+             Report r;
+             r.missing_field = "ver";
+             return f.package("OMS_088_01.ZIP", r);
+         }, "r_2_0.dbf: НЕТ ПОЛЯ ИЛИ НЕВЕРНЫЙ ТИП ПОЛЯ ver"},
+        {"an empty section", [section](Fund& f) {
              Report r;
              r.tweak = section(2, [](int, xbase::Table& t) { t.zap(); });
              return f.package("OMS_088_01.ZIP", r);
          }, "НЕТ ЗАПИСЕЙ В ТАБЛИЦЕ"},
+        {"an older layout, a cell missing", [](Fund& f) {
+             Report r;
+             r.missing_field = "str_11b_4";
+             return f.package("OMS_088_01.ZIP", r);
+         }, nullptr},
         {"sections of two organisations", [section](Fund& f) {
              Report r;
              r.tweak = section(3, [](int, xbase::Table& t) { t.replace("lpu_cod", "02"); });
@@ -299,6 +312,11 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
         Fund f;
         f.choose(c.make(f).string());
         f.run("zagr_03_tfoms");
+        if (!c.refusal) {  // no fault: the missing cell reads as zero
+            EXPECT_EQ(f.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:") << c.what;
+            EXPECT_EQ(f.area(15).record_count(), 1u) << c.what;
+            continue;
+        }
         EXPECT_TRUE(f.last_box().starts_with(c.refusal)) << c.what << ": " << f.last_box();
         EXPECT_EQ(f.ui.boxes().back().icon, platform::Icon::stop) << c.what;
         EXPECT_TRUE(f.nothing_written()) << c.what;
