@@ -12,6 +12,7 @@
 #include "exchange/loaders.h"
 #include "exchange/package_check.h"
 #include "exchange/package_names.h"
+#include "exchange/paths.h"
 #include "exchange/programs.h"
 #include "exchange/zip_package.h"
 
@@ -22,6 +23,7 @@
 #include "startup/preparation.h"
 #include "xbase/file_io.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +78,7 @@ std::vector<fs::path> make_packages(const fs::path& dir, int count, exchange::En
     return files;
 }
 
-// What a loader does before it writes: read, check, extract the members.
+// What a loader does before it writes its stores: read, check, extract.
 double extract_in_process(const std::vector<fs::path>& files, const fs::path& out) {
     const xbase::Environment env;
     const auto t0 = Clock::now();
@@ -85,7 +87,7 @@ double extract_in_process(const std::vector<fs::path>& files, const fs::path& ou
         const auto read = exchange::read_zip(bytes_of(f), exchange::member_names(db::Form::n1), "demo", 64u << 20);
         const auto checked = exchange::check_package(read, db::Form::n1, *name, env);
         if (!checked.package) throw std::runtime_error("refused: " + checked.refusal);
-        for (const auto& m : checked.package->members) xbase::write_file_atomically(out / m.name, m.bytes, false);
+        exchange::write_extract(out, checked.package->members);
     }
     return since(t0);
 }
@@ -143,8 +145,12 @@ int main(int argc, char** argv) {
             for (const char* sub : {"zips", "ours", "7z"}) fs::create_directories(in / sub);
             const auto files = make_packages(in / "zips", count, e);
             if (e == exchange::Encryption::aes256) aes = files;
-            const double ours = extract_in_process(files, in / "ours");
-            const double seven = extract_with_7z(files, in / "7z");
+            // Best of three, so that a first run's cold caches do not count.
+            double ours = 1e9, seven = 1e9;
+            for (int run = 0; run < 3; ++run) {
+                ours = std::min(ours, extract_in_process(files, in / "ours"));
+                seven = std::min(seven, extract_with_7z(files, in / "7z"));
+            }
             const double speedup = seven / ours;
             std::printf("%-12s in-process check and extract %.3f s (%.2f ms a package); 7z %.3f s (%.2f ms); "
                         "%.1fx (goal: at least 10x) %s\n",

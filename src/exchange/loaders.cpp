@@ -176,9 +176,7 @@ void delete_extracted(Session& s, const Profile& p, std::initializer_list<int> s
 // open in areas 31-33 on their first records.
 void extract(Session& s, const Profile& p, const CheckedPackage& pkg) {
     close_package_areas(s);
-    delete_extracted(s, p, {1, 2, 3});
-    // The extract is a working copy of the package kept (synced) in INP\ARX.
-    for (const Member& m : pkg.members) xbase::write_file_atomically(inp(s) / m.name, m.bytes, false);
+    write_extract(inp(s), pkg.members);
     startup::open_section_copies(s, inp(s), family(p), 31, "v_");
     s.areas.select(31);
     s.areas.table(31)->go_top();

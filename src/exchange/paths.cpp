@@ -4,6 +4,9 @@
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace exchange {
@@ -31,6 +34,26 @@ bool inside(const fs::path& path, const fs::path& folder) {
         if (pi == p.end() || *pi != *fi) return false;
     }
     return true;
+}
+
+void write_extract(const fs::path& folder, const std::vector<Member>& members) {
+    for (const Member& m : members) {
+        const fs::path file = folder / m.name;
+        xbase::remove_case_variants(file);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool ok = fd >= 0;
+        for (std::size_t at = 0; ok && at < m.bytes.size();) {
+            const ssize_t n = ::write(fd, m.bytes.data() + at, m.bytes.size() - at);
+            ok = n > 0;
+            at += ok ? std::size_t(n) : 0;
+        }
+        if (fd >= 0 && ::close(fd) != 0) ok = false;
+        if (!ok) {
+            std::error_code ec;
+            fs::remove(file, ec);
+            throw platform::FileError(file, false, "cannot be written");
+        }
+    }
 }
 
 fs::path keep_received(const startup::Session& s, const std::string& bytes, const std::string& name) {

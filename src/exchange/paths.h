@@ -1,8 +1,12 @@
 #pragma once
+#include "zip_package.h"
+
 #include "startup/session.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace exchange {
 
@@ -12,6 +16,12 @@ std::filesystem::path resolved_path(const startup::Session& s, std::string_view 
 
 // Whether `path` is `folder` or lies below it, links and ".." resolved.
 bool inside(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+// The checked members of a package written into `folder` as its extract,
+// each as a new file in place of any case variant of its name; not synced,
+// since the extract is a working copy of the kept package. Throws
+// platform::FileError.
+void write_extract(const std::filesystem::path& folder, const std::vector<Member>& members);
 
 // A copy of a received package in INP\ARX under its own name; a name that is
 // there already gets the receive date and time, then _2, _3: nothing kept

@@ -552,10 +552,10 @@ void Table::add_fields(const std::vector<FieldSpec>& specs) {
     rewrite(std::move(h), std::move(data));
 }
 
+// Index files are derived data that every open rebuilds, so they are written
+// when the table closes, not at every flush.
 void Table::flush() {
     if (!read_only_) file_.sync();
-    for (Index& i : indexes_)
-        if (i.dirty) write_index_file(i);
 }
 
 // ---- indexes

@@ -128,7 +128,7 @@ public:
     void zap();  // every record deleted, then packed
     void add_fields(const std::vector<FieldSpec>& fields);
 
-    // The data on the disk.
+    // The records on the disk; index files follow when the table closes.
     void flush();
 
     // Index orders: builds one from `expression` over every record, writes
