@@ -1,6 +1,7 @@
 #include "loaders.h"
 
 #include "archive_settings.h"
+#include "box.h"
 #include "package_check.h"
 #include "package_names.h"
 #include "paths.h"
@@ -12,6 +13,7 @@
 #include "platform/window.h"
 #include "sections/section_store.h"
 #include "startup/preparation.h"
+#include "startup/settings_record.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -84,17 +86,6 @@ const Profile* find_profile(const std::string& name) {
 
 const char* const file_title = "ВНИМАНИЕ ! ФАЙЛА ПОД НУЖНЫМ ИМЕНЕМ НЕТ";
 const char* const choose_title = "ВНИМАНИЕ !!!!, ИНАЧЕ ВЫБЕРЕТЕ ПАПКУ НАЖАВ *";
-
-void box(Session& s, const std::string& text, const std::string& title, Icon icon = Icon::stop, int timeout = 0) {
-    s.ui.message_box({text, title, icon, platform::Buttons::ok, false, timeout});
-}
-
-std::string chosen_path(Session& s) {
-    xbase::Table& settings = *s.areas.table(16);
-    s.areas.select(16);
-    settings.go_top();
-    return settings.eof() ? "" : xbase::trim(settings.text("per6"));
-}
 
 std::optional<std::string> name_rule(Session& s, const Profile& p, const std::string& name) {
     switch (p.rule) {
@@ -277,7 +268,7 @@ void mark_sender(Session& s, const Profile& p) {
 
 void load(Session& s, const Profile& p) {
     s.dates.century = true;
-    const std::string path = chosen_path(s);
+    const std::string path = startup::chosen_path(s);
     const auto name = accepted_name(s, p, path);
     if (!name) return;
     const fs::path file = resolved_path(s, path);
@@ -320,12 +311,7 @@ void load(Session& s, const Profile& p) {
         if (!sections::store_section(s, section_store(p, n))) return;
     }
     mark_sender(s, p);
-    xbase::Table& settings = *s.areas.table(16);
-    settings.go_top();
-    if (!settings.eof()) {
-        settings.replace("per_1", p.per_1);
-        settings.flush();
-    }
+    startup::set_status_text(s, p.per_1);
     if (p.period == PeriodTest::warn_and_view) {
         delete_when_views_close(s, p);
     } else {

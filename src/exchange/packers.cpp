@@ -1,6 +1,7 @@
 #include "packers.h"
 
 #include "archive_settings.h"
+#include "box.h"
 #include "package_check.h"
 #include "package_names.h"
 #include "paths.h"
@@ -9,6 +10,7 @@
 #include "db/index_families.h"
 #include "platform/date_texts.h"
 #include "platform/file_error.h"
+#include "startup/settings_record.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -36,17 +38,6 @@ const Profile profiles[] = {
     {"vgr_01", db::Form::n2, Naming::insurer, false},
     {"vgr_01_00", db::Form::n2, Naming::organisation_dated, false},  // no window runs it
 };
-
-void box(Session& s, const std::string& text, const std::string& title, Icon icon = Icon::stop, int timeout = 0) {
-    s.ui.message_box({text, title, icon, platform::Buttons::ok, false, timeout});
-}
-
-std::string destination_text(Session& s) {
-    xbase::Table& settings = *s.areas.table(16);
-    s.areas.select(16);
-    settings.go_top();
-    return settings.eof() ? "" : xbase::trim(settings.text("per6"));
-}
 
 std::optional<std::string> read_bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -121,7 +112,7 @@ void pack(Session& s, const Profile& p) {
         if (!t.eof()) t.replace("ver", s.app.versi_p);
         t.flush();
     }
-    const std::string destination = destination_text(s);
+    const std::string destination = startup::chosen_path(s);
     if (destination.empty()) {
         box(s, texts::no_destination, texts::refused_title);
         return;
@@ -162,7 +153,7 @@ void pack(Session& s, const Profile& p) {
 // The form 14-Ф table packed on its own; no window runs it.
 void pack_f14_table(Session& s) {
     s.dates.century = true;
-    const std::string destination = destination_text(s);
+    const std::string destination = startup::chosen_path(s);
     const fs::path out = s.folders.root / "bd_f14_bux" / "OMS_OUT";
     const auto table = xbase::find_ignoring_case(out / "SPR_124_BUX.DBF");
     if (!table) {

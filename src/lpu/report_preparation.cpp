@@ -4,6 +4,7 @@
 #include "db/keys.h"
 #include "db/record_layouts.h"
 #include "db/registers.h"
+#include "startup/settings_record.h"
 #include "xbase/text.h"
 #include "xbase/text_compare.h"
 
@@ -71,12 +72,7 @@ void prepare_working_records(startup::Session& s) {
         work.flush();
         store.flush();
     }
-    xbase::Table& settings = *s.areas.table(16);
-    settings.go_top();
-    if (!settings.eof()) {
-        settings.replace("per_1", "Формирование формы №1 МЕД");
-        settings.flush();
-    }
+    startup::set_status_text(s, "Формирование формы №1 МЕД");
     s.areas.select(1);
 }
 

@@ -6,6 +6,7 @@
 
 #include "db/keys.h"
 #include "startup/preparation.h"
+#include "startup/settings_record.h"
 #include "xbase/text_compare.h"
 
 #include <algorithm>
@@ -53,12 +54,7 @@ void take_from_archive(startup::Session& s, const std::string& fund_screen) {
         viewing.go_top();
         viewing.flush();
     }
-    xbase::Table& settings = *s.areas.table(16);
-    settings.go_top();
-    if (!settings.eof()) {
-        settings.replace("per_1", "Формирование формы №1 МЕД");
-        settings.flush();
-    }
+    startup::set_status_text(s, "Формирование формы №1 МЕД");
     s.areas.select(1);
     const auto& insurers = startup::insurer_payers();
     if (a.kod_fil == "WW") s.open_window(fund_screen);
