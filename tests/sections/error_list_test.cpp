@@ -1,13 +1,10 @@
 #include "sections/error_list.h"
 
+#include "edition_fixture.h"
+
 #include "sections/control_errors.h"
 
 #include "platform/form.h"
-#include "platform/test_ui.h"
-#include "startup/config.h"
-#include "startup/period.h"
-#include "startup/preparation.h"
-#include "startup/test_installation.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -17,40 +14,23 @@
 
 #include <gtest/gtest.h>
 
-using namespace startup;
-
 namespace {
 
-// The medical organisation's edition prepared on a demo installation with
-// the organisation "01" logged in; its control-error table is empty.
-struct ErrorDesk {
-    Scratch s;
-    platform::TestUi ui;
-    platform::FixedClock clock{{{2020, 2, 10}, 9, 0, 0}};
-    Folders folders = make_test_installation(s);
-    Session session{ui, clock, folders, *find_edition("pr_zor_eve")};
-
-    ErrorDesk() {
-        sections::register_error_list(session);
-        EXPECT_TRUE(load_configuration(session));
-        session.app = start_values(session.edition, session.config.reporting_year);
-        EXPECT_TRUE(set_reporting_period(session));
-        session.current_folder = folders.database;
-        EXPECT_TRUE(prepare_tables(session));
-        session.app.kod0 = "01";
-        ui.clear();
-    }
-    xbase::Table& errors() { return *session.areas.table(sections::control_error_area); }
-    xbase::Table& register_table() { return *session.areas.table(7); }
+// The medical organisation's edition with the organisation "01" logged in;
+// its control-error table is empty.
+struct ErrorDesk : Edition {
+    ErrorDesk() : Edition("pr_zor_eve") { app().kod0 = "01"; }
+    xbase::Table& errors() { return *session->areas.table(sections::control_error_area); }
+    xbase::Table& register_table() { return *session->areas.table(7); }
     void add_error(const std::string& text, std::int64_t first_cents = 0, std::int64_t second_cents = 0,
                    const char* note = "") {
-        sections::append_control_error(session, text, xbase::Decimal(first_cents, 2), xbase::Decimal(second_cents, 2),
-                                       session.app.kod0);
+        sections::append_control_error(*session, text, xbase::Decimal(first_cents, 2), xbase::Decimal(second_cents, 2),
+                                       session->app.kod0);
         errors().replace("str0", note);
     }
-    platform::Form& open() { return *static_cast<platform::Form*>(session.windows.open("form_lpu_ohib")); }
+    platform::Form& open() { return *static_cast<platform::Form*>(session->windows.open("form_lpu_ohib")); }
     QTableWidget& grid(platform::Form& f) { return *f.grid("errors"); }
-    bool list_open() const { return !session.windows.open_windows("form_lpu_ohib").empty(); }
+    bool list_open() const { return !session->windows.open_windows("form_lpu_ohib").empty(); }
 };
 
 std::vector<std::string> row_texts(const QTableWidget& g, int row) {
@@ -103,7 +83,7 @@ TEST(ErrorList, TheGridFollowsTheTableOnEveryRefresh) {
     ErrorDesk d;
     d.add_error("первая");
     platform::Form& f = d.open();
-    sections::empty_control_errors(d.session);
+    sections::empty_control_errors(*d.session);
     d.add_error("вторая");
     d.add_error("третья");
     f.refresh();
@@ -115,13 +95,13 @@ TEST(ErrorList, TheGridFollowsTheTableOnEveryRefresh) {
     d.errors().go_to(2);
     f.refresh();  // deleted records are visible by default
     EXPECT_EQ(d.grid(f).rowCount(), 2);
-    d.session.environment.deleted_visible = false;
+    d.session->environment.deleted_visible = false;
     f.refresh();
     ASSERT_EQ(d.grid(f).rowCount(), 1);
     EXPECT_EQ(row_texts(d.grid(f), 0)[1], "третья");
     EXPECT_EQ(d.errors().recno(), 2u);
 
-    d.session.areas.close(sections::control_error_area);
+    d.session->areas.close(sections::control_error_area);
     f.refresh();
     EXPECT_EQ(d.grid(f).rowCount(), 0);
 }
@@ -158,7 +138,7 @@ TEST(ErrorList, TheHeaderBoxesShowTheRegisterRowOfTheCodeAndLeaveTheRegisterAsIt
     ErrorDesk d;
     xbase::Table& reg = d.register_table();
     for (const Case& c : cases) {
-        d.session.app.kod0 = c.code;
+        d.session->app.kod0 = c.code;
         reg.select_order(1);
         if (c.register_at_end) {
             reg.go_bottom();
@@ -166,7 +146,7 @@ TEST(ErrorList, TheHeaderBoxesShowTheRegisterRowOfTheCodeAndLeaveTheRegisterAsIt
         } else {
             reg.go_to(3);
         }
-        d.session.areas.select(4);
+        d.session->areas.select(4);
         platform::Form& f = d.open();
         EXPECT_EQ(f.box("lpu_name")->text().toStdString(), c.name) << c.code;
         EXPECT_EQ(f.box("adr_poh")->text().toStdString(), c.address) << c.code;
@@ -176,7 +156,7 @@ TEST(ErrorList, TheHeaderBoxesShowTheRegisterRowOfTheCodeAndLeaveTheRegisterAsIt
         if (!c.register_at_end) {
             EXPECT_EQ(reg.recno(), 3u) << c.code;
         }
-        EXPECT_EQ(d.session.areas.selected(), 4) << c.code;
+        EXPECT_EQ(d.session->areas.selected(), 4) << c.code;
         f.release();
     }
 }
@@ -185,7 +165,7 @@ TEST(ErrorList, PrintPreviewsTheListFromItsFirstRecord) {
     ErrorDesk d;
     d.add_error(failure, 12345, 12000);
     d.add_error("Стр.20.4 = 0.01", -1, 0);
-    d.session.areas.select(1);
+    d.session->areas.select(1);
     QTest::mouseClick(d.open().button("print"), Qt::LeftButton);
     EXPECT_TRUE(d.ui.boxes().empty());
     ASSERT_EQ(d.ui.previews(), std::vector<std::string>{"prot_ohib"});
@@ -195,7 +175,7 @@ TEST(ErrorList, PrintPreviewsTheListFromItsFirstRecord) {
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_LT(first, second) << text;
     EXPECT_NE(text.find("10.02.20"), std::string::npos) << text;
-    EXPECT_EQ(d.session.areas.selected(), sections::control_error_area);
+    EXPECT_EQ(d.session->areas.selected(), sections::control_error_area);
     EXPECT_EQ(d.errors().recno(), 1u);
 }
 
