@@ -37,6 +37,8 @@ bool inside(const fs::path& path, const fs::path& folder) {
 }
 
 void write_extract(const fs::path& folder, const std::vector<Member>& members) {
+    std::error_code made;
+    fs::create_directories(folder, made);  // a site whose folder went missing still loads
     for (const Member& m : members) {
         const fs::path file = folder / m.name;
         xbase::remove_case_variants(file);
@@ -58,6 +60,8 @@ void write_extract(const fs::path& folder, const std::vector<Member>& members) {
 
 fs::path keep_received(const startup::Session& s, const std::string& bytes, const std::string& name) {
     const fs::path folder = s.folders.database / "INP" / "ARX";
+    std::error_code made;
+    fs::create_directories(folder, made);
     fs::path target = folder / name;
     if (xbase::find_ignoring_case(target)) {
         const platform::DateTime t = s.clock.now();
