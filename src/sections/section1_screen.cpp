@@ -110,14 +110,14 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
     const struct {
         const char* caption;
         const char* name;
-        QRect box;
-    } keys[] = {{"Код ЛПУ:", "lpu_cod", {110, 10, 40, 22}},
-                {"Квартал расчета:", "kvart", {290, 10, 40, 22}},
-                {"Месяц расчета:", "mes_0", {460, 10, 40, 22}},
-                {"Год расчета:", "god_0", {610, 10, 60, 22}}};
+        int label_x, box_x, box_width;
+    } keys[] = {{"Код ЛПУ:", "lpu_cod", 10, 85, 40},
+                {"Квартал расчета:", "kvart", 145, 270, 40},
+                {"Месяц расчета:", "mes_0", 330, 445, 40},
+                {"Год расчета:", "god_0", 505, 600, 60}};
     for (const auto& k : keys) {
-        f.labels.push_back({k.caption, {k.box.x() - 120, 10, 115, 22}});
-        f.boxes.push_back({k.name, k.box, field(k.name), true});
+        f.labels.push_back({k.caption, {k.label_x, 10, k.box_x - k.label_x - 5, 22}});
+        f.boxes.push_back({k.name, {k.box_x, 10, k.box_width, 22}, field(k.name), true});
     }
     f.boxes.push_back({"ver", {780, 10, 200, 22}, field("ver"), true});
     f.labels.push_back({"Название месяца:", {10, 40, 130, 22}});

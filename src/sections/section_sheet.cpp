@@ -234,30 +234,30 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
 
     // Headings.
     const int h = 30;
-    f.labels.push_back({"Наименование показателя", {10, 45, 300, 40}});
-    f.labels.push_back({u.kind == SheetKind::review && u.section == 2 ? "№ стр-и    " : "№   строки    ", {315, 45, 60, 40}});
-    f.labels.push_back({"единица измерения обьема медицинской помощи", {380, 45, 175, 40}});
+    f.labels.push_back({"Наименование показателя", {10, 40, 300, 50}});
+    f.labels.push_back({u.kind == SheetKind::review && u.section == 2 ? "№ стр-и    " : "№   строки    ", {315, 40, 60, 50}});
+    f.labels.push_back({"единица измерения обьема медицинской помощи", {380, 40, 175, 50}});
     const char* over[] = {"        Обьем медицинской помощи", "Численность лиц, получивших медицинскую помощь, человек",
                           "Стоимость оказанной медицинской помощи, руб."};
     for (int pair = 0; pair < 3; ++pair) {
         const int month = 4 + 2 * pair;
         const int left = cols.x.at(std::to_string(month));
-        f.labels.push_back({over[pair], {left, 40, 220, 28}});
-        f.labels.push_back({"за отчетный месяц", {left, 70, 105, 18}});
-        f.labels.push_back({"с начала года", {cols.x.at(std::to_string(month + 1)), 70, 105, 18}});
+        f.labels.push_back({over[pair], {left, 36, 220, 30}});
+        f.labels.push_back({"за отчетный месяц", {left, 66, 105, 30}});
+        f.labels.push_back({"с начала года", {cols.x.at(std::to_string(month + 1)), 66, 105, 30}});
         if (entry) {
             const int p = cols.x.at("p" + std::to_string(month + 1));
-            f.labels.push_back({"(предыдущий", {p, 56, 105, 16}});
-            f.labels.push_back({"месяц)", {p, 72, 105, 16}});
+            f.labels.push_back({"(предыдущий", {p, 62, 105, 16}});
+            f.labels.push_back({"месяц)", {p, 78, 105, 16}});
         }
     }
-    f.labels.push_back({"1", {10, 92, 300, 16}});
-    f.labels.push_back({"2", {315, 92, 60, 16}});
-    f.labels.push_back({"3", {380, 92, 175, 16}});
-    for (int c = 4; c <= 9; ++c) f.labels.push_back({std::to_string(c), {cols.x.at(std::to_string(c)), 92, 105, 16}});
+    f.labels.push_back({"1", {10, 98, 300, 16}});
+    f.labels.push_back({"2", {315, 98, 60, 16}});
+    f.labels.push_back({"3", {380, 98, 175, 16}});
+    for (int c = 4; c <= 9; ++c) f.labels.push_back({std::to_string(c), {cols.x.at(std::to_string(c)), 98, 105, 16}});
 
     // The rows.
-    int y = 112;
+    int y = 118;
     for (const SheetRow& r : g.rows) {
         if (!shows(r, set)) continue;
         const bool lettered = set != RowSet::base && !r.letter.empty();

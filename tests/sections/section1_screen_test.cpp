@@ -101,6 +101,7 @@ TEST(Section1Screen, EscRunsTheControlsStoresAndClosesOnlyWhenNothingFailed) {
     Section1Screen* w = e.open("form_lpu_01-1_146");
     // Typed and not left: Esc tests and stores what the box shows.
     w->box("str_01_3")->setFocus();
+    w->box("str_01_3")->selectAll();
     QTest::keyClicks(w->box("str_01_3"), "1");
     Edition::escape(*w);
     EXPECT_TRUE(e.is_open("form_lpu_01-1_146"));
@@ -215,6 +216,7 @@ TEST(Section1Screen, ThePackageViewTestsAnOlderLayoutAndStoresNothing) {
     Section1Screen* w = f.open("form_lpu_01-1_146_k");
     EXPECT_EQ(w->box("str_07a_3")->text().toStdString(), "0.00");
     w->box("str_01_3")->setFocus();
+    w->box("str_01_3")->selectAll();
     QTest::keyClicks(w->box("str_01_3"), "5");
     Edition::escape(*w);
     EXPECT_EQ(f.box_texts(), (Strings{"НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ В РАЗДЕЛЕ 1         1"}));

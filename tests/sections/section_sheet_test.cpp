@@ -143,6 +143,7 @@ TEST(SectionSheet, EntryCellRulesFollowTheBoxesAsTheyAreLeft) {
     EXPECT_EQ(e.cell(2, "str_15_8"), cents(0));  // a column 6 leaves the totals alone
     // Esc in a box being typed into: the cell and its rule count before the store.
     w->box("str_16_8")->setFocus();
+    w->box("str_16_8")->selectAll();
     QTest::keyClicks(w->box("str_16_8"), "1");
     Edition::escape(*w);
     const xbase::Record stored = e.area(5).record(2);
