@@ -180,11 +180,7 @@ bool period_matches(const Session& s, const CheckedPackage& pkg) {
 
 // The package view of a package of another period, opened beside the load.
 void open_package_view(Session& s) {
-    const std::string& code = s.app.kod_fil;
-    const auto& insurers = startup::insurer_payers();
-    if (code == startup::fund_code) s.open_window("form_lpu_01-1_146_k");
-    else if (std::find(insurers.begin(), insurers.end(), code) != insurers.end()) s.open_window("form_lpu_01_146_k");
-    else box(s, "ЗАПРОС НЕОБРАБОТАН !!!", "ВНИМАНИЕ!!!НЕПРАВИЛЬНО УКАЗАНА ОРГАНИЗАЦИЯ ОТЧЕТА");
+    if (const auto window = startup::window_for_payer(s, "form_lpu_01-1_146_k", "form_lpu_01_146_k")) s.open_window(*window);
 }
 
 const char* const package_views[] = {"form_lpu_01-1_146_k", "form_lpu_01_146_k", "form_lpu_02lpu_k", "form_lpu_03lpu_k"};

@@ -8,8 +8,6 @@
 #include "xbase/text.h"
 #include "xbase/text_compare.h"
 
-#include <algorithm>
-
 namespace lpu {
 namespace {
 
@@ -77,11 +75,8 @@ void prepare_working_records(startup::Session& s) {
 }
 
 bool route_to_section_1(startup::Session& s, const std::vector<std::string>& insurers) {
-    const std::string& code = s.app.kod_fil;
-    if (code == "WW") return s.open_window(fund_screen);
-    if (std::find(insurers.begin(), insurers.end(), code) != insurers.end()) return s.open_window(insurer_screen);
-    s.ui.message_box({"ЗАПРОС НЕОБРАБОТАН !!!", "ВНИМАНИЕ!!!НЕПРАВИЛЬНО УКАЗАНА ОРГАНИЗАЦИЯ ОТЧЕТА", platform::Icon::stop});
-    return false;
+    const auto window = startup::window_for_payer(s, fund_screen, insurer_screen, insurers);
+    return window && s.open_window(*window);
 }
 
 bool first_record_matches(startup::Session& s) {

@@ -9,8 +9,6 @@
 #include "startup/settings_record.h"
 #include "xbase/text_compare.h"
 
-#include <algorithm>
-
 namespace sections {
 namespace {
 
@@ -56,10 +54,7 @@ void take_from_archive(startup::Session& s, const std::string& fund_screen) {
     }
     startup::set_status_text(s, "Формирование формы №1 МЕД");
     s.areas.select(1);
-    const auto& insurers = startup::insurer_payers();
-    if (a.kod_fil == "WW") s.open_window(fund_screen);
-    else if (std::find(insurers.begin(), insurers.end(), a.kod_fil) != insurers.end()) s.open_window(insurer_archive_screen);
-    else s.ui.message_box({"ЗАПРОС НЕОБРАБОТАН !!!", "ВНИМАНИЕ!!!НЕПРАВИЛЬНО УКАЗАНА ОРГАНИЗАЦИЯ ОТЧЕТА", platform::Icon::stop});
+    if (const auto window = startup::window_for_payer(s, fund_screen, insurer_archive_screen)) s.open_window(*window);
     s.windows.refresh_active();
 }
 

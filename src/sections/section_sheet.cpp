@@ -139,13 +139,7 @@ void review_on_opening(SectionSheet& w) {
 std::string previous_window(SectionSheet& w) {
     const SheetUse& u = w.use();
     if (!u.previous_by_payer) return w.chain().region_total && !u.region_previous.empty() ? u.region_previous : u.previous;
-    const std::string& code = w.edition().app.kod_fil;
-    if (code == startup::fund_code) return "form_lpu_01-1_146";
-    const auto& insurers = startup::insurer_payers();
-    if (std::find(insurers.begin(), insurers.end(), code) != insurers.end()) return "form_lpu_01_146";
-    w.edition().ui.message_box(
-        {"ЗАПРОС НЕОБРАБОТАН !!!", "ВНИМАНИЕ!!!НЕПРАВИЛЬНО УКАЗАНА ОРГАНИЗАЦИЯ ОТЧЕТА", platform::Icon::stop});
-    return "";
+    return startup::window_for_payer(w.edition(), "form_lpu_01-1_146", "form_lpu_01_146").value_or("");
 }
 
 StoreUse store_use(SectionSheet& w, bool by_escape) {

@@ -2,6 +2,7 @@
 
 #include "texts.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace startup {
@@ -37,6 +38,16 @@ bool Session::run_program(const std::string& name) {
     }
     it->second(*this);
     return true;
+}
+
+std::optional<std::string> window_for_payer(Session& s, const std::string& fund_window,
+                                            const std::string& insurer_window,
+                                            const std::vector<std::string>& insurers) {
+    const std::string& code = s.app.kod_fil;
+    if (code == fund_code) return fund_window;
+    if (std::find(insurers.begin(), insurers.end(), code) != insurers.end()) return insurer_window;
+    s.ui.message_box({texts::wrong_payer, texts::wrong_payer_title, platform::Icon::stop});
+    return std::nullopt;
 }
 
 Session::Session(platform::Ui& ui, platform::Clock& clock, Folders f, const Edition& e)

@@ -51,4 +51,11 @@ public:
     std::vector<std::function<bool(Session&)>> configuration_checks;
 };
 
+// The window for the recipient kod_fil: `fund_window` for the fund,
+// `insurer_window` for one of `insurers`; for any other code the refusal box
+// and nullopt.
+std::optional<std::string> window_for_payer(Session& s, const std::string& fund_window,
+                                            const std::string& insurer_window,
+                                            const std::vector<std::string>& insurers = insurer_payers());
+
 }  // namespace startup

@@ -58,7 +58,9 @@ TEST(Section1Screen, EachUseOpensWithItsRowsButtonsAndHeader) {
         EXPECT_EQ(read_only_rows(*w), c.read_only) << c.name;
         EXPECT_EQ(captions(*w), c.buttons) << c.name;
         EXPECT_EQ(w->box("ostkon") != nullptr, c.balance) << c.name;
-        if (c.balance) EXPECT_EQ(w->box("ostkon")->text().toStdString(), "0") << c.name;
+        if (c.balance) {
+            EXPECT_EQ(w->box("ostkon")->text().toStdString(), "0") << c.name;
+        }
         EXPECT_EQ(w->box("name")->text().toStdString(), c.reviewed_name ? "Рассматриваемая" : "Организация") << c.name;
         EXPECT_EQ(w->options().close_box == platform::CloseBox::working, c.close_box_works) << c.name;
         EXPECT_FALSE(w->options().modal);
@@ -206,7 +208,9 @@ TEST(Section1Screen, FormatsAndMasksTakeNoMoreDigitsThanTheyHold) {
         Edition::type(*w, cell(c.row).c_str(), c.typed);
         const bool taken = !e.area(1).number(cell(c.row)).is_zero();
         EXPECT_EQ(taken, c.taken) << c.row << " " << c.typed;
-        if (!c.taken) EXPECT_TRUE(e.last_box().starts_with("ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ")) << c.typed;
+        if (!c.taken) {
+            EXPECT_TRUE(e.last_box().starts_with("ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ")) << c.typed;
+        }
         w->release();
     }
 }

@@ -365,7 +365,9 @@ TEST(SectionSheet, TheFundsViewsShowOnlyAndLeadTheirWays) {
         EXPECT_EQ(w->box(c.flag == 2 ? "str_11b_4" : "str_31_4"), nullptr);
         Edition::escape(*w);
         EXPECT_FALSE(sheet(f, c.sheet)) << c.sheet;
-        if (c.opens) EXPECT_TRUE(f.is_open(c.opens)) << c.sheet;
+        if (c.opens) {
+            EXPECT_TRUE(f.is_open(c.opens)) << c.sheet;
+        }
         EXPECT_EQ(f.area(23).record_count(), c.empties_errors ? 0u : 1u) << c.sheet;
         EXPECT_EQ(f.app().ohib_razd2, c.flag == 2 ? 0 : 1) << c.sheet;
         EXPECT_EQ(f.app().ohib_razd3, c.flag == 3 ? 0 : 1) << c.sheet;
