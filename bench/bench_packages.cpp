@@ -78,14 +78,30 @@ std::vector<fs::path> make_packages(const fs::path& dir, int count, exchange::En
     return files;
 }
 
+// Stores of the current layout: every cell N(16,2).
+std::vector<exchange::SectionTarget> current_stores() {
+    std::vector<exchange::SectionTarget> targets;
+    for (int n = 1; n <= 3; ++n) {
+        exchange::SectionTarget t{db::section_table(db::Family::s, n), {}};
+        for (const db::Cell& c : db::section_layout(db::Form::n1, n).cells()) {
+            const xbase::FieldSpec f = db::cell_field(c);
+            t.cells.emplace_back(c.name, xbase::FieldDescriptor{f.name, f.type, f.width, f.decimals});
+        }
+        targets.push_back(std::move(t));
+    }
+    return targets;
+}
+
 // What a loader does before it writes its stores: read, check, extract.
 double extract_in_process(const std::vector<fs::path>& files, const fs::path& out) {
     const xbase::Environment env;
+    const auto stores = current_stores();
     const auto t0 = Clock::now();
     for (const fs::path& f : files) {
         const auto name = exchange::bare_name(f.string());
-        const auto read = exchange::read_zip(bytes_of(f), exchange::member_names(db::Form::n1), "demo", 64u << 20);
-        const auto checked = exchange::check_package(read, db::Form::n1, *name, env);
+        const auto read = exchange::read_zip(bytes_of(f), exchange::member_names(db::Form::n1), "demo", 64u << 20,
+                                             exchange::Plain::refused);
+        const auto checked = exchange::check_package(read, db::Form::n1, *name, env, stores);
         if (!checked.package) throw std::runtime_error("refused: " + checked.refusal);
         exchange::write_extract(out, checked.package->members);
     }

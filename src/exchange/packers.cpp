@@ -94,7 +94,7 @@ bool write_verified(Session& s, const fs::path& file, const std::vector<Member>&
         return false;
     }
     const auto bytes = read_bytes(file);
-    const ZipRead back = bytes ? read_zip(*bytes, names_of(members), password, ~std::uint64_t(0)) : ZipRead{{}, ZipFault::damaged};
+    const ZipRead back = bytes ? read_zip(*bytes, names_of(members), password, ~std::uint64_t(0), Plain::accepted) : ZipRead{{}, ZipFault::damaged};
     bool same = !back.fault && back.members.size() == members.size();
     for (std::size_t i = 0; same && i < members.size(); ++i) same = back.members[i].bytes == members[i].bytes;
     if (!same) box(s, texts::package_not_verified + file.string(), texts::refused_title);

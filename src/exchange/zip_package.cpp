@@ -4,12 +4,17 @@
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
+#include "aes_member.h"
+#include "decompress.h"
+
 #include <zip.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace exchange {
@@ -75,10 +80,85 @@ void write_zip(const fs::path& file, const std::vector<Member>& members, Encrypt
     }
 }
 
+namespace {
+
+int aes_key_bits(zip_uint16_t method) {
+    switch (method) {
+        case ZIP_EM_AES_128: return 128;
+        case ZIP_EM_AES_192: return 192;
+        case ZIP_EM_AES_256: return 256;
+    }
+    return 0;
+}
+
+// Reads what an open member gives, up to `want` bytes; nothing on an error.
+std::optional<std::string> read_all(zip_file_t* f, std::size_t want, int& code) {
+    std::string data(want, '\0');
+    std::size_t got = 0;
+    zip_int64_t n = 0;
+    while (got < data.size() && (n = zip_fread(f, data.data() + got, data.size() - got)) > 0) got += std::size_t(n);
+    code = n < 0 ? zip_error_code_zip(zip_file_get_error(f)) : 0;
+    zip_fclose(f);
+    if (n < 0) return std::nullopt;
+    data.resize(got);
+    return data;
+}
+
+// An AES member: its raw bytes are authenticated before they are decrypted
+// and expanded, whatever the library would let through.
+std::optional<ZipFault> read_aes_member(zip_t* za, zip_uint64_t index, const zip_stat_t& st, int key_bits,
+                                        const std::string& password, std::string& out) {
+    if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD) ||
+        st.comp_size > std::numeric_limits<std::size_t>::max() / 2)
+        return ZipFault::damaged;
+    zip_file_t* f = zip_fopen_index(za, index, ZIP_FL_ENCRYPTED);
+    if (!f) return ZipFault::damaged;
+    int code = 0;
+    const auto raw = read_all(f, std::size_t(st.comp_size), code);
+    if (!raw || raw->size() != st.comp_size) return ZipFault::damaged;
+    const AesOpened opened = open_aes_member(*raw, key_bits, password);
+    if (opened.outcome == AesOutcome::wrong_password) return ZipFault::wrong_password;
+    if (opened.outcome != AesOutcome::opened) return ZipFault::damaged;
+    auto data = decompress(opened.data, st.comp_method, st.size);
+    if (!data) return ZipFault::damaged;
+    // The first form of the scheme keeps a CRC as well, the second states
+    // zero or none; the library does not say which form a member has.
+    if ((st.valid & ZIP_STAT_CRC) && st.crc != 0 && crc32(0L, reinterpret_cast<const Bytef*>(data->data()), uInt(data->size())) != st.crc)
+        return ZipFault::damaged;
+    out = std::move(*data);
+    return std::nullopt;
+}
+
+// A member under the traditional encryption or none: the library decrypts,
+// expands and checks the CRC.
+std::optional<ZipFault> read_other_member(zip_t* za, zip_uint64_t index, const zip_stat_t& st, bool encrypted,
+                                          std::string& out) {
+    zip_file_t* f = zip_fopen_index(za, index, 0);
+    if (!f) {
+        const int code = zip_error_code_zip(zip_get_error(za));
+        return code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD ? ZipFault::wrong_password : ZipFault::damaged;
+    }
+    int code = 0;
+    // One byte more than the stated size tells a member that lies about it.
+    auto data = read_all(f, std::size_t(st.size) + 1, code);
+    if (!data) return encrypted && (code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_CRC) ? ZipFault::wrong_password
+                                                                                      : ZipFault::damaged;
+    if (data->size() != st.size) return ZipFault::damaged;
+    out = std::move(*data);
+    return std::nullopt;
+}
+
+}  // namespace
+
 ZipRead read_zip(const std::string& bytes, const std::vector<std::string>& expected, const std::string& password,
-                 std::uint64_t limit) {
+                 std::uint64_t limit, Plain plain) {
     ZipRead out;
     out.members.resize(expected.size());
+    // The library takes an empty file for an empty archive.
+    if (bytes.empty()) {
+        out.fault = ZipFault::not_a_zip;
+        return out;
+    }
     zip_error_t e;
     zip_error_init(&e);
     zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &e);
@@ -100,7 +180,8 @@ ZipRead read_zip(const std::string& bytes, const std::vector<std::string>& expec
     };
     const zip_int64_t count = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        const zip_uint64_t index = zip_uint64_t(i);
+        const char* raw = zip_get_name(za, index, ZIP_FL_ENC_RAW);
         const std::string name = raw ? raw : "";
         if (has_folder(name)) return stop(ZipFault::member_with_folder, name);
         auto it = std::find_if(expected.begin(), expected.end(),
@@ -110,35 +191,15 @@ ZipRead read_zip(const std::string& bytes, const std::vector<std::string>& expec
         seen[slot] = true;
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            return stop(ZipFault::damaged, name);
+        if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return stop(ZipFault::damaged, name);
         if (st.size > limit) return stop(ZipFault::too_large, name);
         const bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
-        zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
-        if (!f) {
-            const int code = zip_error_code_zip(zip_get_error(za));
-            return stop(code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD ? ZipFault::wrong_password
-                                                                              : ZipFault::damaged,
-                        name);
-        }
-        // One byte more than the stated size tells a member that lies about it.
-        std::string data(std::size_t(st.size) + 1, '\0');
-        std::uint64_t got = 0;
-        zip_int64_t n = 0;
-        while (got < data.size() && (n = zip_fread(f, data.data() + got, data.size() - got)) > 0) got += zip_uint64_t(n);
-        int code = n < 0 ? zip_error_code_zip(zip_file_get_error(f)) : 0;
-        zip_fclose(f);
-        // Members in the second form of the AES scheme carry no CRC (their
-        // authentication code has been checked by then); the library still
-        // compares against the zero they hold.
-        const bool aes = encrypted && st.encryption_method != ZIP_EM_TRAD_PKWARE;
-        if (n < 0 && code == ZIP_ER_CRC && aes && got == st.size && (st.valid & ZIP_STAT_CRC) && st.crc == 0) n = code = 0;
-        if (n < 0)
-            return stop(encrypted && (code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_CRC) ? ZipFault::wrong_password
-                                                                                         : ZipFault::damaged,
-                        name);
-        if (got != st.size) return stop(ZipFault::damaged, name);
-        data.resize(std::size_t(got));
+        if (!encrypted && plain == Plain::refused) return stop(ZipFault::not_encrypted, name);
+        std::string data;
+        const int key_bits = encrypted ? aes_key_bits(st.encryption_method) : 0;
+        const auto fault = key_bits ? read_aes_member(za, index, st, key_bits, password, data)
+                                    : read_other_member(za, index, st, encrypted, data);
+        if (fault) return stop(*fault, name);
         out.members[slot] = {expected[slot], std::move(data)};
     }
     for (std::size_t k = 0; k < expected.size(); ++k)

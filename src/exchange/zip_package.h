@@ -23,7 +23,12 @@ void write_zip(const std::filesystem::path& file, const std::vector<Member>& mem
 
 // Why a package could not be read.
 enum class ZipFault { not_a_zip, wrong_password, member_with_folder, unexpected_member, missing_member, too_large,
-                      damaged };
+                      damaged, not_encrypted };
+
+// Whether members without encryption are read: a received package is
+// refused for one (the region's password is what tells its packages from
+// any zip); the local archive copy has none.
+enum class Plain { accepted, refused };
 
 struct ZipRead {
     std::vector<Member> members;  // in the order of `expected`
@@ -32,10 +37,11 @@ struct ZipRead {
 };
 
 // Reads the members named `expected` (letter case aside) from the zip held
-// in `bytes`; encrypted members with the password, plain members as they
-// are. Any other member, a member with a folder, a missing one and one over
-// `limit` bytes uncompressed make a fault; nothing is written anywhere.
+// in `bytes`; encrypted members with the password (an AES member only once
+// its authentication code is verified), plain members as `plain` says. Any
+// other member, a member with a folder, a missing one and one over `limit`
+// bytes uncompressed make a fault; nothing is written anywhere.
 ZipRead read_zip(const std::string& bytes, const std::vector<std::string>& expected, const std::string& password,
-                 std::uint64_t limit);
+                 std::uint64_t limit, Plain plain);
 
 }  // namespace exchange
