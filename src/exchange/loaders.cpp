@@ -12,8 +12,10 @@
 #include "db/registers.h"
 #include "platform/window.h"
 #include "sections/section_store.h"
+#include "startup/layout_upgrade.h"
 #include "startup/preparation.h"
 #include "startup/settings_record.h"
+#include "startup/texts.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -107,6 +109,10 @@ std::optional<std::string> accepted_name(Session& s, const Profile& p, const std
     box(s, (p.refuses_database_folder ? " ВХОДНЫЕ ДАННЫЕ БУДУТ ПОМЕЩЕНЫ В ПАПКУ:" : " ВХОДНЫЕ ДАННЫЕ БУДЕТ ПОМЕЩЕНЫ C ДИСКА:") + path,
         choose_title, Icon::question);
     std::error_code ec;
+    if (const auto denied = path.empty() ? std::nullopt : xbase::denied_on_the_way(resolved_path(s, path))) {
+        box(s, startup::texts::no_access + denied->string(), texts::attention);
+        return std::nullopt;
+    }
     if (path.empty() || !fs::is_regular_file(resolved_path(s, path), ec)) {
         box(s, "НЕТ НЕОБХОДИМОГО УПАКОВАННОГО ФАЙЛА ????", file_title);
         return std::nullopt;
@@ -159,8 +165,13 @@ void close_package_areas(Session& s) {
     for (int area : {31, 32, 33}) s.areas.close(area);
 }
 
+// An extracted table goes with the index file it was opened with.
 void delete_extracted(Session& s, const Profile& p, std::initializer_list<int> sections) {
-    for (int n : sections) xbase::remove_case_variants(inp(s) / (db::section_table(family(p), n) + ".dbf"));
+    for (int n : sections) {
+        xbase::remove_case_variants(inp(s) / (db::section_table(family(p), n) + ".dbf"));
+        for (const xbase::IndexSpec& index : db::section_indexes(inp(s), family(p), n, 1))
+            xbase::remove_case_variants(index.file);
+    }
 }
 
 // The previous extract goes; the three checked members take its place and
@@ -253,6 +264,22 @@ sections::StoreUse section_store(const Profile& p, int section) {
     return u;
 }
 
+// The stores' fields that the package's cells go into.
+std::vector<SectionTarget> section_targets(Session& s, const Profile& p) {
+    std::vector<SectionTarget> targets;
+    for (int n = 1; n <= 3; ++n) {
+        const xbase::Table& store = *s.areas.table(p.stores[n - 1]);
+        SectionTarget t{startup::table_caption(store.name()), {}};
+        for (const std::string& c : cells_of(p, n)) {
+            std::optional<xbase::FieldDescriptor> field;
+            if (store.has_field(c)) field = store.field(c);
+            t.cells.emplace_back(c, field);
+        }
+        targets.push_back(std::move(t));
+    }
+    return targets;
+}
+
 void mark_sender(Session& s, const Profile& p) {
     xbase::Table& reg = *s.areas.table(p.form == db::Form::n2 ? 8 : 7);
     reg.select_order(2);
@@ -273,7 +300,8 @@ void load(Session& s, const Profile& p) {
     const auto archive = archive_settings_or_stop(s);
     if (!archive) return;
     const PackageCheck checked =
-        check_package(read_zip(*bytes, member_names(p.form), archive->password, member_limit), p.form, *name, s.environment);
+        check_package(read_zip(*bytes, member_names(p.form), archive->password, member_limit, Plain::refused), p.form,
+                      *name, s.environment, section_targets(s, p));
     if (!checked.package) {
         box(s, checked.refusal + " (" + *name + ")", texts::refused_title);
         return;

@@ -5,8 +5,11 @@
 
 #include "db/index_families.h"
 #include "db/keys.h"
+#include "startup/texts.h"
 #include "xbase/error.h"
 #include "xbase/text.h"
+
+#include <algorithm>
 
 namespace exchange {
 namespace {
@@ -20,6 +23,7 @@ std::string zip_refusal(const ZipRead& r) {
         case ZipFault::missing_member: return texts::missing_member + r.detail;
         case ZipFault::too_large: return texts::member_too_large + r.detail;
         case ZipFault::damaged: return texts::damaged_member + r.detail;
+        case ZipFault::not_encrypted: return texts::member_not_encrypted + r.detail;
     }
     return texts::not_a_zip;
 }
@@ -34,8 +38,35 @@ struct Section {
     std::string lpu, god, kvart, mes;
 };
 
+std::optional<std::string> check_cell(const xbase::DbfImage& t, std::uint32_t record, const xbase::FieldDescriptor& f,
+                                      const std::string& file, const SectionTarget& target) {
+    if (f.type != 'N' && f.type != 'F') return file + texts::field_missing + f.name;
+    xbase::Decimal v;
+    try {
+        v = t.value(record, f).number;
+    } catch (const xbase::Error&) {
+        return texts::not_a_number + f.name + texts::not_a_number_table + file;
+    }
+    const auto stored = std::find_if(target.cells.begin(), target.cells.end(),
+                                     [&](const auto& c) { return xbase::equal_ignoring_case(c.first, f.name); });
+    if (stored == target.cells.end()) return std::nullopt;
+    const auto& into = stored->second;
+    if (!into) {
+        if (v.is_zero()) return std::nullopt;
+        return std::string(startup::texts::field_missing_prefix) + target.table + startup::texts::field_missing_middle +
+               stored->first;
+    }
+    bool exact = false;
+    try {
+        exact = v.rescaled(into->decimals) == v;
+    } catch (const xbase::Error&) {
+    }
+    if (!exact || !xbase::format_field_number(v, into->width, into->decimals)) return file + texts::cell_too_wide + f.name;
+    return std::nullopt;
+}
+
 std::optional<std::string> check_member(const xbase::DbfImage& t, const db::RecordLayout& layout, const std::string& file,
-                                        Section& out) {
+                                        const SectionTarget& target, Section& out) {
     std::vector<Needed> needed = {{"lpu_cod", 'C'}, {"god_0", 'C'}, {"kvart", 'C'}, {"mes_0", 'C'}, {"data_ras", 'D'},
                                   {"ver", 'C'}};
     if (layout.form == db::Form::n1) needed.push_back({"smo", 'C'});
@@ -48,9 +79,7 @@ std::optional<std::string> check_member(const xbase::DbfImage& t, const db::Reco
     for (const db::Cell& c : layout.cells()) {
         const xbase::FieldDescriptor* f = t.field(c.name);
         if (!f) continue;  // an older layout: the cell reads as zero
-        if (f->type != 'N' && f->type != 'F') return file + texts::field_missing + c.name;
-        const xbase::FieldValue v = t.value(*first, *f);
-        if (!xbase::format_field_number(v.number, 16, 2)) return file + texts::cell_too_wide + c.name;
+        if (auto refusal = check_cell(t, *first, *f, file, target)) return refusal;
     }
     auto text = [&](const char* f) { return t.value(*first, *t.field(f)).text; };
     out = {db::fixed(text("lpu_cod"), 2), db::fixed(text("god_0"), 4), db::fixed(text("kvart"), 2),
@@ -67,15 +96,17 @@ std::vector<std::string> member_names(db::Form form) {
     return names;
 }
 
-PackageCheck check_package(const ZipRead& read, db::Form form, const std::string& name, const xbase::Environment& env) {
+PackageCheck check_package(const ZipRead& read, db::Form form, const std::string& name, const xbase::Environment& env,
+                           const std::vector<SectionTarget>& targets) {
     if (read.fault) return {std::nullopt, zip_refusal(read)};
     Section sections[3];
     for (int n = 0; n < 3; ++n) {
         const Member& m = read.members[std::size_t(n)];
         try {
             const xbase::DbfImage t = xbase::DbfImage::parse(m.bytes, m.name, env);
-            if (auto refusal = check_member(t, db::section_layout(form, n + 1), m.name, sections[n])) return {std::nullopt, *refusal};
-        } catch (const xbase::Error& e) {
+            if (auto refusal = check_member(t, db::section_layout(form, n + 1), m.name, targets.at(std::size_t(n)), sections[n]))
+                return {std::nullopt, *refusal};
+        } catch (const xbase::Error&) {
             return {std::nullopt, texts::not_a_table + m.name};
         }
     }
@@ -83,6 +114,7 @@ PackageCheck check_package(const ZipRead& read, db::Form form, const std::string
     for (const Section& other : sections)
         if (other.lpu != s.lpu || other.god != s.god || other.kvart != s.kvart || other.mes != s.mes)
             return {std::nullopt, texts::sections_disagree};
+    if (xbase::trim(s.lpu).empty()) return {std::nullopt, texts::blank_code};
     if (s.lpu != db::fixed(sender_of(name), 2) || s.lpu == "WW") return {std::nullopt, texts::code_not_the_names + s.lpu};
     if (!db::well_formed_period(s.god, s.kvart, s.mes)) return {std::nullopt, texts::bad_period + s.god + s.kvart + s.mes};
     return {CheckedPackage{read.members, s.lpu, s.god, s.kvart, s.mes}, ""};

@@ -23,12 +23,23 @@ struct PackageCheck {
 };
 
 // The checks of a received package before anything of it is written: every
-// member a DBF holding the key fields, data_ras and ver with their types and
-// numeric cells that fit the stores' cells (a cell an older layout lacks is
-// no fault); each section holding a record; the three first records (in
-// lpu_period_key order) agreeing on organisation and period; that code
-// being the name's sender and not the fund's; the period well formed.
-PackageCheck check_package(const ZipRead& read, db::Form form, const std::string& name, const xbase::Environment& env);
+// member a DBF holding the key fields, data_ras and ver with their types,
+// numbers in its cells and stored cells that fit their targets (a cell an
+// older layout lacks is no fault); each section holding a record; the three
+// first records (in lpu_period_key order) agreeing on organisation and
+// period; that code given, the name's sender and not the fund's; the period
+// well formed.
+// Where the cells of one section go: the store's name and, for every cell
+// the loader stores there, the store's field (none when the store lacks
+// it). A cell must fit its field exactly, decimals included; one the store
+// lacks must be zero.
+struct SectionTarget {
+    std::string table;
+    std::vector<std::pair<std::string, std::optional<xbase::FieldDescriptor>>> cells;
+};
+
+PackageCheck check_package(const ZipRead& read, db::Form form, const std::string& name, const xbase::Environment& env,
+                           const std::vector<SectionTarget>& targets);
 
 // The member names of a package of that form: r_1_0.dbf .. or rr_1_0.dbf ..
 std::vector<std::string> member_names(db::Form form);

@@ -4,6 +4,8 @@
 
 #include "db/keys.h"
 #include "db/record_layouts.h"
+#include "startup/layout_upgrade.h"
+#include "startup/texts.h"
 #include "xbase/text.h"
 
 namespace sections {
@@ -16,6 +18,17 @@ bool blank_key(const xbase::Table& source) {
     for (const char* f : key_fields)
         if (xbase::trim(source.text(f)).empty()) return true;
     return false;
+}
+
+// A cell of the source that the store lacks may hold only zero; a value
+// there would be lost without a word.
+std::optional<std::string> lost_cell(const xbase::Table& source, const xbase::Table& store, const StoreUse& u) {
+    for (const std::string& f : u.data_fields) {
+        if (store.has_field(f) || !source.has_field(f)) continue;
+        const char type = source.field(f).type;
+        if ((type == 'N' || type == 'F') && !source.number(f).is_zero()) return f;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -56,6 +69,11 @@ bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bo
     const std::string key = sought_key(s, u);
     s.areas.select(u.store_area);
     xbase::Table& store = s.areas.current();
+    if (const auto lost = lost_cell(*source, store, u)) {
+        s.stop(std::string(startup::texts::field_missing_prefix) + startup::table_caption(store.name()) +
+               startup::texts::field_missing_middle + *lost);
+        return false;
+    }
     store.select_order(u.key_order);
     const bool found = store.seek(key);
     if (u.notice)

@@ -11,7 +11,12 @@ namespace startup {
 bool check_presence(Session& s) {
     using Kind = RequiredFile::Kind;
     for (const RequiredFile& f : s.edition.required) {
-        if (xbase::find_ignoring_case(s.folders.database / f.path)) continue;
+        const auto found = xbase::find_ignoring_case(s.folders.database / f.path);
+        if (const auto denied = xbase::denied_on_the_way(found ? *found : s.folders.database / f.path)) {
+            s.stop(texts::no_access + denied->string());
+            return false;
+        }
+        if (found) continue;
         if (f.kind == Kind::warning_in_inp) {
             s.ui.message_box({texts::missing_file_inp, f.title, platform::Icon::question});
             return true;

@@ -30,11 +30,13 @@ inline constexpr const char* table_not_upgraded = "ВНИМАНИЕ ! ТАБЛИ
 // Texts of this program's own checks.
 inline constexpr const char* field_missing_prefix = "В ТАБЛИЦЕ ";
 inline constexpr const char* field_missing_middle = " НЕТ ПОЛЯ ";
+inline constexpr const char* wrong_field_type_middle = " НЕВЕРНЫЙ ТИП ПОЛЯ ";
 inline constexpr const char* database_in_use = "БАЗА ДАННЫХ ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ: ";
 inline constexpr const char* table_error = "ОШИБКА ТАБЛИЦЫ: ";
 inline constexpr const char* no_settings_file = "НЕТ ФАЙЛА НАСТРОЙКИ: ";
 inline constexpr const char* bad_settings_file = "ОШИБКА В ФАЙЛЕ НАСТРОЙКИ: ";
 inline constexpr const char* no_window = "НЕТ ОКНА ПРОГРАММЫ: ";
+inline constexpr const char* no_access = "НЕТ ДОСТУПА К ФАЙЛУ: ";
 inline constexpr const char* path_does_not_fit = "ПУТЬ НЕ ПОМЕЩАЕТСЯ В ТАБЛИЦУ НАСТРОЕК: ";
 
 }  // namespace startup::texts

@@ -55,13 +55,13 @@ File File::open(const fs::path& path, bool writable, Lock lock) {
     return f;
 }
 
-File File::create_temporary(const fs::path& beside, Lock lock) {
+File File::create_temporary(const fs::path& beside, Lock lock, mode_t mode) {
     std::random_device rd;
     for (int attempt = 0; attempt < 16; ++attempt) {
         fs::path p = beside;
         p += ".tmp" + std::to_string(rd() % 1000000);
         File f;
-        f.fd_ = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        f.fd_ = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (f.fd_ < 0) {
             if (errno == EEXIST) continue;
             throw Error(p.string() + ": cannot create: " + why());
@@ -143,6 +143,18 @@ std::optional<fs::path> find_ignoring_case(const fs::path& path) {
     return std::nullopt;
 }
 
+std::optional<fs::path> denied_on_the_way(const fs::path& path) {
+    for (fs::path p = path.empty() ? fs::path(".") : path;; p = p.parent_path()) {
+        struct stat st;
+        if (::stat(p.c_str(), &st) == 0) {
+            const int need = S_ISDIR(st.st_mode) ? R_OK | X_OK : R_OK;
+            if (::access(p.c_str(), need) != 0) return p;
+            return std::nullopt;
+        }
+        if (!p.has_relative_path() || p.parent_path() == p) return std::nullopt;
+    }
+}
+
 void remove_case_variants(const fs::path& path) {
     std::error_code ec;
     fs::path dir = path.parent_path();
@@ -154,8 +166,8 @@ void remove_case_variants(const fs::path& path) {
         }
 }
 
-void write_file_atomically(const fs::path& path, const std::string& bytes, bool durable) {
-    File f = File::create_temporary(path, File::Lock::none);
+void write_file_atomically(const fs::path& path, const std::string& bytes, bool durable, mode_t mode) {
+    File f = File::create_temporary(path, File::Lock::none, mode);
     try {
         f.write_at(0, bytes.data(), bytes.size());
         if (durable) f.sync();

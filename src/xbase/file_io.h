@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/types.h>
+
 namespace xbase {
 
 namespace fs = std::filesystem;
@@ -24,7 +26,7 @@ public:
 
     static File open(const fs::path& path, bool writable, Lock lock);
     // A new empty file in the folder of `beside`, to be renamed over it.
-    static File create_temporary(const fs::path& beside, Lock lock);
+    static File create_temporary(const fs::path& beside, Lock lock, mode_t mode = 0644);
 
     bool is_open() const { return fd_ >= 0; }
     int fd() const { return fd_; }
@@ -50,6 +52,11 @@ void sync_directory(const fs::path& dir);
 // its folder and in every folder above it.
 std::optional<fs::path> find_ignoring_case(const fs::path& path);
 
+// The nearest part of `path` (the file itself, else the folders above it)
+// that exists but cannot be read: a file not readable, a folder that cannot
+// be listed. Nothing when the nearest existing part can be read.
+std::optional<fs::path> denied_on_the_way(const fs::path& path);
+
 // Removes every file of the folder whose name differs from `path`'s only in
 // letter case (and `path` itself), so that the file written next is the only
 // spelling left.
@@ -57,6 +64,7 @@ void remove_case_variants(const fs::path& path);
 
 // Writes a whole file through a temporary one renamed over it; `durable`
 // syncs it to the disk first (derived files such as index files skip that).
-void write_file_atomically(const fs::path& path, const std::string& bytes, bool durable = true);
+// `mode` is the new file's permission (0600 for secrets).
+void write_file_atomically(const fs::path& path, const std::string& bytes, bool durable = true, mode_t mode = 0644);
 
 }  // namespace xbase

@@ -5,12 +5,16 @@
 #include "sections/edition_fixture.h"
 
 #include "db/index_families.h"
+#include "xbase/dbf_image.h"
 #include "xbase/file_io.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +36,8 @@ struct Report {
     std::string lpu = "01", god = "2020", kvart = "1 ", mes = "2 ";
     std::function<void(int, xbase::Table&)> tweak;
     std::string missing_field;  // left out of section 2's table
+    std::function<void(int, std::vector<xbase::FieldSpec>&)> layout;  // a section's fields before it is made
+    std::function<void(int, std::string&)> bytes;                      // a section's file once written
 
     std::vector<Member> members(const fs::path& dir) const {
         fs::create_directories(dir);
@@ -42,6 +48,7 @@ struct Report {
             {
                 auto fields = db::section_layout(form, n).fields();
                 if (n == 2) std::erase_if(fields, [&](const xbase::FieldSpec& f) { return f.name == missing_field; });
+                if (layout) layout(n, fields);
                 auto t = xbase::Table::create(dir / name, fields, env);
                 t->append_blank();
                 t->replace("lpu_cod", lpu);
@@ -54,11 +61,66 @@ struct Report {
                 t->replace(db::section_layout(form, n).cells().front().name, xbase::Decimal(4200, 2));
                 if (tweak) tweak(n, *t);
             }
+            if (bytes) {
+                std::string b = bytes_of(dir / name);
+                bytes(n, b);
+                write_file(dir / name, b);
+            }
             m.push_back({name, bytes_of(dir / name)});
         }
         return m;
     }
 };
+
+// Where a member's stored data lie in a zip: found through the central
+// directory, as every reader finds them.
+std::pair<std::size_t, std::size_t> member_data(const std::string& zip, const std::string& member) {
+    auto u16 = [&](std::size_t at) { return std::size_t(std::uint8_t(zip[at])) | std::size_t(std::uint8_t(zip[at + 1])) << 8; };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    for (std::size_t at = zip.find("PK\1\2"); at != std::string::npos; at = zip.find("PK\1\2", at + 4)) {
+        if (zip.compare(at + 46, u16(at + 28), member) != 0) continue;
+        const std::size_t local = u32(at + 42);
+        return {local + 30 + u16(local + 26) + u16(local + 28), u32(at + 20)};
+    }
+    ADD_FAILURE() << "no member " << member;
+    return {0, 0};
+}
+
+// The package file with one byte of a member's data changed: `from_end`
+// counts back from its end (1 is the last byte of the authentication code).
+void change_byte(const fs::path& zip_file, const std::string& member, std::size_t from_end) {
+    std::string zip = bytes_of(zip_file);
+    const auto [start, size] = member_data(zip, member);
+    zip[start + size - from_end] ^= 0x10;
+    write_file(zip_file, zip);
+}
+
+// Cells written into a member as other programs may write them.
+void put_cell(std::string& table, const char* field, const std::string& text) {
+    const xbase::DbfImage image = xbase::DbfImage::parse(table, "member", xbase::Environment{});
+    const xbase::FieldDescriptor& f = *image.field(field);
+    const std::size_t at = image.header().header_length + 1 + std::size_t(f.offset);
+    table.replace(at, std::size_t(f.width), std::string(std::size_t(f.width) - text.size(), ' ') + text);
+}
+
+// Every file of the database folder, INP\ and INP\ARX\ included, byte for byte.
+std::map<std::string, std::string> snapshot(const fs::path& database) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(database))
+        if (e.is_regular_file()) files[fs::relative(e.path(), database).string()] = bytes_of(e.path());
+    return files;
+}
+
+bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
+// A package made by 7z from a report's tables.
+fs::path made_by_7z(const fs::path& dir, const std::string& options, const Report& r = {}) {
+    r.members(dir);
+    const std::string command = "cd " + dir.string() + " && 7z a -tzip " + options +
+                                " OMS_088_01.ZIP r_1_0.dbf r_2_0.dbf r_3_0.dbf >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return dir / "OMS_088_01.ZIP";
+}
 
 // A site with the packers and loaders registered; packages and folders
 // outside its database folder.
@@ -142,13 +204,13 @@ TEST(Packages, TheUnloadWritesAVerifiedPackageAndTheLocalArchiveCopy) {
     o.run("vgr_00");
     EXPECT_EQ(o.box_texts().back(), "ЗАПРОС ОБРАБОТАН УСПЕШНО: КОПИРОВАНИЕ В АРХИВ ПРОИЗВЕДЕНО !!!");
     const std::string zip = bytes_of(o.outside / "OMS_088_01.ZIP");
-    const auto read = exchange::read_zip(zip, {"r_1_0.dbf", "r_2_0.dbf", "r_3_0.dbf"}, "demo", 1 << 20);
+    const auto read = exchange::read_zip(zip, {"r_1_0.dbf", "r_2_0.dbf", "r_3_0.dbf"}, "demo", 1 << 20, exchange::Plain::refused);
     ASSERT_FALSE(read.fault);
-    EXPECT_EQ(exchange::read_zip(zip, {"r_1_0.dbf", "r_2_0.dbf", "r_3_0.dbf"}, "wrong", 1 << 20).fault,
+    EXPECT_EQ(exchange::read_zip(zip, {"r_1_0.dbf", "r_2_0.dbf", "r_3_0.dbf"}, "wrong", 1 << 20, exchange::Plain::refused).fault,
               exchange::ZipFault::wrong_password);
     EXPECT_EQ(xbase::trim_right(o.area(1).text("ver")), "V-test");  // stamped before packing
     const auto copy = exchange::read_zip(bytes_of(o.folders.database / "ARX_088_0110.02.2020.zip"),
-                                         {"s_1_0.dbf", "s_2_0.dbf", "s_3_0.dbf"}, "", 1 << 20);
+                                         {"s_1_0.dbf", "s_2_0.dbf", "s_3_0.dbf"}, "", 1 << 20, exchange::Plain::accepted);
     EXPECT_FALSE(copy.fault);  // no password
     for (const std::string& b : o.box_texts()) EXPECT_EQ(b.find("demo"), std::string::npos) << b;
 }
@@ -226,18 +288,69 @@ TEST(Packages, TheFundStoresAPackageAndKeepsEveryCopyOfIt) {
 TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
     using Tweak = std::function<void(int, xbase::Table&)>;
     auto section = [](int n, Tweak t) { return [n, t](int s, xbase::Table& table) { if (s == n) t(s, table); }; };
+    // Section 1's first cell four decimals wide, holding `units` ten-thousandths.
+    auto four_decimals = [](std::int64_t units) {
+        Report r;
+        r.layout = [](int n, std::vector<xbase::FieldSpec>& fields) {
+            if (n == 1) fields[std::size_t(std::find_if(fields.begin(), fields.end(), [](auto& f) { return f.name == "str_01_3"; }) - fields.begin())].decimals = 4;
+        };
+        r.tweak = [units](int n, xbase::Table& t) { if (n == 1) t.replace("str_01_3", xbase::Decimal(units, 4)); };
+        return r;
+    };
+    const bool seven = have("7z") && have("zip");
     struct Case {
         const char* what;
         std::function<fs::path(Fund&)> make;
-        const char* refusal;  // the start of the box; nullptr: taken
+        const char* refusal;                 // the start of the box; nullptr: taken
+        std::function<void(Fund&)> stored;   // what a taken package left
+        bool needs_7z = false;
     } cases[] = {
         {"a wrong password", [](Fund& f) { return f.package("OMS_088_01.ZIP", {}, exchange::Encryption::aes256, "nope"); },
          "НЕВЕРНЫЙ ПАРОЛЬ"},
+        {"a wrong password on 7z's package", [](Fund& f) { return made_by_7z(f.scratch.dir / "7z", "-pnope -mem=AES256"); },
+         "НЕВЕРНЫЙ ПАРОЛЬ", {}, true},
+        {"an authentication code changed", [](Fund& f) {
+             const fs::path p = f.package("OMS_088_01.ZIP");
+             change_byte(p, "r_2_0.dbf", 1);
+             return p;
+         }, "ПОВРЕЖДЕН ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: r_2_0.dbf"},
+        {"a byte of a compressed member changed", [](Fund& f) {
+             const fs::path p = f.package("OMS_088_01.ZIP");
+             change_byte(p, "r_1_0.dbf", 20);
+             return p;
+         }, "ПОВРЕЖДЕН ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: r_1_0.dbf"},
+        {"a byte of 7z's stored member changed", [](Fund& f) {
+             const fs::path p = made_by_7z(f.scratch.dir / "7z", "-pdemo -mem=AES256 -mx0");
+             change_byte(p, "r_1_0.dbf", 100);
+             return p;
+         }, "ПОВРЕЖДЕН ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: r_1_0.dbf", {}, true},
+        {"a byte of 7z's compressed member changed", [](Fund& f) {
+             const fs::path p = made_by_7z(f.scratch.dir / "7z", "-pdemo -mem=AES256");
+             change_byte(p, "r_3_0.dbf", 15);
+             return p;
+         }, "ПОВРЕЖДЕН ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: r_3_0.dbf", {}, true},
+        {"a plain member beside encrypted ones", [](Fund& f) {
+             const fs::path dir = f.scratch.dir / "mixed";
+             Report{}.members(dir);
+             const std::string command = "cd " + dir.string() + " && zip -q -P demo OMS_088_01.ZIP r_1_0.dbf r_3_0.dbf" +
+                                         " && zip -q OMS_088_01.ZIP r_2_0.dbf";
+             EXPECT_EQ(std::system(command.c_str()), 0);
+             return dir / "OMS_088_01.ZIP";
+         }, "ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ НЕ ЗАШИФРОВАН: r_2_0.dbf", {}, true},
+        {"no encryption at all", [](Fund& f) {
+             const fs::path p = f.outside / "OMS_088_01.ZIP";
+             exchange::write_zip(p, Report{}.members(f.scratch.dir / "t"), exchange::Encryption::none, "");
+             return p;
+         }, "ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ НЕ ЗАШИФРОВАН: r_1_0.dbf"},
         {"a truncated zip", [](Fund& f) {
              const fs::path p = f.package("OMS_088_01.ZIP");
              fs::resize_file(p, fs::file_size(p) / 2);
              return p;
          }, "ФАЙЛ НЕ ЯВЛЯЕТСЯ УПАКОВАННЫМ"},
+        {"a zero-byte file", [](Fund& f) {
+             write_file(f.outside / "OMS_088_01.ZIP", "");
+             return f.outside / "OMS_088_01.ZIP";
+         }, "ФАЙЛ НЕ ЯВЛЯЕТСЯ УПАКОВАННЫМ ОТЧЕТОМ ИЛИ ПОВРЕЖДЕН !!!"},
         {"a member that is no table", [](Fund& f) {
              const fs::path p = f.outside / "OMS_088_01.ZIP";
              exchange::write_zip(p, {{"r_1_0.dbf", "hello"}, {"r_2_0.dbf", "x"}, {"r_3_0.dbf", "y"}},
@@ -249,6 +362,17 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
              r.missing_field = "ver";
              return f.package("OMS_088_01.ZIP", r);
          }, "r_2_0.dbf: НЕТ ПОЛЯ ИЛИ НЕВЕРНЫЙ ТИП ПОЛЯ ver"},
+        {"a cell with letters", [](Fund& f) {
+             Report r;
+             r.bytes = [](int n, std::string& t) { if (n == 2) put_cell(t, "str_12_4", "12AB"); };
+             return f.package("OMS_088_01.ZIP", r);
+         }, "НЕВЕРНОЕ ЧИСЛО В ПОЛЕ STR_12_4 ТАБЛИЦЫ r_2_0.dbf"},
+        {"a cell with more decimals than the store holds", [four_decimals](Fund& f) {
+             return f.package("OMS_088_01.ZIP", four_decimals(10050));
+         }, "r_1_0.dbf: ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ STR_01_3"},
+        {"a cell with four decimals that are zeros", [four_decimals](Fund& f) {
+             return f.package("OMS_088_01.ZIP", four_decimals(10000));
+         }, nullptr, [](Fund& f) { EXPECT_EQ(f.area(14).record(1).raw("str_01_3"), "            1.00"); }},
         {"an empty section", [section](Fund& f) {
              Report r;
              r.tweak = section(2, [](int, xbase::Table& t) { t.zap(); });
@@ -258,7 +382,7 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
              Report r;
              r.missing_field = "str_11b_4";
              return f.package("OMS_088_01.ZIP", r);
-         }, nullptr},
+         }, nullptr, [](Fund& f) { EXPECT_TRUE(f.area(15).record(1).number("str_11b_4").is_zero()); }},
         {"sections of two organisations", [section](Fund& f) {
              Report r;
              r.tweak = section(3, [](int, xbase::Table& t) { t.replace("lpu_cod", "02"); });
@@ -269,6 +393,11 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
              r.tweak = section(2, [](int, xbase::Table& t) { t.replace("mes_0", "1 "); });
              return f.package("OMS_088_01.ZIP", r);
          }, "РАЗДЕЛЫ ОТЧЕТА"},
+        {"a blank organisation code", [](Fund& f) {
+             Report r;
+             r.lpu = "  ";
+             return f.package("OMS_088_  .ZIP", r);
+         }, "НЕ ЗАДАН КОД ОРГАНИЗАЦИИ В ОТЧЕТЕ !!!"},
         {"another organisation than the name's", [](Fund& f) { return f.package("OMS_088_02.ZIP"); },
          "КОД ОРГАНИЗАЦИИ В ОТЧЕТЕ"},
         {"the fund's own code", [](Fund& f) {
@@ -302,25 +431,67 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
         {"a member over the limit", [](Fund& f) {
              auto m = Report{}.members(f.scratch.dir / "t");
              m[2].bytes.resize((64u << 20) + 1);
-             exchange::write_zip(f.outside / "OMS_088_01.ZIP", m, exchange::Encryption::none, "");
+             exchange::write_zip(f.outside / "OMS_088_01.ZIP", m, exchange::Encryption::aes256, "demo");
              return f.outside / "OMS_088_01.ZIP";
          }, "СЛИШКОМ БОЛЬШОЙ ФАЙЛ"},
         {"a name of no form", [](Fund& f) { return f.package("OMS_088_1.ZIP"); }, "НЕТ УПАКОВАННОГО ФАЙЛА ???? ДАННОГО ФОРМАТА"},
         {"an insurer's name", [](Fund& f) { return f.package("OMS_088_060.ZIP"); }, " эти файлы от СМО"},
     };
     for (const Case& c : cases) {
+        if (c.needs_7z && !seven) {
+            ADD_FAILURE() << c.what << ": 7z and zip are installed by scripts/setup";
+            continue;
+        }
         Fund f;
-        f.choose(c.make(f).string());
+        // A report taken in before: its stores, extract and kept copy must stay as they are.
+        f.choose(f.package("OMS_088_01.ZIP", Report{db::Form::n1, "01", "2020", "1 ", "2 "}).string());
         f.run("zagr_03_tfoms");
-        if (!c.refusal) {  // no fault: the missing cell reads as zero
+        ASSERT_EQ(f.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
+        f.ui.clear();
+        f.choose(c.make(f).string());
+        const auto before = snapshot(f.folders.database);
+        f.run("zagr_03_tfoms");
+        if (!c.refusal) {
             EXPECT_EQ(f.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:") << c.what;
-            EXPECT_EQ(f.area(15).record_count(), 1u) << c.what;
+            if (c.stored) c.stored(f);
             continue;
         }
         EXPECT_TRUE(f.last_box().starts_with(c.refusal)) << c.what << ": " << f.last_box();
         EXPECT_EQ(f.ui.boxes().back().icon, platform::Icon::stop) << c.what;
-        EXPECT_TRUE(f.nothing_written()) << c.what;
-        EXPECT_FALSE(fs::exists(f.folders.database / "INP" / "r_1_0.dbf")) << c.what;
+        const auto after = snapshot(f.folders.database);
+        for (const auto& [file, bytes] : after)
+            EXPECT_TRUE(before.contains(file) && before.at(file) == bytes) << c.what << ": " << file << " changed";
+        EXPECT_EQ(after.size(), before.size()) << c.what << ": files came or went";
+    }
+}
+
+// Nothing is unreadable to root.
+TEST(Packages, APackageThatCannotBeReadIsSaidSo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    struct Case {
+        const char* what;
+        std::function<fs::path(Fund&)> deny;
+    } cases[] = {
+        {"the file", [](Fund& f) {
+             const fs::path p = f.package("OMS_088_01.ZIP");
+             fs::permissions(p, fs::perms::none);
+             return p;
+         }},
+        {"its folder", [](Fund& f) {
+             const fs::path p = f.package("OMS_088_01.ZIP");
+             fs::permissions(f.outside, fs::perms::none);
+             return f.outside;
+         }},
+    };
+    for (const Case& c : cases) {
+        Fund f;
+        const fs::path package = f.outside / "OMS_088_01.ZIP";
+        const fs::path denied = c.deny(f);
+        f.choose(package.string());
+        f.run("zagr_03_tfoms");
+        EXPECT_EQ(f.last_box(), "НЕТ ДОСТУПА К ФАЙЛУ: " + denied.string()) << c.what;
+        EXPECT_EQ(f.received(), 0u) << c.what;
+        fs::permissions(f.outside, fs::perms::owner_all);
     }
 }
 
@@ -371,7 +542,6 @@ TEST(Packages, TheFundTakesAnInsurersReportIntoItsFormN2Set) {
 }
 
 // Other tools' packages and ours, both ways.
-bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
 
 TEST(Packages, PackagesGoBothWaysWithOtherArchivers) {
     if (!have("7z") || !have("zip") || !have("unzip")) GTEST_SKIP() << "7z, zip and unzip are installed by scripts/setup";

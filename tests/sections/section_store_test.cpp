@@ -2,6 +2,8 @@
 
 #include "edition_fixture.h"
 
+#include "db/keys.h"
+
 namespace {
 
 struct Store : Edition {
@@ -95,6 +97,30 @@ TEST(SectionStore, ARecordNoLongerTheOneBoundIsNotStored) {
         EXPECT_FALSE(sections::store_section(*s.session, s.use, &*bound)) << c.what;
         EXPECT_EQ(s.area(4).record_count(), 0u) << c.what;
         EXPECT_EQ(s.ui.boxes().back().icon, platform::Icon::stop) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A store of an older layout, without row 07а: a value there would be lost.
+TEST(SectionStore, AValueInACellTheStoreLacksIsNotStored) {
+    for (const std::int64_t cents : {700, 0}) {
+        Store s;
+        auto fields = db::razd1_rec().fields();
+        std::erase_if(fields, [](const xbase::FieldSpec& f) { return f.name == "str_07a_3"; });
+        const fs::path older = s.scratch.dir / "older.dbf";
+        xbase::Table::create(older, fields, s.session->environment);
+        s.session->areas.open(90, older, "older", xbase::OpenMode::exclusive,
+                              {{s.scratch.dir / "older.idx", db::lpu_period_key_expression}});
+        s.use.store_area = 90;
+        s.use.key_order = 1;
+        s.use.payer_in_key = false;
+        s.report(1, "WW", {{"str_01_3", 100}, {"str_07a_3", cents}});
+        EXPECT_EQ(sections::store_section(*s.session, s.use), cents == 0) << cents;
+        EXPECT_EQ(s.area(90).record_count(), cents == 0 ? 1u : 0u) << cents;
+        if (cents != 0) EXPECT_EQ(s.last_box(), "В ТАБЛИЦЕ OLDER НЕТ ПОЛЯ str_07a_3");
     }
 }
 
