@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "database_lock.h"
+#include "leftovers.h"
 #include "period.h"
 #include "preparation.h"
 #include "texts.h"
@@ -57,6 +58,7 @@ void run_edition(Session& s) {
         s.stop(texts::database_in_use + s.folders.database.string());
         return;
     }
+    remove_leftovers(s.folders.database);
     if (!prepare_tables(s)) return;
 
     if (!s.open_window(e.identification_window)) return;

@@ -24,6 +24,35 @@ std::string upper(std::string s) {
     return s;
 }
 
+// The type a field of the current layout must have where a table holds it:
+// the key texts at their widths, ver a text of any width, the date, and
+// the cells as numbers of two decimals.
+bool right_type(const xbase::FieldDescriptor& have, const xbase::FieldSpec& want) {
+    if (want.type == 'N') return (have.type == 'N' || have.type == 'F') && have.decimals == want.decimals;
+    if (want.type != have.type) return false;
+    return want.type != 'C' || want.name == "ver" || have.width == want.width;
+}
+
+bool refuse(platform::Ui& ui, const xbase::Table& table, const char* middle, const std::string& field) {
+    ui.message_box({texts::field_missing_prefix + upper(table.name()) + middle + upper(field), texts::attention,
+                    platform::Icon::stop});
+    return false;
+}
+
+// The names and types of the fields that the screens, loaders and sums
+// read: a renamed or retyped cell would otherwise pass the count and be
+// dropped without a word by every store.
+bool layout_holds(const xbase::Table& table, const db::RecordLayout& layout, platform::Ui& ui) {
+    const std::vector<xbase::FieldSpec> fields = layout.fields();
+    for (const xbase::FieldSpec& f : fields)
+        if (table.has_field(f.name) && !right_type(table.field(f.name), f))
+            return refuse(ui, table, texts::wrong_field_type_middle, f.name);
+    if (table.fields().size() != fields.size()) return true;
+    for (const xbase::FieldSpec& f : fields)
+        if (!table.has_field(f.name)) return refuse(ui, table, texts::field_missing_middle, f.name);
+    return true;
+}
+
 }  // namespace
 
 const Ladder& ladder_a() {
@@ -92,7 +121,8 @@ UpgradeOutcome layout_upgrade(xbase::Table& table, const Ladder& ladder, const d
             arm = &a;
             break;
         }
-    if (!arm || arm->action == ArmAction::keep) return UpgradeOutcome::go_on;
+    if (!arm || arm->action == ArmAction::keep)
+        return layout_holds(table, layout, ui) ? UpgradeOutcome::go_on : UpgradeOutcome::end_run;
     const std::string text = texts::layout_count_prefix + table_caption(table.name()) + arm->text_tail +
                              xbase::str(xbase::Decimal(count, 0), 10);
     if (arm->action == ArmAction::refuse) {
@@ -107,11 +137,10 @@ UpgradeOutcome layout_upgrade(xbase::Table& table, const Ladder& ladder, const d
     if (!added.empty()) table.add_fields(added);
     for (const xbase::FieldSpec& f : layout.fields())
         if (!table.has_field(f.name)) {
-            ui.message_box({texts::field_missing_prefix + upper(table.name()) + texts::field_missing_middle + upper(f.name),
-                            texts::attention, platform::Icon::stop});
+            refuse(ui, table, texts::field_missing_middle, f.name);
             return UpgradeOutcome::end_run;
         }
-    return UpgradeOutcome::go_on;
+    return layout_holds(table, layout, ui) ? UpgradeOutcome::go_on : UpgradeOutcome::end_run;
 }
 
 }  // namespace startup

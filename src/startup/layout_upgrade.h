@@ -41,7 +41,9 @@ enum class UpgradeOutcome { go_on, end_run };
 
 // Tests one table opened exclusively by its field count and takes the first
 // arm whose test holds. Fields whose names the table has already are not
-// added again; after an add every field of `layout` must be there.
+// added again; after an add every field of `layout` must be there. Then
+// every field of `layout` that the table holds must have its type, and a
+// table of the layout's field count must hold every field of it.
 UpgradeOutcome layout_upgrade(xbase::Table& table, const Ladder& ladder, const db::RecordLayout& layout,
                               platform::Ui& ui);
 

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <unistd.h>
+
 using namespace startup;
 
 namespace {
@@ -169,6 +173,17 @@ TEST(Start, OnlyTheFirstMissingFileIsNamedAndNothingIsTouched) {
     }
 }
 
+TEST(Start, ATableThatCannotBeReadIsSaidSoAndNothingIsTouched) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    Installation in;
+    const fs::path table = in.folders.database / "s_2_0.dbf";
+    fs::permissions(table, fs::perms::none);
+    in.start("pr_zor_eve", 1, "01");
+    EXPECT_EQ(in.box_texts(), std::vector<std::string>{"НЕТ ДОСТУПА К ФАЙЛУ: " + table.string() + " | ВНИМАНИЕ !!!!"});
+    EXPECT_FALSE(in.exists("r_1_0_1.idx"));
+    fs::permissions(table, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(Start, ASecondStartOnTheSameFolderStopsBeforeItTouchesAnything) {
     Installation in;
     auto held = DatabaseLock::take(in.folders.database);
@@ -243,6 +258,56 @@ TEST(Start, TheFundAddsMissingCellsAndGoesOn) {
     EXPECT_EQ(in.box_texts().at(1), "КОЛ_ВО СТРОК В ТАБЛИЦЕ R_1_0 <= 18:         19 | ВНИМАНИЕ ! БУДЕТ ПРОВЕДЕНО ДОБАВЛЕНИЕ !");
     EXPECT_EQ(s.areas.table(11)->fields().size(), 20u);
     EXPECT_EQ(in.ui.opened().size(), 2u);
+}
+
+// A renamed or retyped cell passes the count of its ladder; the names and
+// types stop the run at that table, as a refusal does.
+TEST(Start, AStoreWithARenamedOrRetypedFieldEndsTheRunAtThatTable) {
+    struct Case {
+        const char* program;
+        const char* table;
+        const db::RecordLayout& layout;
+        std::function<void(std::vector<xbase::FieldSpec>&)> change;
+        const char* box;
+    } cases[] = {
+        {"pr_oms_foms", "s_1_0", db::razd1_rec(), [](auto& f) { f[10].name = "str_04_x"; },
+         "В ТАБЛИЦЕ S_1_0 НЕТ ПОЛЯ STR_04_3 | ВНИМАНИЕ !!!!"},
+        {"pr_zor_eve", "s_2_0", db::razd2_rec(), [](auto& f) { f[20] = {f[20].name, 'C', 16, 0}; },
+         "В ТАБЛИЦЕ S_2_0 НЕВЕРНЫЙ ТИП ПОЛЯ STR_12_9 | ВНИМАНИЕ !!!!"},
+        {"pr_oms_smo", "r_3_0", db::razd3_rec(), [](auto& f) { f[30].decimals = 0; },
+         "В ТАБЛИЦЕ R_3_0 НЕВЕРНЫЙ ТИП ПОЛЯ STR_25_7 | ВНИМАНИЕ !!!!"},
+        {"pr_oms_foms", "s_1_0", db::razd1_rec(), [](auto& f) { f[0].width = 3; },
+         "В ТАБЛИЦЕ S_1_0 НЕВЕРНЫЙ ТИП ПОЛЯ LPU_COD | ВНИМАНИЕ !!!!"},
+    };
+    for (const Case& c : cases) {
+        Installation in;
+        auto fields = c.layout.fields();
+        c.change(fields);
+        const fs::path file = in.folders.database / (std::string(c.table) + ".dbf");
+        fs::remove(file);
+        xbase::Environment env;
+        xbase::Table::create(file, fields, env);
+        in.start(c.program, 1, "58");
+        ASSERT_FALSE(in.box_texts().empty()) << c.program << " " << c.table;
+        EXPECT_EQ(in.box_texts().back(), c.box) << c.program;
+        EXPECT_TRUE(in.ui.opened().empty()) << c.program;
+    }
+}
+
+// What an interrupted rewrite left goes at the next start, and nothing else.
+TEST(Start, LeftoversOfAnInterruptedRewriteGoAtTheNextStart) {
+    Installation in;
+    const fs::path db = in.folders.database;
+    const std::vector<fs::path> leftovers = {db / "s_1_0.dbf.tmp123456", db / "r_1_0_1.idx.tmp7",
+                                             db / "INP" / ".OMS_088_01.ZIP.part", db / "INP" / "ARX" / "OMS_088_01.ZIP.tmp42",
+                                             db / "ARX" / "R_2_0.DBF.tmp9"};
+    const std::vector<fs::path> kept = {db / "notes.tmp1", db / "s_1_0.dbf.tmp1234567", db / "s_1_0.dbf.tmp",
+                                        db / "keep.part", db / "INP" / "report.txt.tmp12"};
+    for (const fs::path& p : leftovers) write_file(p, "half");
+    for (const fs::path& p : kept) write_file(p, "mine");
+    in.start("pr_oms_foms", 2, "WW");
+    for (const fs::path& p : leftovers) EXPECT_FALSE(fs::exists(p)) << p;
+    for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
 }
 
 TEST(Start, AMissingConfigurationStopsTheStart) {
