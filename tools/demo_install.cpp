@@ -7,6 +7,7 @@
 #include "db/registers.h"
 #include "startup/config.h"
 #include "startup/edition.h"
+#include "xbase/file_io.h"
 #include "xbase/table.h"
 
 #include <cstdint>
@@ -58,12 +59,11 @@ void write_configs(const startup::Folders& folders) {
         if (!out) throw std::runtime_error("cannot write " + file.string());
     }
     // The archive password is the same at every site of a region; the demo's own.
-    std::ofstream archive(folders.program / "archive.conf");
-    archive << "# Report packages: the password of every site of the region, and how written\n"
-            << "# packages are encrypted (aes256, or traditional for sites whose archivers read no AES).\n"
-            << "archive_password = demo\narchive_encryption = aes256\n";
-    archive.close();
-    if (!archive) throw std::runtime_error("cannot write archive.conf");
+    xbase::write_file_atomically(folders.program / "archive.conf",
+                                 "# Report packages: the password of every site of the region, and how written\n"
+                                 "# packages are encrypted (aes256, or traditional for sites whose archivers read no AES).\n"
+                                 "archive_password = demo\narchive_encryption = aes256\n",
+                                 true, 0600);
 }
 
 // The demonstration logins; the README lists them.

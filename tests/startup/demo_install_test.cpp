@@ -142,6 +142,15 @@ TEST_F(DemoInstall, EveryEditionReadsItsConfiguration) {
     }
 }
 
+TEST_F(DemoInstall, SecretsAreReadableByTheirOwnerOnly) {
+    std::vector<fs::path> secrets = {folders().program / "archive.conf"};
+    for (const auto& e : fs::directory_iterator(folders().program))
+        if (e.path().extension() == ".accounts") secrets.push_back(e.path());
+    ASSERT_EQ(secrets.size(), 6u);
+    for (const fs::path& p : secrets)
+        EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << p;
+}
+
 TEST(DemoInstallRun, CopiesOnlyLayoutFiles) {
     Scratch s;
     fs::create_directories(s / "layouts");
