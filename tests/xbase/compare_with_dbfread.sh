@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# dbf_dump against python3-dbfread (Debian's own python3) on the shared
-# fixtures and on tables this engine writes.
+# dbf_dump against python3-dbfread (Debian's own python3) on the fixtures
+# written by other programs and on tables this engine writes.
 set -euo pipefail
-dump="$1" writer="$2" shared="$3"
+dump="$1" writer="$2" fixtures="$3"
+compare="$(dirname "${BASH_SOURCE[0]}")/compare_with_dbfread.py"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$writer" "$work"
 status=0
-for f in "$shared"/fixtures/dbf/*.dbf "$work"/written.dbf "$work"/packed.dbf "$work"/copied.dbf; do
-  if out=$(/usr/bin/python3 "$shared/tools/dbf_compare.py" "$dump" "$f"); then
+for f in "$fixtures"/*.dbf "$work"/written.dbf "$work"/packed.dbf "$work"/copied.dbf; do
+  if out=$(/usr/bin/python3 "$compare" "$dump" "$f"); then
     echo "$(basename "$f"): $out"
   else
     echo "$(basename "$f"): DIFFERS: $out"
@@ -16,10 +17,10 @@ for f in "$shared"/fixtures/dbf/*.dbf "$work"/written.dbf "$work"/packed.dbf "$w
   fi
 done
 # A table whose memo file is missing, and a code page given by hand.
-cp "$shared/fixtures/dbf/dbase_30.dbf" "$work/memo_missing.dbf"
-for args in "$work/memo_missing.dbf" "$work/written.dbf cp1251" "$shared/fixtures/dbf/cp1251.dbf cp1251"; do
+cp "$fixtures/dbase_30.dbf" "$work/memo_missing.dbf"
+for args in "$work/memo_missing.dbf" "$work/written.dbf cp1251" "$fixtures/cp1251.dbf cp1251"; do
   # shellcheck disable=SC2086
-  if out=$(/usr/bin/python3 "$shared/tools/dbf_compare.py" "$dump" $args); then
+  if out=$(/usr/bin/python3 "$compare" "$dump" $args); then
     echo "$args: $out"
   else
     echo "$args: DIFFERS: $out"
@@ -27,7 +28,7 @@ for args in "$work/memo_missing.dbf" "$work/written.dbf cp1251" "$shared/fixture
   fi
 done
 # A bad file: one line on stderr and exit status 1.
-head -c 40 "$shared/fixtures/dbf/dbase_03.dbf" > "$work/cut.dbf"
+head -c 40 "$fixtures/dbase_03.dbf" > "$work/cut.dbf"
 set +e
 err=$("$dump" "$work/cut.dbf" 2>&1 >/dev/null)
 code=$?
