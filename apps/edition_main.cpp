@@ -14,7 +14,26 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Qt aborts when it finds no screen to open; a person starting the program
+// from a terminal is told why instead.
+bool has_display() {
+    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(v); value && *value) return true;
+    return false;
+}
+
+}  // namespace
+
 int edition_main(int argc, char** argv, const char* program) {
+    if (!has_display()) {
+        std::fprintf(stderr, "%s: НЕОБХОДИМ ГРАФИЧЕСКИЙ СЕАНС (НЕ ЗАДАНА ПЕРЕМЕННАЯ DISPLAY)\n", program);
+        return 1;
+    }
     QApplication app(argc, argv);
     platform::QtUi ui;
     platform::SystemClock clock;
