@@ -190,7 +190,7 @@ TEST(StatisticsPaths, ExitAndTheCloseBoxCloseItAndLeaveTheSettings) {
     for (const auto& [way, close] : ways) {
         PathsDesk d;
         const auto before = d.settings_values();
-        d.open([&](platform::Form& f) {
+        d.open([way = way, &close = close](platform::Form& f) {
             close(f);
             EXPECT_TRUE(f.is_closed()) << way;
         });
