@@ -103,6 +103,7 @@ TEST(Packages, NamesAndRulesFollowTheRecipientAndTheSender) {
         {"/x/OMS_IN/OMS_088_060.ZIP", "OMS_088_060.ZIP"}, {"/x/oms_60_10.zip", std::nullopt},
         {"/x/OMS_60_10.ZIP/", std::nullopt},          {"/x/OMS_6010.ZIP", std::nullopt},
         {"/x/OMS_089_10.ZIP", std::nullopt},          {"/x/OMS_088_10.ZIP.bak", std::nullopt},
+        {"/x/OMS_088_123.ZIP", std::nullopt},         {"/x/OMS_088_A60.ZIP", std::nullopt},
     };
     for (const Case& c : names) EXPECT_EQ(exchange::bare_name(c.path), c.bare) << c.path;
     // Own organisation 08, insurers 60 and 58, another organisation 12.
@@ -306,6 +307,12 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
              return f.outside / "OMS_088_01.ZIP";
          }, "СЛИШКОМ БОЛЬШОЙ ФАЙЛ"},
         {"a name of no form", [](Fund& f) { return f.package("OMS_088_1.ZIP"); }, "НЕТ УПАКОВАННОГО ФАЙЛА ???? ДАННОГО ФОРМАТА"},
+        {"a 15-character name without its 0", [](Fund& f) {
+             Report r;
+             r.lpu = "23";  // the code the name's last two characters would give
+             return f.package("OMS_088_123.ZIP", r);
+         },
+         "НЕТ УПАКОВАННОГО ФАЙЛА ???? ДАННОГО ФОРМАТА"},
         {"an insurer's name", [](Fund& f) { return f.package("OMS_088_060.ZIP"); }, " эти файлы от СМО"},
     };
     for (const Case& c : cases) {
