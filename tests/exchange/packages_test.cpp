@@ -185,6 +185,40 @@ TEST(Packages, TheUnloadRefusesWhatHasNoPlaceOrNoName) {
     }
 }
 
+// A stored path under the installation folder names the folder the disk
+// holds, whatever its letter case; its notices say that folder.
+TEST(Packages, AStoredPathInOtherLetterCaseIsTheFolderOnTheDisk) {
+    {
+        Organisation o;
+        o.choose("C:\\DXV\\BD_OMS\\OUT\\");
+        o.run("vgr_00");
+        EXPECT_EQ(o.last_box(),
+                  " ВЫХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" + (o.folders.database / "out" / "").string() + " ЗАПРЕЩЕНО !!!");
+        o.choose("c:\\Dxv\\Bd_Oms\\Neu\\");  // a folder that is not there keeps the spelling given
+        o.run("vgr_00");
+        EXPECT_EQ(o.last_box(),
+                  " ВЫХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" + (o.folders.database / "Neu" / "").string() + " ЗАПРЕЩЕНО !!!");
+        EXPECT_FALSE(fs::exists(o.folders.database / "ARX_088_0110.02.2020.zip"));
+    }
+    {
+        Organisation o;
+        fs::create_directories(o.folders.root / "otchet");
+        o.choose("C:\\DXV\\OTCHET\\");
+        o.run("vgr_00");
+        EXPECT_EQ(o.box_texts().at(0), " ВЫХОДНЫЕ ДАННЫЕ БУДУТ ПОМЕЩЕНЫ В ПАПКУ:" + (o.folders.root / "otchet" / "").string());
+        EXPECT_TRUE(fs::exists(o.folders.root / "otchet" / "OMS_088_01.ZIP"));
+    }
+    {
+        Organisation o;
+        fs::copy_file(o.package("OMS_088_01.ZIP"), o.folders.database / "INP" / "ARX" / "OMS_088_01.ZIP");
+        o.choose("C:\\DXV\\BD_OMS\\inp\\arx\\OMS_088_01.ZIP");
+        o.run("zagr_01_tfoms");
+        EXPECT_EQ(o.last_box(), " ВХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" +
+                                    (o.folders.database / "INP" / "ARX" / "OMS_088_01.ZIP").string() + " ЗАПРЕЩЕНО !!!");
+        EXPECT_EQ(o.area(4).record_count(), 1u);
+    }
+}
+
 // The fund taking in a medical organisation's package for February 2020.
 struct Fund : Site {
     Fund() : Site("pr_oms_foms") { app().kod0 = app().kod_fil = "WW"; }
