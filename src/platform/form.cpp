@@ -84,6 +84,18 @@ void add_row(QTableWidget* grid, const GridSpec& g, const xbase::Table& t, const
     }
 }
 
+void size_columns(QTableWidget* grid, const GridSpec& g) {
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (std::size_t c = 0; c < g.columns.size(); ++c) {
+        const int wrap = g.columns[c].wrap_chars;
+        if (wrap > 0)
+            grid->setColumnWidth(int(c), grid->fontMetrics().averageCharWidth() * wrap + margins);
+        else
+            grid->resizeColumnToContents(int(c));
+    }
+    grid->resizeRowsToContents();
+}
+
 // The rows are read by moving the table itself (its order and the visibility
 // of deleted records decide them), so the record it was on is gone back to:
 // another window may be working on it.
@@ -95,6 +107,7 @@ void fill_grid(QTableWidget* grid, const GridSpec& g, xbase::WorkAreas& areas, c
     const std::uint32_t was = t->recno();
     for (t->go_top(); !t->eof(); t->skip()) add_row(grid, g, *t, dates);
     if (!was_eof) t->go_to(was);
+    size_columns(grid, g);
 }
 
 }  // namespace

@@ -84,8 +84,11 @@ struct OptionGroupSpec {
     std::function<void(Form&, int)> on_choose;
 };
 
+// A column is as wide as its header and texts; one given `wrap_chars` is
+// that many characters wide and wraps longer texts over more lines.
 struct GridColumn {
     std::string field, header;
+    int wrap_chars = 0;
 };
 
 // A read-only list of the records of the table under `alias`, in its
