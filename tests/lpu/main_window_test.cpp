@@ -12,6 +12,7 @@
 #include "xbase/text.h"
 #include "startup/test_installation.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -226,6 +227,25 @@ TEST(MainWindow, TheArchiveCorrectionWindowHasItsOwnRules) {
     september.press("unload");
     EXPECT_EQ(september.ui.boxes().at(september.ui.boxes().size() - 2).text,
               "ВНАЧАЛЕ УБЕДИТЕСЬ В ПРАВИЛЬНОСТИ ДАННЫХ,НАЖМИТЕ КЛ. 'РАСЧЕТ' С ЭКРАНА ");
+}
+
+TEST(MainWindow, EachPeriodBoxHasItsOwnLabelBeforeIt) {
+    for (auto [program, today] : {std::pair{"pr_zor_eve", xbase::Date{2020, 2, 10}}, {"pr_zor_eve_k", {2026, 12, 21}},
+                                  {"pr_zor_eve_kor", {2012, 10, 5}}}) {
+        Office o(program, today);
+        for (auto [caption, box] : {std::pair{"Год:", "god0"}, {"Квартал:", "kvart0"}, {"Месяц:", "mes0"},
+                                    {"Название месяца:", "mes_2008"}}) {
+            const QLabel* label = nullptr;
+            for (const QLabel* l : o.main().findChildren<QLabel*>())
+                if (l->text() == QString::fromUtf8(caption)) label = l;
+            ASSERT_TRUE(label) << program << " " << caption;
+            const QRect b = o.main().box(box)->geometry();
+            EXPECT_EQ(label->geometry().top(), b.top()) << caption;
+            EXPECT_LT(label->geometry().right(), b.left()) << caption;
+            EXPECT_GT(label->geometry().right(), b.left() - 15) << caption;
+            EXPECT_GE(label->geometry().width(), label->sizeHint().width()) << caption;
+        }
+    }
 }
 
 TEST(MainWindow, AMonthNameFollowsTheBoxes) {
