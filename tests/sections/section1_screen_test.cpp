@@ -112,6 +112,15 @@ TEST(Section1Screen, ANumberBoxEnteredByAClickOrTabTakesTheTypedValue) {
     EXPECT_TRUE(e.ui.boxes().empty()) << e.last_box();
 }
 
+TEST(Section1Screen, TheVersionBoxShowsAtMost20Characters) {
+    Entry e;
+    ASSERT_GT(e.area(1).field("ver").width, 20);
+    e.area(1).replace("ver", "V-1.3.7-1 от 06.03.2013");
+    Section1Screen* w = e.open("form_lpu_01-1_146");
+    EXPECT_EQ(w->box("ver")->text().toStdString(), "V-1.3.7-1 от 06.03.2");
+    EXPECT_EQ(w->box("ver")->maxLength(), 20);
+}
+
 TEST(Section1Screen, AStoredRow02IsStoredAgainUntouched) {
     Entry e;
     e.set(1, {{"str_02_3", 99900}});
