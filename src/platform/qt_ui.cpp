@@ -5,6 +5,7 @@
 #include "window.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QEventLoop>
@@ -138,7 +139,11 @@ void QtUi::preview(const Report& r) {
     dialog.setWindowTitle(q(r.name));
     // Large enough to read a whole page's width, and inside the screen.
     if (QScreen* s = QGuiApplication::primaryScreen()) dialog.setGeometry(s->availableGeometry().adjusted(20, 20, -20, -20));
-    if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) view->fitToWidth();
+    // Through the dialog's own action, so that its tool bar says so too.
+    if (auto* fit = dialog.findChild<QAction*>("fitWidthAction"))
+        fit->trigger();
+    else if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+        view->fitToWidth();
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&r](QPrinter* p) { r.paint(*p); });
     trace_.line("open", {"preview " + r.name});
     dialog.exec();

@@ -5,6 +5,7 @@
 #include "platform/qt_ui.h"
 #include "platform/report.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -113,6 +114,9 @@ TEST(SmallScreen, ThePrintPreviewShowsAWholePageWidthInsideTheScreen) {
         auto* view = dialog->findChild<QPrintPreviewWidget*>();
         ASSERT_TRUE(view);
         EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        auto* fit = dialog->findChild<QAction*>("fitWidthAction");
+        ASSERT_TRUE(fit);
+        EXPECT_TRUE(fit->isChecked());  // the tool bar says so too
         seen = true;
         dialog->close();
     });
