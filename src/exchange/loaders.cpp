@@ -102,18 +102,22 @@ std::optional<std::string> name_rule(Session& s, const Profile& p, const std::st
 
 // The steps before the package is read: the folder, the file, its name.
 std::optional<std::string> accepted_name(Session& s, const Profile& p, const std::string& path) {
-    if (p.refuses_database_folder && !path.empty() && inside(resolved_path(s, path), s.folders.database)) {
-        box(s, " ВХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" + path + " ЗАПРЕЩЕНО !!!", "ВНИМАНИЕ !!!!, НЕОБХОДИМО ВЫБРАТЬ ДРУГУЮ ПАПКУ !");
+    const fs::path file = resolved_path(s, path);
+    if (p.refuses_database_folder && !path.empty() && inside(file, s.folders.database)) {
+        box(s, " ВХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" + file.string() + " ЗАПРЕЩЕНО !!!",
+            "ВНИМАНИЕ !!!!, НЕОБХОДИМО ВЫБРАТЬ ДРУГУЮ ПАПКУ !");
         return std::nullopt;
     }
-    box(s, (p.refuses_database_folder ? " ВХОДНЫЕ ДАННЫЕ БУДУТ ПОМЕЩЕНЫ В ПАПКУ:" : " ВХОДНЫЕ ДАННЫЕ БУДЕТ ПОМЕЩЕНЫ C ДИСКА:") + path,
+    box(s,
+        (p.refuses_database_folder ? " ВХОДНЫЕ ДАННЫЕ БУДУТ ПОМЕЩЕНЫ В ПАПКУ:" : " ВХОДНЫЕ ДАННЫЕ БУДЕТ ПОМЕЩЕНЫ C ДИСКА:") +
+            file.string(),
         choose_title, Icon::question);
     std::error_code ec;
-    if (const auto denied = path.empty() ? std::nullopt : xbase::denied_on_the_way(resolved_path(s, path))) {
+    if (const auto denied = path.empty() ? std::nullopt : xbase::denied_on_the_way(file)) {
         box(s, startup::texts::no_access + denied->string(), texts::attention);
         return std::nullopt;
     }
-    if (path.empty() || !fs::is_regular_file(resolved_path(s, path), ec)) {
+    if (path.empty() || !fs::is_regular_file(file, ec)) {
         box(s, "НЕТ НЕОБХОДИМОГО УПАКОВАННОГО ФАЙЛА ????", file_title);
         return std::nullopt;
     }

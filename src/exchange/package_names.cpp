@@ -43,8 +43,9 @@ std::optional<std::string> bare_name(std::string_view path) {
     std::replace(s.begin(), s.end(), '\\', '/');
     const std::string name = std::filesystem::path(s).filename().string();
     if (!name.starts_with("OMS_") || !name.ends_with(".ZIP")) return std::nullopt;
-    const bool shaped = (name.size() == 13 && at(name, 7, 1) == "_") ||
-                        ((name.size() == 14 || name.size() == 15) && at(name, 5, 3) == fund_mark && at(name, 8, 1) == "_");
+    const bool fund = at(name, 5, 3) == fund_mark && at(name, 8, 1) == "_";
+    const bool shaped = (name.size() == 13 && at(name, 7, 1) == "_") || (name.size() == 14 && fund) ||
+                        (name.size() == 15 && fund && at(name, 9, 1) == "0");
     return shaped ? std::optional<std::string>(name) : std::nullopt;
 }
 

@@ -14,7 +14,7 @@ std::optional<std::string> smo_package_name(std::string_view kod_fil);
 
 // The received file's name as the rules read it: the last component of the
 // chosen path, in one of the three forms "OMS_RR_OO.ZIP", "OMS_088_OO.ZIP"
-// and "OMS_088_0SS.ZIP"; nullopt for any other shape.
+// and "OMS_088_0SS.ZIP" (the "0" in its place); nullopt for any other shape.
 std::optional<std::string> bare_name(std::string_view path);
 
 // Characters of a bare name by position, counted from 1 ("" beyond its end).

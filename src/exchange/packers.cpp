@@ -119,15 +119,15 @@ void pack(Session& s, const Profile& p) {
     }
     const fs::path folder = resolved_path(s, destination);
     if (inside(folder, s.folders.database)) {
-        box(s, " ВЫХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" + destination + " ЗАПРЕЩЕНО !!!",
+        box(s, " ВЫХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" + folder.string() + " ЗАПРЕЩЕНО !!!",
             "ВНИМАНИЕ !!!!, НЕОБХОДИМО ВЫБРАТЬ ДРУГУЮ ПАПКУ !");
         return;
     }
-    box(s, " ВЫХОДНЫЕ ДАННЫЕ БУДУТ ПОМЕЩЕНЫ В ПАПКУ:" + destination, "ВНИМАНИЕ !!!!, ИНАЧЕ ВЫБЕРЕТЕ ПАПКУ НАЖАВ *",
+    box(s, " ВЫХОДНЫЕ ДАННЫЕ БУДУТ ПОМЕЩЕНЫ В ПАПКУ:" + folder.string(), "ВНИМАНИЕ !!!!, ИНАЧЕ ВЫБЕРЕТЕ ПАПКУ НАЖАВ *",
         Icon::question);
     const auto name = package_name(s, p);
     if (!name) {
-        box(s, " Необходимо выбрать организацию для формирования отчета" + destination,
+        box(s, " Необходимо выбрать организацию для формирования отчета" + folder.string(),
             "ВНИМАНИЕ !!!!, ЗАПРОС НЕ ОБРАБОТАН !!!!");
         return;
     }
@@ -164,7 +164,8 @@ void pack_f14_table(Session& s) {
         box(s, texts::no_destination, texts::refused_title);
         return;
     }
-    box(s, " ВЫХОДНЫЕ ДАННЫЕ БУДЕТ ПОМЕЩЕНЫ В ПАПКУ:" + destination, "ВНИМАНИЕ !!!!, ИНАЧЕ ВЫБЕРЕТЕ ПАПКУ НАЖАВ *",
+    const fs::path folder = resolved_path(s, destination);
+    box(s, " ВЫХОДНЫЕ ДАННЫЕ БУДЕТ ПОМЕЩЕНЫ В ПАПКУ:" + folder.string(), "ВНИМАНИЕ !!!!, ИНАЧЕ ВЫБЕРЕТЕ ПАПКУ НАЖАВ *",
         Icon::question);
     const auto archive = archive_settings_or_stop(s);
     if (!archive) return;
@@ -173,7 +174,7 @@ void pack_f14_table(Session& s) {
         box(s, texts::not_written + table->string(), texts::refused_title);
         return;
     }
-    if (!write_verified(s, resolved_path(s, destination) / "SPR_124_BUX.ZIP", {{"spr_124_bux.dbf", std::move(*bytes)}},
+    if (!write_verified(s, folder / "SPR_124_BUX.ZIP", {{"spr_124_bux.dbf", std::move(*bytes)}},
                         archive->encryption, archive->password))
         return;
     box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО:", "ВНИМАНИЕ!!!ЗАПИСЬ СФОРМИРОВАНА !", Icon::question, 1000);

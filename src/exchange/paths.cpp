@@ -12,6 +12,25 @@
 namespace exchange {
 namespace fs = std::filesystem;
 
+namespace {
+
+// `rest` below `root`, each component spelt as the folder holds it whatever
+// the letter case; from the first component that does not exist on, as
+// typed. A trailing separator stays.
+fs::path found_below(const fs::path& root, const fs::path& rest, bool trailing) {
+    fs::path at = root;
+    bool found = true;
+    for (const fs::path& part : rest) {
+        if (part.empty()) continue;
+        const auto match = found ? xbase::find_ignoring_case(at / part) : std::nullopt;
+        found = match.has_value();
+        at = found ? *match : at / part;
+    }
+    return trailing ? at / "" : at;
+}
+
+}  // namespace
+
 fs::path resolved_path(const startup::Session& s, std::string_view stored) {
     std::string text = xbase::trim(std::string(stored));
     const std::string prefix = "c:\\dxv\\";
@@ -19,9 +38,13 @@ fs::path resolved_path(const startup::Session& s, std::string_view stored) {
         std::string rest = text.substr(prefix.size());
         for (char& c : rest)
             if (c == '\\') c = '/';
-        return s.folders.root / rest;
+        return found_below(s.folders.root, rest, rest.ends_with('/'));
     }
-    return fs::path(text);
+    const fs::path path(text);
+    const fs::path below = path.lexically_relative(s.folders.root);
+    if (path.is_absolute() && !below.empty() && below != "." && *below.begin() != "..")
+        return found_below(s.folders.root, below, text.ends_with('/'));
+    return path;
 }
 
 bool inside(const fs::path& path, const fs::path& folder) {

@@ -10,8 +10,11 @@
 
 namespace exchange {
 
-// A path as a dialog or settings record holds it; one that begins with
-// c:\dxv\ (any letter case) lies under the installation folder.
+// A path as a dialog or settings record holds it. One that begins with
+// c:\dxv\ (any letter case), or with the installation folder itself, lies
+// under the installation folder, and its components are spelt as the folders
+// there spell them whatever the letter case; components that do not exist
+// keep the spelling given.
 std::filesystem::path resolved_path(const startup::Session& s, std::string_view stored);
 
 // Whether `path` is `folder` or lies below it, links and ".." resolved.

@@ -6,6 +6,8 @@
 
 #include "xbase/error.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,6 +17,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -80,6 +84,18 @@ void add_row(QTableWidget* grid, const GridSpec& g, const xbase::Table& t, const
     }
 }
 
+void size_columns(QTableWidget* grid, const GridSpec& g) {
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (std::size_t c = 0; c < g.columns.size(); ++c) {
+        const int wrap = g.columns[c].wrap_chars;
+        if (wrap > 0)
+            grid->setColumnWidth(int(c), grid->fontMetrics().averageCharWidth() * wrap + margins);
+        else
+            grid->resizeColumnToContents(int(c));
+    }
+    grid->resizeRowsToContents();
+}
+
 // The rows are read by moving the table itself (its order and the visibility
 // of deleted records decide them), so the record it was on is gone back to:
 // another window may be working on it.
@@ -91,6 +107,7 @@ void fill_grid(QTableWidget* grid, const GridSpec& g, xbase::WorkAreas& areas, c
     const std::uint32_t was = t->recno();
     for (t->go_top(); !t->eof(); t->skip()) add_row(grid, g, *t, dates);
     if (!was_eof) t->go_to(was);
+    size_columns(grid, g);
 }
 
 }  // namespace
@@ -98,14 +115,22 @@ void fill_grid(QTableWidget* grid, const GridSpec& g, xbase::WorkAreas& areas, c
 Form::Form(FormSpec descriptor, Session& session)
     : Window(descriptor.name, descriptor.options, session.windows), spec_(std::move(descriptor)), session_(&session) {
     setWindowTitle(q(spec_.caption));
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    page_ = new QWidget;
+    page_->setFixedSize(spec_.size);
+    scroll_->setWidget(page_);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scroll_);
     resize(spec_.size);
     for (const LabelSpec& l : spec_.labels) {
-        auto* label = new QLabel(q(l.text), this);
+        auto* label = new QLabel(q(l.text), page_);
         label->setGeometry(l.geometry);
         label->setWordWrap(true);
     }
     for (const BoxSpec& b : spec_.boxes) {
-        auto* e = new QLineEdit(this);
+        auto* e = new QLineEdit(page_);
         e->setObjectName(q(b.name));
         e->setGeometry(b.geometry);
         e->setReadOnly(b.read_only);
@@ -115,19 +140,20 @@ Form::Form(FormSpec descriptor, Session& session)
             e->setStyleSheet("lineedit-password-character: 42");
         }
         if (auto* v = std::get_if<VariableBinding>(&b.binding); v && v->width > 0) e->setMaxLength(v->width);
+        if (b.max_length > 0) e->setMaxLength(b.max_length);
         if (!b.read_only)
             connect(e, &QLineEdit::editingFinished, this, [this, &b, e] {
                 if (e->isModified()) store(b, e);  // a box left untouched keeps what it shows
             });
         if (b.on_enter) connect(e, &QLineEdit::returnPressed, this, [this, &b] { b.on_enter(*this); });
-        if (b.on_touch || b.select_on_entry) {
+        if (b.on_touch || (!b.read_only && std::holds_alternative<FieldBinding>(b.binding))) {
             e->installEventFilter(this);
             watched_[e] = &b;
         }
         boxes_[b.name] = e;
     }
     for (const ButtonSpec& b : spec_.buttons) {
-        auto* p = new QPushButton(q(b.caption), this);
+        auto* p = new QPushButton(q(b.caption), page_);
         p->setObjectName(q(b.name));
         p->setGeometry(b.geometry);
         p->setToolTip(q(b.tooltip));
@@ -138,7 +164,7 @@ Form::Form(FormSpec descriptor, Session& session)
         buttons_[b.name] = p;
     }
     for (const OptionGroupSpec& g : spec_.option_groups) {
-        auto* box = new QGroupBox(this);
+        auto* box = new QGroupBox(page_);
         box->setObjectName(q(g.name));
         box->setGeometry(g.geometry);
         auto* layout = new QVBoxLayout(box);
@@ -154,8 +180,17 @@ Form::Form(FormSpec descriptor, Session& session)
         });
         groups_[g.name] = group;
     }
-    for (const GridSpec& g : spec_.grids) grids_[g.name] = make_grid(g, this);
+    for (const GridSpec& g : spec_.grids) grids_[g.name] = make_grid(g, page_);
     refresh();
+}
+
+QSize Form::fitted_size(const QSize& most) const {
+    const QSize page = page_->size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    bool across = page.width() > most.width(), down = page.height() > most.height();
+    if (down && page.width() + bar > most.width()) across = true;
+    if (across && page.height() + bar > most.height()) down = true;
+    return QSize(page.width() + (down ? bar : 0), page.height() + (across ? bar : 0)).boundedTo(most);
 }
 
 QLineEdit* Form::box(std::string_view name) const {
@@ -197,7 +232,10 @@ void Form::refresh() {
         QLineEdit* e = boxes_.at(b.name);
         if (auto* f = std::get_if<FieldBinding>(&b.binding)) {
             xbase::Table* t = session_->areas.find(f->alias);
-            if (t && t->has_field(f->field)) e->setMaxLength(t->field(f->field).width);
+            if (t && t->has_field(f->field)) {
+                const int width = t->field(f->field).width;
+                e->setMaxLength(b.max_length > 0 ? std::min(width, b.max_length) : width);
+            }
         }
         e->setText(q(shown(b)));
         e->setModified(false);
@@ -272,6 +310,15 @@ void Form::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && spec_.on_focus_change) spec_.on_focus_change(*this);
 }
 
+bool Form::takes_a_number(const BoxSpec& b) const {
+    const auto* f = std::get_if<FieldBinding>(&b.binding);
+    if (b.read_only || !f) return false;
+    const xbase::Table* t = session_->areas.find(f->alias);
+    if (!t || !t->has_field(f->field)) return false;
+    const char type = t->field(f->field).type;
+    return type == 'N' || type == 'F';
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* e) {
     auto it = watched_.find(watched);
     if (it != watched_.end()) {
@@ -282,9 +329,18 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
         if (b.on_touch &&
             (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress))
             b.on_touch(*this);
-        if (b.select_on_entry && e->type() == QEvent::FocusIn) {
-            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+        // A number box is entered with its whole text selected, by a click as
+        // by Tab, so that what is typed replaces the value shown.
+        if (e->type() == QEvent::FocusIn && takes_a_number(b)) {
+            edit->selectAll();
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            select_on_release_ = reason == Qt::MouseFocusReason ? watched : nullptr;
         }
+        if (e->type() == QEvent::MouseButtonRelease && select_on_release_ == watched) {
+            select_on_release_ = nullptr;
+            if (!edit->hasSelectedText()) edit->selectAll();  // a drag chose its own part
+        }
+        if (e->type() == QEvent::FocusOut && select_on_release_ == watched) select_on_release_ = nullptr;
     }
     return Window::eventFilter(watched, e);
 }

@@ -14,6 +14,7 @@
 
 class QButtonGroup;
 class QLineEdit;
+class QScrollArea;
 class QPushButton;
 class QTableWidget;
 
@@ -57,7 +58,9 @@ struct BoxSpec {
     // A number box's format or input mask: at most this many integer digits
     // are shown (asterisks beyond) and taken; 0 leaves it to the field.
     int integer_digits = 0;
-    bool select_on_entry = false;  // the whole content is selected on entry
+    // At most this many characters are shown and taken; 0 leaves it to the
+    // field or the variable's width.
+    int max_length = 0;
 };
 
 struct ButtonSpec {
@@ -81,8 +84,11 @@ struct OptionGroupSpec {
     std::function<void(Form&, int)> on_choose;
 };
 
+// A column is as wide as its header and texts; one given `wrap_chars` is
+// that many characters wide and wraps longer texts over more lines.
 struct GridColumn {
     std::string field, header;
+    int wrap_chars = 0;
 };
 
 // A read-only list of the records of the table under `alias`, in its
@@ -115,7 +121,9 @@ struct FormSpec {
     std::function<bool(Form&)> may_write;
 };
 
-// The one window class that every descriptor-built screen is.
+// The one window class that every descriptor-built screen is. Its controls
+// stand on a page of the descriptor's size inside a scroll area, so a screen
+// larger than the window is reached by scrolling.
 class Form : public Window {
     Q_OBJECT
 public:
@@ -126,8 +134,11 @@ public:
     QPushButton* button(std::string_view name) const;
     QButtonGroup* option_group(std::string_view name) const;
     QTableWidget* grid(std::string_view name) const;
+    QScrollArea* scroll_area() const { return scroll_; }
 
     void refresh() override;
+    // As large as its page, with room for the scroll bars it needs.
+    QSize fitted_size(const QSize& most) const override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -139,6 +150,7 @@ private:
     std::string shown(const BoxSpec& b) const;
     void store(const BoxSpec& b, QLineEdit* edit);
     void store_focused_box();
+    bool takes_a_number(const BoxSpec& b) const;
 
     FormSpec spec_;
     Session* session_;
@@ -146,7 +158,12 @@ private:
     std::map<std::string, QPushButton*, std::less<>> buttons_;
     std::map<std::string, QButtonGroup*, std::less<>> groups_;
     std::map<std::string, QTableWidget*, std::less<>> grids_;
-    std::map<QObject*, const BoxSpec*> watched_;  // boxes with an on_touch handler or select_on_entry
+    std::map<QObject*, const BoxSpec*> watched_;  // boxes with an on_touch handler or editable field boxes
+    QScrollArea* scroll_ = nullptr;
+    QWidget* page_ = nullptr;
+    // A number box that took the focus by a press selects its text when the
+    // press ends, since the press itself places the cursor.
+    QObject* select_on_release_ = nullptr;
 };
 
 }  // namespace platform

@@ -5,17 +5,21 @@
 #include "window.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 namespace platform {
 namespace {
@@ -24,11 +28,27 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-QtUi::QtUi() : trace_(Trace::from_environment()) {}
+// Qt's own dialogs and buttons speak Russian when the system's Qt
+// translations are installed; without them they stay in English.
+QtUi::QtUi() : trace_(Trace::from_environment()), translator_(std::make_unique<QTranslator>()) {
+    if (translator_->load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator_.get());
+}
 
-QtUi::~QtUi() { delete status_.data(); }
+QtUi::~QtUi() {
+    QCoreApplication::removeTranslator(translator_.get());
+    delete status_.data();
+}
+
+// The status window says what the run is doing while the person waits; it
+// goes as soon as the run waits for the person instead.
+void QtUi::end_status() {
+    if (status_) status_->hide();
+}
 
 Answer QtUi::message_box(const MessageBox& b) {
+    end_status();
     QMessageBox box(b.icon == Icon::stop       ? QMessageBox::Critical
                     : b.icon == Icon::question ? QMessageBox::Question
                                                : QMessageBox::Information,
@@ -53,8 +73,7 @@ Answer QtUi::message_box(const MessageBox& b) {
 void QtUi::msg(const std::string& text) {
     if (!status_) {
         status_ = new QLabel;
-        status_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                Qt::WindowDoesNotAcceptFocus);
+        status_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
         status_->setAttribute(Qt::WA_ShowWithoutActivating);
         status_->setMargin(8);
         status_->setFrameStyle(QFrame::Box);
@@ -70,6 +89,7 @@ void QtUi::msg(const std::string& text) {
 }
 
 std::optional<std::filesystem::path> QtUi::choose_file(const FileDialog& d) {
+    end_status();
     QString f = QFileDialog::getOpenFileName(nullptr, q(d.title), q(d.start.string()), q(d.filter));
     trace_.line("dialog", {"file", f.isEmpty() ? "cancel" : f.toStdString()});
     if (f.isEmpty()) return std::nullopt;
@@ -77,6 +97,7 @@ std::optional<std::filesystem::path> QtUi::choose_file(const FileDialog& d) {
 }
 
 std::optional<std::filesystem::path> QtUi::choose_folder(const FolderDialog& d) {
+    end_status();
     QString f = QFileDialog::getExistingDirectory(nullptr, q(d.title), q(d.start.string()));
     trace_.line("dialog", {"folder", f.isEmpty() ? "cancel" : f.toStdString()});
     if (f.isEmpty()) return std::nullopt;
@@ -84,6 +105,7 @@ std::optional<std::filesystem::path> QtUi::choose_folder(const FolderDialog& d) 
 }
 
 void QtUi::run_event_loop() {
+    end_status();
     QEventLoop loop;
     loops_.push_back(&loop);
     loop.exec();
@@ -95,22 +117,33 @@ void QtUi::end_event_loop() {
 }
 
 void QtUi::run_modal(Window& w) {
+    end_status();
     if (w.is_closed()) return;
-    w.setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     QObject::connect(&w, &Window::closed, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-void QtUi::window_opened(const Window& w) { trace_.line("open", {w.name()}); }
+void QtUi::window_opened(const Window& w) {
+    end_status();
+    trace_.line("open", {w.name()});
+}
 
 void QtUi::window_closed(const std::string& name) { trace_.line("close", {name}); }
 
 void QtUi::preview(const Report& r) {
+    end_status();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(r.orientation);
     QPrintPreviewDialog dialog(&printer);
     dialog.setWindowTitle(q(r.name));
+    // Large enough to read a whole page's width, and inside the screen.
+    if (QScreen* s = QGuiApplication::primaryScreen()) dialog.setGeometry(s->availableGeometry().adjusted(20, 20, -20, -20));
+    // Through the dialog's own action, so that its tool bar says so too.
+    if (auto* fit = dialog.findChild<QAction*>("fitWidthAction"))
+        fit->trigger();
+    else if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+        view->fitToWidth();
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&r](QPrinter* p) { r.paint(*p); });
     trace_.line("open", {"preview " + r.name});
     dialog.exec();
@@ -122,6 +155,7 @@ void QtUi::preview(const Report& r) {
 namespace platform {
 
 bool QtUi::print(const Report& r) {
+    end_status();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(r.orientation);
     QPrintDialog dialog(&printer);

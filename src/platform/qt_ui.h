@@ -4,10 +4,12 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 class QEventLoop;
 class QLabel;
+class QTranslator;
 
 namespace platform {
 
@@ -32,7 +34,10 @@ public:
     bool print(const Report& r) override;
 
 private:
+    void end_status();
+
     Trace trace_;
+    std::unique_ptr<QTranslator> translator_;
     std::vector<QEventLoop*> loops_;
     QPointer<QLabel> status_;
 };

@@ -10,10 +10,17 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <vector>
 #include <sstream>
 
 namespace platform {
@@ -121,9 +128,127 @@ private:
 std::unique_ptr<QTextDocument> document(const std::string& html, QPagedPaintDevice& device, qreal width) {
     auto d = std::make_unique<QTextDocument>();
     d->documentLayout()->setPaintDevice(&device);
+    // Lines wrap between words only; a column is made as wide as its
+    // longest word.
+    QTextOption wrap = d->defaultTextOption();
+    wrap.setWrapMode(QTextOption::WordWrap);
+    d->setDefaultTextOption(wrap);
     d->setHtml(QString::fromStdString(html));
     d->setTextWidth(width);
     return d;
+}
+
+// Where a page may end: the page above ends at `end`, the next one starts at
+// `start` (the rule between two table rows belongs to both).
+struct Break {
+    qreal end, start;
+};
+
+// A table whose heading rows repeat at the top of every page it runs onto.
+struct HeadedTable {
+    qreal top, heading_bottom, bottom;
+};
+
+// The body laid out in one long page: the places between lines of text and
+// between table rows (a row is never split, nor a table's heading cut from
+// its first row), and the tables' headings.
+struct Flow {
+    std::vector<Break> breaks;
+    std::vector<HeadedTable> tables;
+};
+
+void table_breaks(const QTextDocument& d, QTextTable& t, Flow& flow) {
+    QAbstractTextDocumentLayout& layout = *d.documentLayout();
+    const int rows = t.rows();
+    const QTextTableFormat format = t.format();
+    const qreal padding = format.cellPadding();
+    const int heading = std::min(format.headerRowCount(), rows);
+    std::vector<qreal> top(std::size_t(rows), std::numeric_limits<qreal>::max());
+    std::vector<qreal> bottom(std::size_t(rows), std::numeric_limits<qreal>::lowest());
+    std::vector<bool> spanned(std::size_t(rows) + 1, false);  // a cell runs across the boundary above row r
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < t.columns(); ++c) {
+            const QTextTableCell cell = t.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) continue;
+            const int last = r + cell.rowSpan() - 1;
+            for (int k = r + 1; k <= last; ++k) spanned[std::size_t(k)] = true;
+            top[std::size_t(r)] = std::min(top[std::size_t(r)], layout.blockBoundingRect(cell.firstCursorPosition().block()).top());
+            bottom[std::size_t(last)] =
+                std::max(bottom[std::size_t(last)], layout.blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+        }
+    const QRectF frame = layout.frameBoundingRect(&t);
+    const int first_break = heading > 0 ? heading + 1 : 1;
+    for (int k = first_break; k < rows; ++k)
+        if (!spanned[std::size_t(k)] && top[std::size_t(k)] < std::numeric_limits<qreal>::max())
+            flow.breaks.push_back({top[std::size_t(k)] - padding, bottom[std::size_t(k - 1)] + padding});
+    if (heading > 0 && heading < rows && !spanned[std::size_t(heading)])
+        flow.tables.push_back({frame.top(), top[std::size_t(heading)] - padding, frame.bottom()});
+}
+
+Flow flow_of(const QTextDocument& d) {
+    QAbstractTextDocumentLayout& layout = *d.documentLayout();
+    Flow flow;
+    for (QTextFrame::iterator it = d.rootFrame()->begin(); !it.atEnd(); ++it) {
+        QRectF r;
+        if (QTextFrame* f = it.currentFrame()) {
+            r = layout.frameBoundingRect(f);
+            if (auto* t = qobject_cast<QTextTable*>(f)) table_breaks(d, *t, flow);
+        } else {
+            const QTextBlock b = it.currentBlock();
+            r = layout.blockBoundingRect(b);
+            if (const QTextLayout* l = b.layout())
+                for (int i = 1; i < l->lineCount(); ++i) {
+                    const qreal y = r.top() + l->lineAt(i).y() - l->boundingRect().top();
+                    flow.breaks.push_back({y, y});
+                }
+        }
+        flow.breaks.push_back({r.top(), r.top()});
+        flow.breaks.push_back({r.bottom(), r.bottom()});
+    }
+    return flow;
+}
+
+// One printed page of the body: the heading of the table it continues, then
+// the body from `top` to `bottom`. What the page shares with the one before
+// (the rule between two rows) is drawn on both, but only the rows below
+// `first` are laid out on it, so that nothing is printed twice.
+struct BodyPage {
+    qreal top, first, bottom;
+    const HeadedTable* continues = nullptr;
+};
+
+std::vector<BodyPage> pages_of(const Flow& flow, qreal length, qreal page_height) {
+    std::vector<BodyPage> pages;
+    for (qreal at = 0, first = 0;;) {
+        const HeadedTable* continues = nullptr;
+        for (const HeadedTable& t : flow.tables)
+            if (at > t.heading_bottom && at < t.bottom && t.heading_bottom - t.top < page_height / 2) continues = &t;
+        const qreal room = page_height - (continues ? continues->heading_bottom - continues->top : 0);
+        if (length - at <= room) {
+            pages.push_back({at, first, length, continues});
+            return pages;
+        }
+        const Break* best = nullptr;
+        for (const Break& b : flow.breaks)
+            if (b.end <= at + room && b.start > at + 1 && (!best || b.end > best->end)) best = &b;
+        // A piece taller than a page is cut where the page ends.
+        const Break cut = best ? *best : Break{at + room, at + room};
+        pages.push_back({at, first, cut.end, continues});
+        at = cut.start;
+        first = cut.end;
+    }
+}
+
+// Draws the body from `top` to `bottom` with that top at `y`; only what
+// lies between `first` and `bottom` is laid out.
+void draw_slice(QPainter& painter, QTextDocument& body, qreal top, qreal first, qreal bottom, qreal y) {
+    painter.save();
+    painter.translate(0, y - top);
+    painter.setClipRect(QRectF(0, top, body.textWidth(), bottom - top));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, first + 1, body.textWidth(), std::max<qreal>(bottom - first - 2, 1));
+    body.documentLayout()->draw(&painter, context);
+    painter.restore();
 }
 
 std::string numbered(std::string html, int page, int pages) {
@@ -186,19 +311,23 @@ void Report::paint(QPagedPaintDevice& device) const {
     const qreal fh = footer_html.empty() ? 0 : footer->size().height();
     auto body = document(body_html, device, width);
     const qreal body_height = std::max<qreal>(height - hh - fh, height / 4);
-    body->setPageSize(QSizeF(width, body_height));
-    const int pages = body->pageCount();
-    for (int p = 0; p < pages; ++p) {
+    const Flow flow = flow_of(*body);  // the pages point into its tables
+    const std::vector<BodyPage> pages = pages_of(flow, body->size().height(), body_height);
+    const int count = int(pages.size());
+    for (int p = 0; p < count; ++p) {
         if (p > 0) device.newPage();
-        if (hh > 0) document(numbered(header_html, p + 1, pages), device, width)->drawContents(&painter);
-        painter.save();
-        painter.translate(0, hh - p * body_height);
-        body->drawContents(&painter, QRectF(0, p * body_height, width, body_height));
-        painter.restore();
+        if (hh > 0) document(numbered(header_html, p + 1, count), device, width)->drawContents(&painter);
+        qreal y = hh;
+        if (const HeadedTable* t = pages[std::size_t(p)].continues) {
+            draw_slice(painter, *body, t->top, t->top, t->heading_bottom, y);
+            y += t->heading_bottom - t->top;
+        }
+        const BodyPage& page = pages[std::size_t(p)];
+        draw_slice(painter, *body, page.top, page.first, page.bottom, y);
         if (fh > 0) {
             painter.save();
             painter.translate(0, height - fh);
-            document(numbered(footer_html, p + 1, pages), device, width)->drawContents(&painter);
+            document(numbered(footer_html, p + 1, count), device, width)->drawContents(&painter);
             painter.restore();
         }
     }

@@ -15,6 +15,8 @@ Window::Window(std::string name, WindowOptions options, WindowRegistry& registry
     if (options_.maximise_button) f |= Qt::WindowMaximizeButtonHint;
     if (options_.on_bottom) f |= Qt::WindowStaysOnBottomHint;
     setWindowFlags(f);
+    // Qt takes the modality only from a window that is not shown yet.
+    if (options_.modal) setWindowModality(Qt::ApplicationModal);
 }
 
 Window::~Window() {

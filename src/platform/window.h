@@ -32,6 +32,8 @@ public:
 
     // Shows again what the window shows from tables and variables.
     virtual void refresh() {}
+    // The size it opens at when the screen gives it at most `most`.
+    virtual QSize fitted_size(const QSize& most) const { return size().boundedTo(most); }
     // Closes the window whatever its close box says.
     void release();
     bool is_closed() const { return closed_; }

@@ -4,12 +4,41 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
 namespace platform {
+namespace {
+
+// A window takes at most the screen's available area, frame included, and
+// stands inside it: a larger form scrolls. Centred windows sit in the
+// middle, but never above the top or left of the area.
+void place(Window& w) {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) {
+        w.show();
+        return;
+    }
+    const QRect area = s->availableGeometry();
+    w.winId();  // the frame is known once the window exists
+    const QMargins frame = w.windowHandle() ? w.windowHandle()->frameMargins() : QMargins();
+    const QSize most = area.size().shrunkBy(frame);
+    if (w.options().placement == Placement::maximised) {
+        w.setGeometry(QRect(area.topLeft() + QPoint(frame.left(), frame.top()), most));
+        w.showMaximized();
+        return;
+    }
+    w.resize(w.fitted_size(most));
+    const QSize outer = w.size().grownBy(frame);
+    w.move(std::max(area.left(), area.center().x() - outer.width() / 2),
+           std::max(area.top(), area.center().y() - outer.height() / 2));
+    w.show();
+}
+
+}  // namespace
 
 std::string WindowRegistry::normalise(std::string_view name) {
     auto slash = name.find_last_of("\\/");
@@ -29,15 +58,7 @@ Window* WindowRegistry::open(std::string_view name) {
     QPointer<Window> w = it->second();
     open_.push_back(w);
     active_ = w;
-    if (w->options().placement == Placement::maximised) {
-        w->showMaximized();
-    } else {
-        if (QScreen* s = QGuiApplication::primaryScreen()) {
-            QRect r = s->availableGeometry();
-            w->move(r.center() - w->rect().center());
-        }
-        w->show();
-    }
+    place(*w);
     ui_->window_opened(*w);
     if (w->options().modal) {
         ui_->run_modal(*w);

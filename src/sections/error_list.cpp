@@ -60,19 +60,20 @@ platform::FormSpec error_list(startup::Session& s) {
     platform::FormSpec f;
     f.name = "form_lpu_ohib";
     f.caption = "ОШИБКИ ПО ФОРМЕ №1  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ";
-    f.size = {900, 520};
+    f.size = {1100, 520};
     f.options.on_bottom = true;
     f.labels = {{"Название  ЛПУ", {10, 10, 130, 22}}, {"Почтовый адрес", {10, 40, 130, 22}}};
     f.boxes = {
-        {"lpu_name", {150, 10, 740, 22}, platform::VariableBinding{[organisation] { return organisation->name; }}, true},
-        {"adr_poh", {150, 40, 740, 22}, platform::VariableBinding{[organisation] { return organisation->address; }},
+        {"lpu_name", {150, 10, 940, 22}, platform::VariableBinding{[organisation] { return organisation->name; }}, true},
+        {"adr_poh", {150, 40, 940, 22}, platform::VariableBinding{[organisation] { return organisation->address; }},
          true},
     };
+    // The message column holds a whole control text over two lines.
     f.grids = {{"errors",
-                {10, 75, 880, 385},
+                {10, 75, 1080, 385},
                 "ohib_oms",
                 {{"str0", "Str0"},
-                 {"ohib", "Ohib"},
+                 {"ohib", "Ohib", 64},
                  {"lpu_name", "Lpu_name"},
                  {"god_0", "God_0"},
                  {"kvart", "Kvart"},
@@ -82,7 +83,7 @@ platform::FormSpec error_list(startup::Session& s) {
                  {"data_vvod", "Data_vvod"}},
                 row_colour}};
     f.buttons = {{"print", "ПЕЧАТЬ", {10, 475, 150, 30}, print_list},
-                 {"exit", "ВЫХОД", {740, 475, 150, 30}, close_list}};
+                 {"exit", "ВЫХОД", {940, 475, 150, 30}, close_list}};
     f.keys[Qt::Key_Escape] = close_list;
     return f;
 }

@@ -119,7 +119,9 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
         f.labels.push_back({k.caption, {k.label_x, 10, k.box_x - k.label_x - 5, 22}});
         f.boxes.push_back({k.name, {k.box_x, 10, k.box_width, 22}, field(k.name), true});
     }
-    f.boxes.push_back({"ver", {780, 10, 200, 22}, field("ver"), true});
+    platform::BoxSpec ver{"ver", {780, 10, 200, 22}, field("ver"), true};
+    ver.max_length = 20;
+    f.boxes.push_back(std::move(ver));
     f.labels.push_back({"Название месяца:", {10, 40, 130, 22}});
     f.boxes.push_back({"mes_2008", {140, 40, 150, 22}, startup::bind(s, &AppState::mes_2008), true});
     f.labels.push_back({"Выполняется для:", {310, 40, 130, 22}});
@@ -149,10 +151,9 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
         if (!heading) {
             f.labels.push_back({r.number, {660, y, 60, h}});
             platform::BoxSpec b{cell(row), {730, y + 9, 160, 22}, platform::FieldBinding{u.alias, cell(row), "0.00"}};
-            b.read_only = row == "02" || listed(u.read_only_rows, row);
+            b.read_only = u.read_only || row == "02" || listed(u.read_only_rows, row);
             if (auto d = u.digits.find(row); d != u.digits.end()) b.integer_digits = d->second;
-            b.select_on_entry = listed(u.select_on_entry, row);
-            if (row == "03" || row == "04") b.on_touch = [](platform::Form& form) { recompute_row_02(screen(form)); };
+            if ((row == "03" || row == "04") && !u.read_only) b.on_touch = [](platform::Form& form) { recompute_row_02(screen(form)); };
             f.boxes.push_back(std::move(b));
         }
         y += h + 2;

@@ -75,7 +75,6 @@ std::vector<Section1Use> make_uses() {
         t.middles = {{"S6", " не <> стр. 27.8+29.8+30.8+27b.8+31.8 = "}};
         t.reviewed_name = t.balance_box = true;
         t.digits = region_masks();
-        t.select_on_entry = {"01", "01a"};
         t.buttons = {errors(), next(), emergency(), print(), inert(" № 1"), inert("СМО"), inert("ТФОМС")};
         t.next_sheet = "form_lpu_02SMO_W5";
         t.emergency_ms = 1000;
@@ -127,11 +126,12 @@ std::vector<Section1Use> make_uses() {
         u.push_back(v);
 
         // An archived report of an insurer payer, shown at the fund: the
-        // insurer's layout, rule set B without X4 and X5, nothing stored.
+        // insurer's layout, rule set B without X4 and X5, no box that takes
+        // typing, nothing stored.
         Section1Use a{insurer_archive_screen, {11, 12, 13}, "r_1_0", 0, rule_set_b};
         a.without = no_x4_x5;
         a.balance_box = true;
-        a.read_only_rows = insurer_read_only;
+        a.read_only = true;
         a.digits = {{"08", 12}, {"09", 12}};
         a.legend = archive_banner;
         a.close_box_works = true;

@@ -33,11 +33,12 @@ struct Section1Use {
     // closing-balance box.
     bool reviewed_name = false;
     bool balance_box = false;
-    // The rows: read-only ones, integer digits of the formats or masks,
-    // whole content selected on entry, row 03 captioned with two blanks.
+    // The rows: read-only ones (every row of a screen that takes no typing),
+    // integer digits of the formats or masks, row 03 captioned with two
+    // blanks.
     std::vector<std::string> read_only_rows;
+    bool read_only = false;
     std::map<std::string, int> digits;
-    std::vector<std::string> select_on_entry;
     bool row03_two_blanks = false;
     std::vector<Section1Button> buttons;
     std::string next_sheet;

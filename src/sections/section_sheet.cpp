@@ -346,6 +346,12 @@ SectionSheet::SectionSheet(startup::Session& s, const SheetUse& use, Chain chain
     refresh();
 }
 
+void SectionSheet::open_in_chain(const std::string& window) {
+    *handover_ = chain_;
+    session_->open_window(window);
+    handover_->reset();  // not taken when the window opened is no sheet
+}
+
 void cell_rule(SectionSheet& w, const std::string& row, int column) {
     xbase::Table* t = shown_table(w);
     SheetState& st = w.state();
@@ -378,10 +384,7 @@ void leave(SectionSheet& w, Way way, bool by_escape) {
     if (u.store_area) store_bound(s, store_use(w, by_escape), w.state().bound);
     s.areas.select(u.area);
     const std::string target = way == Way::next ? u.next : previous_window(w);
-    if (!target.empty()) {
-        w.hand_over();
-        s.open_window(target);
-    }
+    if (!target.empty()) w.open_in_chain(target);
     w.release();
 }
 
@@ -412,11 +415,24 @@ void correct_totals(SectionSheet& w) {
                           "ВНИМАНИЕ !!!! (нажм.кл.)", platform::Icon::stop});
         return;
     }
+    // All four totals or none: a sum that does not fit its field leaves every
+    // total as it was (the review's cells take no typing, so nothing is kept
+    // back for the user to mend).
+    std::vector<std::pair<std::string, Decimal>> totals;
+    std::string too_wide;
     for (auto r = controls.rbegin(); r != controls.rend(); ++r) {
         Decimal total(0, 2);
+        if (!t->has_field(r->total)) continue;
         for (const std::string& p : r->parts) total = total + cell_value(*t, p);
-        set_cell(w, *t, r->total, total);
+        const xbase::FieldDescriptor& d = t->field(r->total);
+        if (!xbase::format_field_number(total, d.width, d.decimals)) too_wide += (too_wide.empty() ? "" : ", ") + r->total;
+        totals.emplace_back(r->total, total);
     }
+    if (!too_wide.empty()) {
+        s.stop(std::string(texts::totals_do_not_fit) + too_wide);
+        return;
+    }
+    for (const auto& [cell, total] : totals) t->replace(cell, total);
     s.ui.message_box({"ОШИБКИ В РАЗДЕЛЕ №" + n + " ИСПРАВЛЕНЫ !!!", "ВНИМАНИЕ !!!! (нажм.кл.) ", platform::Icon::question});
     w.refresh();
 }

@@ -33,8 +33,10 @@ public:
     const Chain& chain() const { return chain_; }
     RowSet rows() const { return row_set(*use_, chain_); }
     SheetState& state() { return *state_; }
-    // The chain the next sheet it opens works in.
-    void hand_over() { *handover_ = chain_; }
+    // Opens the next window of its chain. A sheet that this opens works in
+    // the same chain; the chain is handed over for that one opening only, so
+    // a sheet opened later by any other window starts in the plain chain.
+    void open_in_chain(const std::string& window);
 
 private:
     startup::Session* session_;

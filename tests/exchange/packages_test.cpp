@@ -165,6 +165,7 @@ TEST(Packages, NamesAndRulesFollowTheRecipientAndTheSender) {
         {"/x/OMS_IN/OMS_088_060.ZIP", "OMS_088_060.ZIP"}, {"/x/oms_60_10.zip", std::nullopt},
         {"/x/OMS_60_10.ZIP/", std::nullopt},          {"/x/OMS_6010.ZIP", std::nullopt},
         {"/x/OMS_089_10.ZIP", std::nullopt},          {"/x/OMS_088_10.ZIP.bak", std::nullopt},
+        {"/x/OMS_088_123.ZIP", std::nullopt},         {"/x/OMS_088_A60.ZIP", std::nullopt},
     };
     for (const Case& c : names) EXPECT_EQ(exchange::bare_name(c.path), c.bare) << c.path;
     // Own organisation 08, insurers 60 and 58, another organisation 12.
@@ -243,6 +244,40 @@ TEST(Packages, TheUnloadRefusesWhatHasNoPlaceOrNoName) {
         EXPECT_TRUE(o.last_box().starts_with(c.text)) << c.what << ": " << o.last_box();
         EXPECT_TRUE(fs::is_empty(o.outside)) << c.what;
         EXPECT_FALSE(fs::exists(o.folders.database / "ARX_088_0110.02.2020.zip")) << c.what;
+    }
+}
+
+// A stored path under the installation folder names the folder the disk
+// holds, whatever its letter case; its notices say that folder.
+TEST(Packages, AStoredPathInOtherLetterCaseIsTheFolderOnTheDisk) {
+    {
+        Organisation o;
+        o.choose("C:\\DXV\\BD_OMS\\OUT\\");
+        o.run("vgr_00");
+        EXPECT_EQ(o.last_box(),
+                  " ВЫХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" + (o.folders.database / "out" / "").string() + " ЗАПРЕЩЕНО !!!");
+        o.choose("c:\\Dxv\\Bd_Oms\\Neu\\");  // a folder that is not there keeps the spelling given
+        o.run("vgr_00");
+        EXPECT_EQ(o.last_box(),
+                  " ВЫХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" + (o.folders.database / "Neu" / "").string() + " ЗАПРЕЩЕНО !!!");
+        EXPECT_FALSE(fs::exists(o.folders.database / "ARX_088_0110.02.2020.zip"));
+    }
+    {
+        Organisation o;
+        fs::create_directories(o.folders.root / "otchet");
+        o.choose("C:\\DXV\\OTCHET\\");
+        o.run("vgr_00");
+        EXPECT_EQ(o.box_texts().at(0), " ВЫХОДНЫЕ ДАННЫЕ БУДУТ ПОМЕЩЕНЫ В ПАПКУ:" + (o.folders.root / "otchet" / "").string());
+        EXPECT_TRUE(fs::exists(o.folders.root / "otchet" / "OMS_088_01.ZIP"));
+    }
+    {
+        Organisation o;
+        fs::copy_file(o.package("OMS_088_01.ZIP"), o.folders.database / "INP" / "ARX" / "OMS_088_01.ZIP");
+        o.choose("C:\\DXV\\BD_OMS\\inp\\arx\\OMS_088_01.ZIP");
+        o.run("zagr_01_tfoms");
+        EXPECT_EQ(o.last_box(), " ВХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" +
+                                    (o.folders.database / "INP" / "ARX" / "OMS_088_01.ZIP").string() + " ЗАПРЕЩЕНО !!!");
+        EXPECT_EQ(o.area(4).record_count(), 1u);
     }
 }
 
@@ -435,6 +470,12 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
              return f.outside / "OMS_088_01.ZIP";
          }, "СЛИШКОМ БОЛЬШОЙ ФАЙЛ"},
         {"a name of no form", [](Fund& f) { return f.package("OMS_088_1.ZIP"); }, "НЕТ УПАКОВАННОГО ФАЙЛА ???? ДАННОГО ФОРМАТА"},
+        {"a 15-character name without its 0", [](Fund& f) {
+             Report r;
+             r.lpu = "23";  // the code the name's last two characters would give
+             return f.package("OMS_088_123.ZIP", r);
+         },
+         "НЕТ УПАКОВАННОГО ФАЙЛА ???? ДАННОГО ФОРМАТА"},
         {"an insurer's name", [](Fund& f) { return f.package("OMS_088_060.ZIP"); }, " эти файлы от СМО"},
     };
     for (const Case& c : cases) {

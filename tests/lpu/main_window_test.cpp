@@ -12,11 +12,15 @@
 #include "xbase/text.h"
 #include "startup/test_installation.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <tuple>
 
 using namespace startup;
 
@@ -184,6 +188,32 @@ TEST(MainWindow, ThePrintsShowTheOrganisationAndItsCells) {
     EXPECT_TRUE(o.session->report_to_pdf("forma_lpu_03", o.s / "s3.pdf"));
 }
 
+// The printed sections 2 and 3 mark "Х" where the sheets do: the unit and
+// columns 4-7 of the two group rows, and every cell of row 17 or 28, which
+// is printed in its place.
+TEST(MainWindow, ThePrintedSections2And3MarkTheirSixteenCrossedCells) {
+    Office o("pr_zor_eve", {2020, 2, 10});
+    o.press("raschet");
+    for (auto [layout, row, before, after] :
+         {std::tuple{"forma_lpu_02_146W", "17", "16", "18"}, {"forma_lpu_02_146", "17", "16", "18"},
+          {"forma_lpu_03_W", "28", "27", "29"}, {"forma_lpu_03", "28", "27", "29"}}) {
+        o.ui.clear();
+        o.session->preview_report(layout);
+        ASSERT_EQ(o.ui.report_texts().size(), 1u) << layout;
+        const std::string text = o.ui.report_texts()[0];
+        std::size_t crosses = 0;  // cells that hold the mark alone, each a line of the text
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) crosses += line == "Х";
+        EXPECT_EQ(crosses, 16u) << layout << "\n" << text;
+        const auto row_at = text.find(std::string("\n") + row + "\n");
+        ASSERT_NE(row_at, std::string::npos) << layout << "\n" << text;
+        EXPECT_LT(text.find(std::string("\n") + before), row_at) << layout;
+        EXPECT_GT(text.find(std::string("\n") + after + "\n"), row_at) << layout;
+        EXPECT_EQ(text.substr(row_at, text.find("\n", text.find("УЕТ,единиц", row_at)) - row_at),
+                  std::string("\n") + row + "\nУЕТ,единиц") << layout;
+    }
+}
+
 TEST(MainWindow, TheFreePeriodWindowTakesTheTypedPeriod) {
     Office o("pr_zor_eve_k", {2026, 12, 21});
     o.type("god0", "2011");
@@ -226,6 +256,25 @@ TEST(MainWindow, TheArchiveCorrectionWindowHasItsOwnRules) {
     september.press("unload");
     EXPECT_EQ(september.ui.boxes().at(september.ui.boxes().size() - 2).text,
               "ВНАЧАЛЕ УБЕДИТЕСЬ В ПРАВИЛЬНОСТИ ДАННЫХ,НАЖМИТЕ КЛ. 'РАСЧЕТ' С ЭКРАНА ");
+}
+
+TEST(MainWindow, EachPeriodBoxHasItsOwnLabelBeforeIt) {
+    for (auto [program, today] : {std::pair{"pr_zor_eve", xbase::Date{2020, 2, 10}}, {"pr_zor_eve_k", {2026, 12, 21}},
+                                  {"pr_zor_eve_kor", {2012, 10, 5}}}) {
+        Office o(program, today);
+        for (auto [caption, box] : {std::pair{"Год:", "god0"}, {"Квартал:", "kvart0"}, {"Месяц:", "mes0"},
+                                    {"Название месяца:", "mes_2008"}}) {
+            const QLabel* label = nullptr;
+            for (const QLabel* l : o.main().findChildren<QLabel*>())
+                if (l->text() == QString::fromUtf8(caption)) label = l;
+            ASSERT_TRUE(label) << program << " " << caption;
+            const QRect b = o.main().box(box)->geometry();
+            EXPECT_EQ(label->geometry().top(), b.top()) << caption;
+            EXPECT_LT(label->geometry().right(), b.left()) << caption;
+            EXPECT_GT(label->geometry().right(), b.left() - 15) << caption;
+            EXPECT_GE(label->geometry().width(), label->sizeHint().width()) << caption;
+        }
+    }
 }
 
 TEST(MainWindow, AMonthNameFollowsTheBoxes) {

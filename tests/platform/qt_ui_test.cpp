@@ -4,6 +4,10 @@
 #include "xbase/scratch.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -83,4 +87,95 @@ TEST(QtUi, TheEventLoopCanBeEnteredAgainAndModalWindowsWaitForTheirClose) {
     EXPECT_EQ(windows.open("KONTR_LPU0"), nullptr);
     EXPECT_TRUE(closed_before_return);
     EXPECT_TRUE(windows.open_windows().empty());
+}
+
+namespace {
+
+// A window of the registry with one button, counting its clicks.
+Window* window_with_button(WindowRegistry& windows, const char* name, bool modal, int& clicks) {
+    WindowOptions o;
+    o.modal = modal;
+    auto* w = new Window(name, o, windows);
+    auto* b = new QPushButton("РАСЧЕТ", w);
+    b->setObjectName("button");
+    b->setGeometry(10, 10, 120, 30);
+    QObject::connect(b, &QPushButton::clicked, [&clicks] { ++clicks; });
+    w->resize(300, 200);
+    return w;
+}
+
+// A click as the window system delivers it, so that Qt decides whether the
+// window may take it.
+void click(Window& w) {
+    auto* b = w.findChild<QPushButton*>("button");
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, b->mapTo(&w, b->rect().center()));
+}
+
+}  // namespace
+
+TEST(QtUi, AModalWindowKeepsEveryOtherWindowFromTakingAClick) {
+    QtUi ui;
+    WindowRegistry windows(ui);
+    int main_clicks = 0, modal_clicks = 0;
+    windows.add("zor_eve", [&] { return window_with_button(windows, "zor_eve", false, main_clicks); });
+    windows.add("form_lpu_02lpu_ww5", [&] { return window_with_button(windows, "form_lpu_02lpu_ww5", true, modal_clicks); });
+    Window* main = windows.open("zor_eve");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    click(*main);
+    ASSERT_EQ(main_clicks, 1);
+    QTimer::singleShot(100, [&] {
+        Window* modal = windows.open_windows("form_lpu_02lpu_ww5").at(0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(modal));
+        click(*main);
+        click(*modal);
+        EXPECT_EQ(main_clicks, 1);  // the main window waits beneath
+        EXPECT_EQ(modal_clicks, 1);
+        modal->release();
+    });
+    EXPECT_EQ(windows.open("form_lpu_02lpu_ww5"), nullptr);
+    click(*main);
+    EXPECT_EQ(main_clicks, 2);
+    main->release();
+}
+
+TEST(QtUi, TheStatusWindowGoesAsSoonAsTheRunWaitsForThePerson) {
+    const QString text = QString::fromUtf8("Индексация файла fx14_1 ----> 80%");
+    auto status_shown = [&text] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<QLabel*>(w); l && l->isVisible() && l->text() == text) {
+                EXPECT_FALSE(l->windowFlags() & Qt::WindowStaysOnTopHint);
+                return true;
+            }
+        return false;
+    };
+    QtUi ui;
+    WindowRegistry windows(ui);
+    int clicks = 0;
+    windows.add("zor_eve", [&] { return window_with_button(windows, "zor_eve", false, clicks); });
+
+    ui.msg(text.toStdString());
+    EXPECT_TRUE(status_shown());
+    ui.message_box({"ВВЕДЕНО", "", Icon::question, Buttons::ok, false, 500});
+    EXPECT_FALSE(status_shown());
+
+    ui.msg(text.toStdString());
+    Window* main = windows.open("zor_eve");
+    EXPECT_FALSE(status_shown());
+
+    ui.msg(text.toStdString());
+    bool shown_while_waiting = true;
+    QTimer::singleShot(50, [&] {
+        shown_while_waiting = status_shown();
+        ui.end_event_loop();
+    });
+    ui.run_event_loop();
+    EXPECT_FALSE(shown_while_waiting);
+    main->release();
+}
+
+TEST(QtUi, QtsOwnDialogsAndButtonsSpeakRussian) {
+    QtUi ui;
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "Отмена");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text().toStdString(), "Открыть");
 }

@@ -72,6 +72,45 @@ TEST(Report, LongReportsRunOverPagesWithTheirFooters) {
     EXPECT_NE(text.find("Организация 149"), std::string::npos);
 }
 
+// Rows of several lines in a narrow column: no row is split between two
+// pages, the heading opens every page, and no word is broken.
+TEST(Report, ATableRowStaysOnOnePageUnderItsRepeatedHeading) {
+    Fixture f;
+    fs::copy_file(fs::path(LAYOUTS_DIR) / "wrapped_list.layout", f.s / "wrapped_list.layout");
+    for (int i = 100; i < 160; ++i) {
+        const std::string n = std::to_string(i);
+        f.add(n.substr(1), "Н" + n + " аа бб вв гг дд ее жж зз ии кк К" + n, i);
+    }
+    f.add("99", "Сверхдлинноенаименование", 0);
+    ASSERT_TRUE(f.session.report_to_pdf("wrapped_list", f.s / "wrapped.pdf"));
+    const std::string text = pdf_text(f.s / "wrapped.pdf");
+    std::vector<std::string> pages;
+    for (std::size_t at = 0, next; at < text.size(); at = next + 1) {
+        next = text.find('\f', at);
+        if (next == std::string::npos) next = text.size();
+        pages.push_back(text.substr(at, next - at));
+    }
+    ASSERT_GT(pages.size(), 2u);
+    auto page_of = [&](const std::string& word) {
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            if (pages[p].find(word) != std::string::npos) return int(p);
+        return -1;
+    };
+    auto count = [&](const std::string& word) {
+        int n = 0;
+        for (std::size_t at = 0; (at = text.find(word, at)) != std::string::npos; at += word.size()) ++n;
+        return n;
+    };
+    for (int i = 100; i < 160; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(count("Н" + n), 1) << n;  // printed once, on one page
+        EXPECT_EQ(page_of("Н" + n), page_of("К" + n)) << "row " << n << " split across pages";
+    }
+    for (const std::string& p : pages)
+        if (p.find("Н1") != std::string::npos) EXPECT_NE(p.find("Название"), std::string::npos) << p;
+    EXPECT_NE(text.find("Сверхдлинноенаименование"), std::string::npos) << text;
+}
+
 TEST(Report, PreviewGoesToTheScreenAndBadLayoutsGiveAStopBox) {
     Fixture f;
     f.add("01", "ЦРБ", 100);

@@ -79,6 +79,30 @@ TEST(ErrorList, TheGridListsTheTableInAppendOrderAndLeavesItsRecord) {
 }
 
 // The list may stay open while a control run empties and refills the table.
+// Every column shows its texts whole: the message column wraps a control's
+// text over its lines, the others are as wide as their header and values.
+TEST(ErrorList, TheColumnsShowTheirTextsWhole) {
+    ErrorDesk d;
+    const std::string longest = std::string("Стр.21.8+26.8= ") + "      12345.67" + " не <> стр.08.3-09.3 = " +
+                                "   99999999.99" + " разн.= " + "  -99987654.32" + " Стр.10.8+15.8+20.8 = " + "    1.00";
+    d.add_error(longest, 1234567, 9999999999);
+    d.add_error(failure, 12345, 12000);
+    platform::Form& f = d.open();
+    QTableWidget& g = d.grid(f);
+    const QFontMetrics fm = g.fontMetrics();
+    for (int r = 0; r < g.rowCount(); ++r) {
+        const QString text = g.item(r, 1)->text();
+        const QRect needed = fm.boundingRect(QRect(0, 0, g.columnWidth(1) - 6, 10000), Qt::TextWordWrap, text);
+        EXPECT_LE(needed.height(), g.rowHeight(r)) << r;
+        EXPECT_GT(g.columnWidth(1), fm.horizontalAdvance(text) / 3) << "the message is to take few lines";
+        for (int c = 2; c < g.columnCount(); ++c) {
+            EXPECT_GE(g.columnWidth(c), fm.horizontalAdvance(g.item(r, c)->text())) << r << " " << c;
+            EXPECT_GE(g.columnWidth(c), fm.horizontalAdvance(g.horizontalHeaderItem(c)->text())) << c;
+        }
+    }
+    EXPECT_GT(g.rowHeight(0), g.rowHeight(1));  // the longer text takes another line
+}
+
 TEST(ErrorList, TheGridFollowsTheTableOnEveryRefresh) {
     ErrorDesk d;
     d.add_error("первая");

@@ -4,6 +4,7 @@
 #include "platform/window.h"
 
 #include <QCloseEvent>
+#include <QScrollArea>
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(Section1Screen, EachUseOpensWithItsRowsButtonsAndHeader) {
         {"form_lpu_01lpu_146a", {"02"}, {" № 1"}, true, false, true},
         {"form_lpu_01lpu_146aa", {"02"}, {"АРХИВ РАЗД.№2 ", "АРХИВ РАЗД.№3 ", "ПРОСМОТР ОШИБОК", "Авар.выход", " № 1"}, true,
          false, false},
-        {"form_lpu_01_146a", {"02", "05", "08", "09"}, {}, true, false, true},
+        {"form_lpu_01_146a", Strings(std::begin(amount_rows), std::end(amount_rows)), {}, true, false, true},
     };
     Edition e("pr_oms_foms");
     e.app().naim0 = "Организация";
@@ -88,6 +89,36 @@ TEST(Section1Screen, Row02FollowsRows03And04WhenTheirBoxesAreTouched) {
     w->box("str_06_3")->setFocus();  // box 04 left
     EXPECT_EQ(e.area(1).number("str_02_3"), xbase::Decimal(15000, 2));
     EXPECT_EQ(w->box("str_02_3")->text().toStdString(), "150.00");
+}
+
+// What is typed into a number box replaces the value it shows, whether the
+// box was entered by a click (as the window system delivers it) or by Tab.
+TEST(Section1Screen, ANumberBoxEnteredByAClickOrTabTakesTheTypedValue) {
+    Entry e;
+    e.set(1, {{"str_01a_3", 1234}});
+    Section1Screen* w = e.open("form_lpu_01-1_146");
+    QLineEdit* box = w->box("str_01_3");
+    w->scroll_area()->ensureWidgetVisible(box);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, box->mapTo(w, QPoint(10, box->height() / 2)));
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, "1000.50");
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(e.area(1).number("str_01_3"), xbase::Decimal(100050, 2));
+    QLineEdit* next = w->box("str_01a_3");
+    ASSERT_TRUE(next->hasFocus());
+    QTest::keyClicks(next, "7");
+    QTest::keyClick(next, Qt::Key_Return);
+    EXPECT_EQ(e.area(1).number("str_01a_3"), xbase::Decimal(700, 2));
+    EXPECT_TRUE(e.ui.boxes().empty()) << e.last_box();
+}
+
+TEST(Section1Screen, TheVersionBoxShowsAtMost20Characters) {
+    Entry e;
+    ASSERT_GT(e.area(1).field("ver").width, 20);
+    e.area(1).replace("ver", "V-1.3.7-1 от 06.03.2013");
+    Section1Screen* w = e.open("form_lpu_01-1_146");
+    EXPECT_EQ(w->box("ver")->text().toStdString(), "V-1.3.7-1 от 06.03.2");
+    EXPECT_EQ(w->box("ver")->maxLength(), 20);
 }
 
 TEST(Section1Screen, AStoredRow02IsStoredAgainUntouched) {
@@ -297,7 +328,18 @@ TEST(Section1Screen, AnInsurersArchivedReportIsShownAndStoresNothing) {
     ASSERT_EQ(open.size(), 1u);
     auto* w = static_cast<Section1Screen*>(open[0]);
     EXPECT_EQ(w->box("str_01_3")->text().toStdString(), "42.00");
+    // No box takes typing, and touching row 03 computes nothing.
+    for (QLineEdit* box : w->findChildren<QLineEdit*>()) EXPECT_TRUE(box->isReadOnly()) << box->objectName().toStdString();
+    f.area(11).replace("str_03_3", xbase::Decimal(100, 2));
+    f.ui.clear();
+    Edition::type(*w, "str_01_3", "5");
+    Edition::type(*w, "str_03_3", "7");
+    EXPECT_EQ(w->box("str_01_3")->text().toStdString(), "42.00");
+    EXPECT_EQ(f.area(11).number("str_01_3"), xbase::Decimal(4200, 2));
+    EXPECT_EQ(f.area(11).number("str_02_3"), xbase::Decimal());
+    EXPECT_TRUE(f.ui.boxes().empty());
     f.area(11).replace("str_01_3", xbase::Decimal());  // so that the report passes
+    f.area(11).replace("str_03_3", xbase::Decimal());
     f.ui.clear();
     Edition::escape(*w);
     EXPECT_TRUE(f.ui.boxes().empty());

@@ -332,6 +332,64 @@ TEST(SectionSheet, TheRegionTotalsReviewChainReturnsToItsOwnScreen) {
     EXPECT_EQ(f.area(17).record(1).text("lpu_cod"), "WW");
 }
 
+// A correction whose sum does not fit writes none of the totals, says which
+// cells, and does not keep the user on the sheet.
+TEST(SectionSheet, ACorrectionWhoseSumDoesNotFitWritesNoTotal) {
+    const std::int64_t nine_trillion = 900000000000000;  // 9 000 000 000 000.00
+    struct Case {
+        const char* sheet;
+        int area, store;
+        std::vector<std::pair<const char*, std::int64_t>> cells;
+        const char* too_wide;
+        const char* fitting_total;
+    } cases[] = {
+        {"form_lpu_02lpu_ww5", 12, 15,
+         {{"str_11_8", nine_trillion}, {"str_12_8", nine_trillion}, {"str_16_9", 500}}, "str_10_8", "str_15_9"},
+        {"form_lpu_03lpu_w5", 13, 17,
+         {{"str_22_9", nine_trillion}, {"str_22b_9", nine_trillion}, {"str_27_8", 500}}, "str_21_9", "str_26_8"},
+    };
+    for (const Case& c : cases) {
+        Fund f;
+        for (int n : {11, 12, 13}) f.report(n, "WW");
+        for (auto [cell, value] : c.cells) f.area(c.area).replace(cell, cents(value));
+        f.ui.when_modal(c.sheet, [&](platform::Window& window) {
+            auto& w = static_cast<SectionSheet&>(window);
+            f.ui.clear();
+            for (platform::Answer a : {platform::Answer::ok, platform::Answer::ok, platform::Answer::yes}) f.ui.answer_next(a);
+            Edition::press(w, "Исправл.Ошибок");
+            const std::string ask = "ВНИМАНИЕ !!! БУДЕТЕ ИСПРАВЛЯТЬ ОШИБКИ В РАЗДЕЛЕ №";
+            ASSERT_GE(f.ui.boxes().size(), 2u);
+            EXPECT_TRUE(f.box_texts()[f.box_texts().size() - 2].starts_with(ask)) << c.sheet;
+            EXPECT_EQ(f.last_box(), std::string("ИТОГИ НЕ ИСПРАВЛЕНЫ, СУММЫ НЕ ПОМЕЩАЮТСЯ В ПОЛЯ: ") + c.too_wide) << c.sheet;
+            EXPECT_EQ(f.ui.boxes().back().icon, platform::Icon::stop);
+            EXPECT_TRUE(f.area(c.area).number(c.too_wide).is_zero()) << c.sheet;
+            EXPECT_TRUE(f.area(c.area).number(c.fitting_total).is_zero()) << c.sheet;  // none written
+            Edition::escape(w);
+            EXPECT_TRUE(w.is_closed()) << c.sheet;
+        });
+        f.session->windows.open(c.sheet);
+        EXPECT_FALSE(f.is_open(c.sheet)) << c.sheet;
+        EXPECT_EQ(f.area(c.store).record_count(), 1u) << c.sheet;
+        for (const std::string& t : f.box_texts()) EXPECT_FALSE(t.ends_with("ИСПРАВЛЕНЫ !!!")) << t;
+    }
+}
+
+// The chain a region total's sheets handed over ends with them: an
+// organisation's review opened afterwards leads back to its own screen.
+TEST(SectionSheet, AnOrganisationsReviewAfterTheRegionTotalsReturnsToTheOrganisation) {
+    Fund f;
+    for (int n : {11, 12, 13}) f.report(n, "WW");
+    f.ui.when_modal("form_lpu_02SMO_W5", [&](platform::Window& w) { Edition::escape(static_cast<platform::Form&>(w)); });
+    f.session->windows.open("form_lpu_02SMO_W5");
+    ASSERT_EQ(f.ui.opened().back(), "form_lpu_01smo_146");
+    f.session->windows.open_windows("form_lpu_01smo_146").at(0)->release();
+
+    f.ui.when_modal("form_lpu_02lpu_ww5", [&](platform::Window& w) { Edition::escape(static_cast<platform::Form&>(w)); });
+    Edition::press(*f.open("form_lpu_01lpu_146"), " >>>>> Лист");
+    EXPECT_EQ(f.ui.opened().back(), "form_lpu_01lpu_146");
+    EXPECT_FALSE(f.is_open("form_lpu_01smo_146"));
+}
+
 TEST(SectionSheet, TheFundsViewsShowOnlyAndLeadTheirWays) {
     struct Case {
         const char* sheet;
