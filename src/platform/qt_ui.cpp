@@ -64,6 +64,9 @@ Answer QtUi::message_box(const MessageBox& b) {
         if (!def) def = box.button(QMessageBox::Ok);
         QTimer::singleShot(b.timeout_ms, &box, [def] { def->click(); });
     }
+    // A line as the box waits and one with its answer, so that a run held
+    // by a box reads as such in the trace.
+    trace_.line("box", {icon_name(b.icon), b.title, b.text, std::to_string(b.timeout_ms), "shown"});
     int r = box.exec();
     Answer a = b.buttons == Buttons::ok ? Answer::ok : r == QMessageBox::Yes ? Answer::yes : Answer::no;
     trace_.line("box", {icon_name(b.icon), b.title, b.text, std::to_string(b.timeout_ms), answer_name(a)});
@@ -90,6 +93,7 @@ void QtUi::msg(const std::string& text) {
 
 std::optional<std::filesystem::path> QtUi::choose_file(const FileDialog& d) {
     end_status();
+    trace_.line("dialog", {"file", "opened"});
     QString f = QFileDialog::getOpenFileName(nullptr, q(d.title), q(d.start.string()), q(d.filter));
     trace_.line("dialog", {"file", f.isEmpty() ? "cancel" : f.toStdString()});
     if (f.isEmpty()) return std::nullopt;
@@ -98,6 +102,7 @@ std::optional<std::filesystem::path> QtUi::choose_file(const FileDialog& d) {
 
 std::optional<std::filesystem::path> QtUi::choose_folder(const FolderDialog& d) {
     end_status();
+    trace_.line("dialog", {"folder", "opened"});
     QString f = QFileDialog::getExistingDirectory(nullptr, q(d.title), q(d.start.string()));
     trace_.line("dialog", {"folder", f.isEmpty() ? "cancel" : f.toStdString()});
     if (f.isEmpty()) return std::nullopt;
@@ -159,6 +164,7 @@ bool QtUi::print(const Report& r) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(r.orientation);
     QPrintDialog dialog(&printer);
+    trace_.line("dialog", {"printer", "opened"});
     const bool chosen = dialog.exec() == QDialog::Accepted;
     trace_.line("dialog", {"printer", chosen ? printer.printerName().toStdString() : "cancel"});
     if (chosen) r.paint(printer);

@@ -44,7 +44,12 @@ TEST(QtUi, BoxesCloseThemselvesAfterTheirTimeOutAndTheTraceRecordsARun) {
     qputenv("OMS_UI_TRACE", QByteArray::fromStdString((s / "trace.txt").string()));
     QtUi ui;
     qunsetenv("OMS_UI_TRACE");
+    // While a box waits, its line is in the trace already.
+    std::vector<std::vector<std::string>> while_waiting;
+    QTimer::singleShot(100, [&] { while_waiting = trace_lines(s / "trace.txt"); });
     EXPECT_EQ(ui.message_box({"ВВЕДЕНО", "", Icon::information, Buttons::ok, false, 500}), Answer::ok);
+    ASSERT_EQ(while_waiting.size(), 1u);
+    EXPECT_EQ(while_waiting[0], (std::vector<std::string>{while_waiting[0][0], "box", "information", "", "ВВЕДЕНО", "500", "shown"}));
     EXPECT_EQ(ui.message_box({"Удалить?\tда", "ВНИМАНИЕ", Icon::question, Buttons::yes_no, true, 1000}), Answer::no);
     EXPECT_EQ(ui.message_box({"Продолжить?", "ВНИМАНИЕ", Icon::question, Buttons::yes_no, false, 500}), Answer::yes);
     ui.msg("Индексация файла  ----> 20%");
@@ -56,13 +61,15 @@ TEST(QtUi, BoxesCloseThemselvesAfterTheirTimeOutAndTheTraceRecordsARun) {
     windows.open("c:\\dxv\\pr_oms\\form_lpu_ohib")->release();
 
     auto lines = trace_lines(s / "trace.txt");
-    ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], (std::vector<std::string>{lines[0][0], "box", "information", "", "ВВЕДЕНО", "500", "ok"}));
-    EXPECT_EQ(lines[1], (std::vector<std::string>{lines[1][0], "box", "question", "ВНИМАНИЕ", "Удалить?\\tда", "1000", "no"}));
-    EXPECT_EQ(lines[3], (std::vector<std::string>{lines[3][0], "msg", "Индексация файла  ----> 20%"}));
-    EXPECT_EQ(lines[4], (std::vector<std::string>{lines[4][0], "dialog", "folder", "cancel"}));
-    EXPECT_EQ(lines[5], (std::vector<std::string>{lines[5][0], "open", "form_lpu_ohib"}));
-    EXPECT_EQ(lines[6], (std::vector<std::string>{lines[6][0], "close", "form_lpu_ohib"}));
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[1], (std::vector<std::string>{lines[1][0], "box", "information", "", "ВВЕДЕНО", "500", "ok"}));
+    EXPECT_EQ(lines[2], (std::vector<std::string>{lines[2][0], "box", "question", "ВНИМАНИЕ", "Удалить?\\tда", "1000", "shown"}));
+    EXPECT_EQ(lines[3], (std::vector<std::string>{lines[3][0], "box", "question", "ВНИМАНИЕ", "Удалить?\\tда", "1000", "no"}));
+    EXPECT_EQ(lines[6], (std::vector<std::string>{lines[6][0], "msg", "Индексация файла  ----> 20%"}));
+    EXPECT_EQ(lines[7], (std::vector<std::string>{lines[7][0], "dialog", "folder", "opened"}));
+    EXPECT_EQ(lines[8], (std::vector<std::string>{lines[8][0], "dialog", "folder", "cancel"}));
+    EXPECT_EQ(lines[9], (std::vector<std::string>{lines[9][0], "open", "form_lpu_ohib"}));
+    EXPECT_EQ(lines[10], (std::vector<std::string>{lines[10][0], "close", "form_lpu_ohib"}));
     EXPECT_EQ(lines[0][0].size(), 23u);  // 2026-12-21T10:00:00.000
 }
 
