@@ -1,5 +1,5 @@
 #pragma once
-#include "ui.h"
+#include "platform/ui.h"
 
 #include <deque>
 #include <functional>

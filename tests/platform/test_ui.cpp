@@ -1,9 +1,9 @@
 #include "test_ui.h"
 
-#include "report.h"
-#include "ui_names.h"
-#include "window.h"
-#include "window_registry.h"
+#include "platform/report.h"
+#include "platform/ui_names.h"
+#include "platform/window.h"
+#include "platform/window_registry.h"
 
 #include <QPointer>
 
