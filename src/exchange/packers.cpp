@@ -64,8 +64,10 @@ std::optional<std::string> package_name(const Session& s, const Profile& p) {
     return std::nullopt;
 }
 
-// The members: the tables' files as the disk holds them.
+// The members: the tables' files as the disk holds them, every open table
+// committed first.
 std::optional<std::vector<Member>> members_of(Session& s, std::initializer_list<int> areas) {
+    s.areas.commit_all();
     std::vector<Member> members;
     for (int area : areas) {
         xbase::Table& t = *s.areas.table(area);

@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "field_text.h"
+#include "guard.h"
 #include "session.h"
 #include "texts.h"
 
@@ -117,9 +118,9 @@ Form::Form(FormSpec descriptor, Session& session)
         if (auto* v = std::get_if<VariableBinding>(&b.binding); v && v->width > 0) e->setMaxLength(v->width);
         if (!b.read_only)
             connect(e, &QLineEdit::editingFinished, this, [this, &b, e] {
-                if (e->isModified()) store(b, e);  // a box left untouched keeps what it shows
+                if (e->isModified()) run([&] { store(b, e); });  // a box left untouched keeps what it shows
             });
-        if (b.on_enter) connect(e, &QLineEdit::returnPressed, this, [this, &b] { b.on_enter(*this); });
+        if (b.on_enter) connect(e, &QLineEdit::returnPressed, this, [this, &b] { run([&] { b.on_enter(*this); }); });
         if (b.on_touch || b.select_on_entry) {
             e->installEventFilter(this);
             watched_[e] = &b;
@@ -133,7 +134,7 @@ Form::Form(FormSpec descriptor, Session& session)
         p->setToolTip(q(b.tooltip));
         p->setAutoDefault(false);
         connect(p, &QPushButton::clicked, this, [this, &b] {
-            if (b.on_click) b.on_click(*this);
+            if (b.on_click) run([&] { b.on_click(*this); });
         });
         buttons_[b.name] = p;
     }
@@ -150,13 +151,15 @@ Form::Form(FormSpec descriptor, Session& session)
             group->addButton(r, int(i));
         }
         connect(group, &QButtonGroup::idClicked, this, [this, &g](int id) {
-            if (g.on_choose) g.on_choose(*this, id);
+            if (g.on_choose) run([&] { g.on_choose(*this, id); });
         });
         groups_[g.name] = group;
     }
     for (const GridSpec& g : spec_.grids) grids_[g.name] = make_grid(g, this);
     refresh();
 }
+
+bool Form::run(const std::function<void()>& handler) { return guarded(session_->ui, handler); }
 
 QLineEdit* Form::box(std::string_view name) const {
     auto it = boxes_.find(name);
@@ -260,8 +263,10 @@ void Form::store_focused_box() {
 void Form::keyPressEvent(QKeyEvent* e) {
     auto it = spec_.keys.find(e->key());
     if (it != spec_.keys.end()) {
-        store_focused_box();
-        it->second(*this);
+        run([&] {
+            store_focused_box();
+            it->second(*this);
+        });
         return;
     }
     Window::keyPressEvent(e);
@@ -269,7 +274,7 @@ void Form::keyPressEvent(QKeyEvent* e) {
 
 void Form::changeEvent(QEvent* e) {
     Window::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && spec_.on_focus_change) spec_.on_focus_change(*this);
+    if (e->type() == QEvent::ActivationChange && spec_.on_focus_change) run([&] { spec_.on_focus_change(*this); });
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* e) {
@@ -278,10 +283,12 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
         const BoxSpec& b = *it->second;
         // A box being left writes first, so that its handler sees the value.
         QLineEdit* edit = boxes_.at(b.name);
-        if (e->type() == QEvent::FocusOut && edit->isModified() && !b.read_only) store(b, edit);
-        if (b.on_touch &&
-            (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress))
-            b.on_touch(*this);
+        run([&] {
+            if (e->type() == QEvent::FocusOut && edit->isModified() && !b.read_only) store(b, edit);
+            if (b.on_touch &&
+                (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress))
+                b.on_touch(*this);
+        });
         if (b.select_on_entry && e->type() == QEvent::FocusIn) {
             QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
         }
@@ -289,8 +296,15 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
     return Window::eventFilter(watched, e);
 }
 
+// What the boxes wrote is committed as the window goes, so that nothing typed
+// waits for another window to move the record.
 void Form::closing() {
-    if (spec_.on_close) spec_.on_close(*this);
+    run([&] {
+        for (const BoxSpec& b : spec_.boxes)
+            if (auto* f = std::get_if<FieldBinding>(&b.binding))
+                if (xbase::Table* t = session_->areas.find(f->alias)) t->commit();
+    });
+    if (spec_.on_close) run([&] { spec_.on_close(*this); });
 }
 
 }  // namespace platform

@@ -53,6 +53,7 @@ struct Report {
                 t->replace("data_ras", std::optional<xbase::Date>(xbase::Date{2020, 3, 1}));
                 t->replace(db::section_layout(form, n).cells().front().name, xbase::Decimal(4200, 2));
                 if (tweak) tweak(n, *t);
+                t->close();
             }
             m.push_back({name, bytes_of(dir / name)});
         }
