@@ -398,7 +398,7 @@ Table::Pending Table::pending_from_here(std::uint32_t record, bool appended) con
     p.record = record;
     p.appended = appended;
     if (!appended) p.old_bytes.assign(record_bytes(record), header_.record_length);
-    p.old_header.assign(header_.raw.begin(), header_.raw.begin() + 32);
+    std::copy_n(header_.raw.begin(), p.old_header.size(), p.old_header.begin());
     p.was_touched = touched_;
     return p;
 }
@@ -463,7 +463,7 @@ void Table::commit() {
             if (old_key == key) continue;
             i.entries.erase(old_key, n);
         }
-        i.entries.insert({std::move(key), n});
+        i.entries.insert(key, n);
         ++i.version;
         i.dirty = true;
     }
@@ -479,7 +479,7 @@ void Table::discard() {
 // The records appended in memory from `first` on go to the file in one
 // write with the end mark, then the header. When either fails the file gets
 // its old length, end mark and header back; the memory is the caller's.
-void Table::write_appended(std::uint32_t first, const std::vector<std::uint8_t>& old_header) {
+void Table::write_appended(std::uint32_t first, const std::array<std::uint8_t, 32>& old_header) {
     const std::uint64_t at = offset_of(first), old_size = file_size_;
     const std::size_t bytes = std::size_t(header_.record_count - first + 1) * header_.record_length;
     write_scratch_.assign(record_bytes(first), bytes);
@@ -601,7 +601,8 @@ void Table::remove_last_record(std::uint32_t record) {
     if (record == 0 || record != header_.record_count || record <= mapped_count_)
         throw Error(error_text("record " + std::to_string(record) + " is not the last one appended"));
     const std::uint64_t at = offset_of(record), old_size = file_size_;
-    const std::vector<std::uint8_t> old_header(header_.raw.begin(), header_.raw.begin() + 32);
+    std::array<std::uint8_t, 32> old_header;
+    std::copy_n(header_.raw.begin(), old_header.size(), old_header.begin());
     const std::string old_bytes(record_bytes(record), header_.record_length);
     --header_.record_count;
     try {
@@ -746,10 +747,7 @@ void Table::build(Index& index) {
             return c < 0 || (c == 0 && a < b);
         });
     }
-    std::vector<IndexEntry> entries(n);
-    for (std::uint32_t i = 0; i < n; ++i)
-        entries[i] = {std::string(keys.data() + std::size_t(order[i]) * w, w), order[i] + 1};
-    index.entries.assign_sorted(std::move(entries));
+    index.entries.assign_sorted(w, keys.data(), order);
     ++index.version;
 }
 
@@ -922,7 +920,7 @@ void Table::append_from(const Table& source, const std::function<bool(const Reco
         throw;
     }
     for (Index& i : indexes_) {
-        for (std::uint32_t n = first; n <= header_.record_count; ++n) i.entries.insert({record_key(i, n), n});
+        for (std::uint32_t n = first; n <= header_.record_count; ++n) i.entries.insert(record_key(i, n), n);
         ++i.version;
         i.dirty = true;
     }

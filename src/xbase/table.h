@@ -194,7 +194,7 @@ private:
         std::uint32_t record = 0;
         bool appended = false;
         std::string old_bytes;  // the record before its first change (an update)
-        std::vector<std::uint8_t> old_header;  // the first 32 bytes
+        std::array<std::uint8_t, 32> old_header;  // its first 32 bytes
         bool was_touched = false;
     };
 
@@ -216,7 +216,7 @@ private:
     Pending pending_from_here(std::uint32_t record, bool appended) const;
     void begin_change();
     void roll_back(const Pending& p);
-    void write_appended(std::uint32_t first, const std::vector<std::uint8_t>& old_header);
+    void write_appended(std::uint32_t first, const std::array<std::uint8_t, 32>& old_header);
     void write(std::uint64_t offset, const void* bytes, std::size_t n);
     void write_header();
     void touch();
