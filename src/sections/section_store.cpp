@@ -86,6 +86,7 @@ std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, cons
     const bool found = store.seek(key);
     Stored done{u.store_area, store.contents_id(), 0, found, {}};
     if (found) done.old_bytes.assign(store.record().bytes(), store.header().record_length);
+    std::copy_n(store.header().raw.begin(), done.old_header.size(), done.old_header.begin());
     // The record's changes reach the file in one commit; a value refused on
     // the way, or a commit that fails, leaves the store as it was.
     try {
@@ -120,7 +121,7 @@ void put_back(startup::Session& s, const Stored& done) {
         store->go_to(done.record);
         store->replace_record(done.old_bytes);
     } else {
-        store->remove_last_record(done.record);
+        store->remove_last_record(done.record, done.old_header);
     }
     store->flush();
 }

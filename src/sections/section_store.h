@@ -1,6 +1,7 @@
 #pragma once
 #include "startup/session.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,6 +53,7 @@ struct Stored {
     std::uint32_t record = 0;
     bool updated = false;
     std::string old_bytes;
+    std::array<std::uint8_t, 32> old_header{};  // before an append
 };
 
 // Writes the shown section into the store, all or nothing, and shows no

@@ -594,7 +594,7 @@ void Table::replace_record(std::string_view bytes) {
     std::memcpy(record_bytes(recno_), bytes.data(), bytes.size());
 }
 
-void Table::remove_last_record(std::uint32_t record) {
+void Table::remove_last_record(std::uint32_t record, const std::array<std::uint8_t, 32>& header_before) {
     require_writable("remove a record");
     if (pending_ && pending_->appended && pending_->record == record) return discard();
     commit();
@@ -604,9 +604,13 @@ void Table::remove_last_record(std::uint32_t record) {
     std::array<std::uint8_t, 32> old_header;
     std::copy_n(header_.raw.begin(), old_header.size(), old_header.begin());
     const std::string old_bytes(record_bytes(record), header_.record_length);
+    const bool was_touched = touched_;
+    std::copy(header_before.begin(), header_before.end(), header_.raw.begin());
     --header_.record_count;
+    // The date it had: the next change stamps today's again.
+    touched_ = false;
     try {
-        write_header();
+        write(0, header_.raw.data(), header_before.size());
         write(at, &end_of_file, 1);
         file_.truncate(at + 1);
     } catch (...) {
@@ -617,6 +621,7 @@ void Table::remove_last_record(std::uint32_t record) {
         }
         std::memcpy(header_.raw.data(), old_header.data(), old_header.size());
         header_.record_count = record;
+        touched_ = was_touched;
         file_size_ = old_size;
         throw;
     }

@@ -138,8 +138,9 @@ public:
     void discard();
     bool uncommitted() const { return pending_.has_value(); }
     // Takes back the last record, which `record` must be: an append that is
-    // to be undone. The file gets its old length and end mark again.
-    void remove_last_record(std::uint32_t record);
+    // to be undone. The file gets its old length and end mark again, and the
+    // header the first 32 bytes it had before the append.
+    void remove_last_record(std::uint32_t record, const std::array<std::uint8_t, 32>& header_before);
 
     // Rewrites through a new file renamed over the old one.
     void pack();

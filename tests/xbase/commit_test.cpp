@@ -206,21 +206,22 @@ TEST(Commit, ACommittedChangeCanBePutBack) {
     st.t->replace_record(old);
     st.t->flush();
     EXPECT_EQ(st.file(), file);
-    // An append taken back, committed or not.
+    // An append taken back, committed or not, with the header it had.
+    std::array<std::uint8_t, 32> header;
+    std::copy_n(st.t->header().raw.begin(), 32, header.begin());
     st.append_full();
     st.t->flush();
-    st.t->remove_last_record(3);
+    st.t->remove_last_record(3, header);
     EXPECT_EQ(st.t->record_count(), 2u);
     EXPECT_TRUE(st.t->eof());
     st.append_full();
-    st.t->remove_last_record(3);
+    st.t->remove_last_record(3, header);
     st.t->flush();
-    EXPECT_EQ(st.file().substr(32), file.substr(32));
-    EXPECT_EQ(st.file().substr(4, 28), file.substr(4, 28));
+    EXPECT_EQ(st.file(), file);
     st.t->select_order(2);
     EXPECT_FALSE(st.t->seek("03"));
     EXPECT_TRUE(st.found_everywhere("58", "02", "20201 1 "));
-    EXPECT_THROW(st.t->remove_last_record(1), Error);  // not the last one
+    EXPECT_THROW(st.t->remove_last_record(1, header), Error);  // not the last one
 }
 
 TEST(Commit, ClosingAnAreaCommitsFirstAndReportsAFailure) {
