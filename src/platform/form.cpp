@@ -283,12 +283,14 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
         const BoxSpec& b = *it->second;
         // A box being left writes first, so that its handler sees the value.
         QLineEdit* edit = boxes_.at(b.name);
-        run([&] {
-            if (e->type() == QEvent::FocusOut && edit->isModified() && !b.read_only) store(b, edit);
-            if (b.on_touch &&
-                (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress))
-                b.on_touch(*this);
-        });
+        const bool leaving = e->type() == QEvent::FocusOut && edit->isModified() && !b.read_only;
+        const bool touched =
+            b.on_touch &&
+            (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress);
+        if (leaving || touched) run([&] {
+                if (leaving) store(b, edit);
+                if (touched) b.on_touch(*this);
+            });
         if (b.select_on_entry && e->type() == QEvent::FocusIn) {
             QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
         }
