@@ -10,6 +10,7 @@
 #include "smo/main_window.h"
 #include "startup/frame.h"
 
+#include "platform/guard.h"
 #include "platform/qt_ui.h"
 
 #include <QApplication>
@@ -46,6 +47,12 @@ int edition_main(int argc, char** argv, const char* program) {
     exchange::register_exchange(session);
     smo::register_main_window(session);
     fund::register_main_window(session);
-    startup::run_edition(session);
-    return 0;
+    // Nothing the run throws ends the program without a word; the tables are
+    // committed and closed before it ends, and a failure there is said too.
+    return platform::guarded(ui, [&] {
+               startup::run_edition(session);
+               session.areas.close_all();
+           })
+               ? 0
+               : 1;
 }

@@ -1,6 +1,7 @@
 // The table engine on tables shaped like the section records: scan, open
 // with the store's four index orders, seeks, appends and pack, set beside a
-// plain read of the same file and python3-dbfread's scan of it.
+// plain read of the same file and python3-dbfread's scan of it; the appends
+// beside plain writes of the same records and headers.
 //
 //   bench_engine [--dir DIR] [--razd2 N] [--razd1 N] [--seeks N]
 //                [--appends N] [--no-dbfread] [--dbfread-budget SECONDS]
@@ -198,6 +199,34 @@ Generated generate(const Shape& s, const fs::path& path, const xbase::Environmen
     return s;
 }
 
+// Each record written at the end of a file with its end mark, then the
+// 32-byte header with the new count: what an append has to write.
+[[gnu::noinline]] double plain_record_writes(const fs::path& path, std::vector<std::uint8_t> header,
+                                             const std::vector<std::string>& records) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) die(path.string() + ": " + std::strerror(errno));
+    auto put = [&](const void* p, std::size_t n, off_t at) {
+        if (::pwrite(fd, p, n, at) != ssize_t(n)) die(path.string() + ": " + std::strerror(errno));
+    };
+    put(header.data(), header.size(), 0);
+    std::string out;
+    auto t0 = Clock::now();
+    off_t at = off_t(header.size());
+    std::uint32_t count = 0;
+    for (const std::string& r : records) {
+        out.assign(r);
+        out += char(0x1A);
+        put(out.data(), out.size(), at);
+        at += off_t(r.size());
+        ++count;
+        for (int i = 0; i < 4; ++i) header[4 + i] = std::uint8_t(count >> (8 * i));
+        put(header.data(), 32, 0);
+    }
+    double s = since(t0);
+    ::close(fd);
+    return s;
+}
+
 struct DbfreadRun {
     bool ok = false;
     std::uint64_t records = 0;  // read by dbfread
@@ -310,6 +339,7 @@ struct Options {
         t.replace("ver", k.ver);
         t.replace(cell_field, cells[i]);
     }
+    t.commit();  // the last one, as the next move would
 }
 
 [[gnu::noinline]] void pack(xbase::Table& t) { t.pack(); }
@@ -378,7 +408,7 @@ int bench(const Shape& s, const fs::path& dir, const Options& o) {
 
     // Open with the store's four orders, then seeks, appends and pack.
     std::vector<double> order_s;
-    double open_orders_s, open_only_s, seek_s, append_s, pack_s;
+    double open_orders_s, open_only_s, seek_s, append_s, plain_writes_s = 0, pack_s;
     std::uint32_t found = 0, packed_from = 0, kept = 0;
     {
         auto t0 = Clock::now();
@@ -403,9 +433,15 @@ int bench(const Shape& s, const fs::path& dir, const Options& o) {
             adds[i] = km.next();
             cells[i] = Decimal(km.amount(), 2);
         }
+        const std::uint32_t first_added = t->record_count() + 1;
         t0 = Clock::now();
         append_all(*t, adds, cells, s.sum_field);
         append_s = since(t0);
+        std::vector<std::string> added;
+        for (std::uint32_t n = first_added; n <= t->record_count(); ++n)
+            added.emplace_back(t->record(n).bytes(), t->header().record_length);
+        plain_writes_s = plain_record_writes(dir / (s.name + ".plain"), t->header().raw, added);
+        fs::remove(dir / (s.name + ".plain"));
 
         packed_from = t->record_count();
         for (std::uint32_t n = 1; n <= packed_from; ++n)
@@ -425,6 +461,7 @@ int bench(const Shape& s, const fs::path& dir, const Options& o) {
     rows.push_back({"seeks on order 4, 12-character keys", double(o.seeks), seek_s,
                     "found " + std::to_string(found) + " of " + std::to_string(o.seeks)});
     rows.push_back({"append_blank + 8 replaces, 4 orders open", double(o.appends), append_s, ""});
+    rows.push_back({"plain writes of the same records and headers", double(o.appends), plain_writes_s, ""});
     rows.push_back({"pack (about 10% deleted, 4 orders rebuilt)", double(packed_from), pack_s,
                     std::to_string(kept) + " kept"});
     print_rows(rows);
@@ -444,6 +481,11 @@ int bench(const Shape& s, const fs::path& dir, const Options& o) {
         met = open_orders_s <= 10 * read_s;
         misses += !met;
         goal("(open + 4 index orders) / plain read", open_orders_s / read_s, "<= 10x", met);
+    }
+    if (o.appends) {
+        met = append_s <= 4 * plain_writes_s;
+        misses += !met;
+        goal("appends / plain record and header writes", append_s / plain_writes_s, "<= 4x", met);
     }
     if (found != o.seeks) {
         std::printf("  %u of %u seeks missed keys that exist\n", o.seeks - found, o.seeks);

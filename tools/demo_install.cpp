@@ -183,6 +183,7 @@ void write_registers(const fs::path& db, const xbase::Environment& env) {
         // The fund's start makes it afresh from the register; made here too so
         // that every table of the editions is there.
         t->copy_to(db / "f_zor_eve0.dbf", {"lpu_cod", "lpu_name"});
+        t->close();
     }
     {
         auto t = xbase::Table::create(db / "smo.dbf", db::smo_fields(), env);
@@ -194,9 +195,11 @@ void write_registers(const fs::path& db, const xbase::Environment& env) {
             t->replace("q_adres", i.postal_address);
             db::reset_submission_mark(*t);
         }
+        t->close();
     }
     auto t = xbase::Table::create(db / "prom_izm.dbf", db::prom_izm_fields(), env);
     t->append_blank();
+    t->close();
 }
 
 }  // namespace

@@ -334,10 +334,9 @@ void load(Session& s, const Profile& p) {
     if (p.version_check && p.period != PeriodTest::warn_and_view) check_version(s);
     if (p.processed_box_first) processed_box(s);
     if (p.payer_is_kod0) s.app.kod_fil = s.app.kod0;
-    for (int n = 1; n <= 3; ++n) {
-        s.areas.table(30 + n)->go_top();
-        if (!sections::store_section(s, section_store(p, n))) return;
-    }
+    // The three sections are one change: none is stored unless all are.
+    for (int n = 1; n <= 3; ++n) s.areas.table(30 + n)->go_top();
+    if (!sections::store_sections(s, {section_store(p, 1), section_store(p, 2), section_store(p, 3)})) return;
     mark_sender(s, p);
     startup::set_status_text(s, p.per_1);
     if (p.period == PeriodTest::warn_and_view) {

@@ -64,8 +64,10 @@ std::optional<std::string> package_name(const Session& s, const Profile& p) {
     return std::nullopt;
 }
 
-// The members: the tables' files as the disk holds them.
+// The members: the tables' files as the disk holds them, every open table
+// committed first.
 std::optional<std::vector<Member>> members_of(Session& s, std::initializer_list<int> areas) {
+    s.areas.commit_all();
     std::vector<Member> members;
     for (int area : areas) {
         xbase::Table& t = *s.areas.table(area);
@@ -99,6 +101,20 @@ bool write_verified(Session& s, const fs::path& file, const std::vector<Member>&
     for (std::size_t i = 0; same && i < members.size(); ++i) same = back.members[i].bytes == members[i].bytes;
     if (!same) box(s, texts::package_not_verified + file.string(), texts::refused_title);
     return same;
+}
+
+// The store's four index files are written anew, each table saying so, and
+// its first order controls again.
+void reindex_store(Session& s) {
+    const char* const progress[] = {"Индексация файла  ----> 20%", "Индексация файла  ----> 40%",
+                                    "Индексация файла  ----> 60%"};
+    for (int i = 0; i < 3; ++i) {
+        s.ui.msg(progress[i]);
+        xbase::Table& store = *s.areas.table(4 + i);
+        store.reindex();
+        store.select_order(1);
+        store.go_top();
+    }
 }
 
 void pack(Session& s, const Profile& p) {
@@ -142,6 +158,7 @@ void pack(Session& s, const Profile& p) {
         const auto store = members_of(s, {4, 5, 6});
         const fs::path copy = s.folders.database / ("ARX_088_" + s.app.kod0 + today(s) + ".zip");
         if (!store || !write_verified(s, copy, *store, Encryption::none, "")) return;
+        reindex_store(s);
         s.areas.select(6);
         box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО: КОПИРОВАНИЕ В АРХИВ ПРОИЗВЕДЕНО !!!", "ВНИМАНИЕ!!!", Icon::question);
         return;

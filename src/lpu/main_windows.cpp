@@ -60,8 +60,13 @@ bool period_step(Session& s, const Variant& v, const PeriodBoxes& b, int bound, 
 void raschet(Session& s, const Variant& v, platform::Form& f) {
     const PeriodBoxes b = boxes(f);
     if (!period_step(s, v, b, 2017, correction_rule)) return;
+    // Barred until the working records are prepared again, so that a
+    // preparation that fails half-way is never unloaded.
+    const std::string flag = s.app.dxv_avi;
+    if (uses_flag(v)) s.app.dxv_avi = "-";
     empty_working_tables(s);
     if (v.rule == PeriodRule::typed && !zero_test(s, b, platform::Icon::stop)) {
+        s.app.dxv_avi = flag;
         s.windows.refresh_active();
         return;
     }

@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "field_text.h"
+#include "guard.h"
 #include "session.h"
 #include "texts.h"
 
@@ -143,9 +144,9 @@ Form::Form(FormSpec descriptor, Session& session)
         if (b.max_length > 0) e->setMaxLength(b.max_length);
         if (!b.read_only)
             connect(e, &QLineEdit::editingFinished, this, [this, &b, e] {
-                if (e->isModified()) store(b, e);  // a box left untouched keeps what it shows
+                if (e->isModified()) run([&] { store(b, e); });  // a box left untouched keeps what it shows
             });
-        if (b.on_enter) connect(e, &QLineEdit::returnPressed, this, [this, &b] { b.on_enter(*this); });
+        if (b.on_enter) connect(e, &QLineEdit::returnPressed, this, [this, &b] { run([&] { b.on_enter(*this); }); });
         if (b.on_touch || (!b.read_only && std::holds_alternative<FieldBinding>(b.binding))) {
             e->installEventFilter(this);
             watched_[e] = &b;
@@ -159,7 +160,7 @@ Form::Form(FormSpec descriptor, Session& session)
         p->setToolTip(q(b.tooltip));
         p->setAutoDefault(false);
         connect(p, &QPushButton::clicked, this, [this, &b] {
-            if (b.on_click) b.on_click(*this);
+            if (b.on_click) run([&] { b.on_click(*this); });
         });
         buttons_[b.name] = p;
     }
@@ -176,7 +177,7 @@ Form::Form(FormSpec descriptor, Session& session)
             group->addButton(r, int(i));
         }
         connect(group, &QButtonGroup::idClicked, this, [this, &g](int id) {
-            if (g.on_choose) g.on_choose(*this, id);
+            if (g.on_choose) run([&] { g.on_choose(*this, id); });
         });
         groups_[g.name] = group;
     }
@@ -192,6 +193,8 @@ QSize Form::fitted_size(const QSize& most) const {
     if (across && page.height() + bar > most.height()) down = true;
     return QSize(page.width() + (down ? bar : 0), page.height() + (across ? bar : 0)).boundedTo(most);
 }
+
+bool Form::run(const std::function<void()>& handler) { return guarded(session_->ui, handler); }
 
 QLineEdit* Form::box(std::string_view name) const {
     auto it = boxes_.find(name);
@@ -298,8 +301,10 @@ void Form::store_focused_box() {
 void Form::keyPressEvent(QKeyEvent* e) {
     auto it = spec_.keys.find(e->key());
     if (it != spec_.keys.end()) {
-        store_focused_box();
-        it->second(*this);
+        run([&] {
+            store_focused_box();
+            it->second(*this);
+        });
         return;
     }
     Window::keyPressEvent(e);
@@ -307,7 +312,7 @@ void Form::keyPressEvent(QKeyEvent* e) {
 
 void Form::changeEvent(QEvent* e) {
     Window::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && spec_.on_focus_change) spec_.on_focus_change(*this);
+    if (e->type() == QEvent::ActivationChange && spec_.on_focus_change) run([&] { spec_.on_focus_change(*this); });
 }
 
 bool Form::takes_a_number(const BoxSpec& b) const {
@@ -325,10 +330,14 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
         const BoxSpec& b = *it->second;
         // A box being left writes first, so that its handler sees the value.
         QLineEdit* edit = boxes_.at(b.name);
-        if (e->type() == QEvent::FocusOut && edit->isModified() && !b.read_only) store(b, edit);
-        if (b.on_touch &&
-            (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress))
-            b.on_touch(*this);
+        const bool leaving = e->type() == QEvent::FocusOut && edit->isModified() && !b.read_only;
+        const bool touched =
+            b.on_touch &&
+            (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress);
+        if (leaving || touched) run([&] {
+                if (leaving) store(b, edit);
+                if (touched) b.on_touch(*this);
+            });
         // A number box is entered with its whole text selected, by a click as
         // by Tab, so that what is typed replaces the value shown.
         if (e->type() == QEvent::FocusIn && takes_a_number(b)) {
@@ -345,8 +354,15 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
     return Window::eventFilter(watched, e);
 }
 
+// What the boxes wrote is committed as the window goes, so that nothing typed
+// waits for another window to move the record.
 void Form::closing() {
-    if (spec_.on_close) spec_.on_close(*this);
+    run([&] {
+        for (const BoxSpec& b : spec_.boxes)
+            if (auto* f = std::get_if<FieldBinding>(&b.binding))
+                if (xbase::Table* t = session_->areas.find(f->alias)) t->commit();
+    });
+    if (spec_.on_close) run([&] { spec_.on_close(*this); });
 }
 
 }  // namespace platform

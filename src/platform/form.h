@@ -147,6 +147,8 @@ protected:
     void closing() override;
 
 private:
+    // Every handler of the window runs through the screen layer's guard.
+    bool run(const std::function<void()>& handler);
     std::string shown(const BoxSpec& b) const;
     void store(const BoxSpec& b, QLineEdit* edit);
     void store_focused_box();

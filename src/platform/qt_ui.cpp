@@ -1,5 +1,6 @@
 #include "qt_ui.h"
 
+#include "guard.h"
 #include "report.h"
 #include "ui_names.h"
 #include "window.h"
@@ -149,7 +150,9 @@ void QtUi::preview(const Report& r) {
         fit->trigger();
     else if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
         view->fitToWidth();
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&r](QPrinter* p) { r.paint(*p); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [this, &r](QPrinter* p) {
+        guarded(*this, [&] { r.paint(*p); });
+    });
     trace_.line("open", {"preview " + r.name});
     dialog.exec();
     trace_.line("close", {"preview " + r.name});

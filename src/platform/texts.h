@@ -9,5 +9,10 @@ inline constexpr const char* pdf_not_written = "НЕ ЗАПИСАН ФАЙЛ О�
 inline constexpr const char* value_does_not_fit = "ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ ";
 inline constexpr const char* not_a_number = "НЕВЕРНОЕ ЧИСЛО: ";
 inline constexpr const char* not_written = "ЗНАЧЕНИЕ НЕ ЗАПИСАНО: ";
+inline constexpr const char* attention = "ВНИМАНИЕ !!!!";
+// A handler ended by an error: the engine's text names the file and the fault.
+inline constexpr const char* table_error = "ОШИБКА ТАБЛИЦЫ: ";
+inline constexpr const char* program_error = "ОШИБКА ПРОГРАММЫ: ";
+inline constexpr const char* unknown_error = "НЕИЗВЕСТНАЯ ОШИБКА";
 
 }  // namespace platform::texts

@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "guard.h"
 #include "window_registry.h"
 
 #include <QCloseEvent>
@@ -37,7 +38,8 @@ void Window::closeEvent(QCloseEvent* e) {
     e->accept();
     closed_ = true;
     registry_->forget(this);
-    emit closed();
+    // What waits for the window to close is a handler too.
+    guarded(registry_->ui(), [this] { emit closed(); });
 }
 
 void Window::changeEvent(QEvent* e) {

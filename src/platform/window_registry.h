@@ -22,6 +22,8 @@ public:
 
     explicit WindowRegistry(Ui& ui) : ui_(&ui) {}
 
+    Ui& ui() const { return *ui_; }
+
     void add(std::string_view name, Factory factory);
     bool knows(std::string_view name) const;
 

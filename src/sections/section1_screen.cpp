@@ -5,7 +5,6 @@
 #include "texts.h"
 
 #include "startup/app_binding.h"
-#include "xbase/error.h"
 #include "xbase/text.h"
 
 #include <QLineEdit>
@@ -223,13 +222,8 @@ void recompute_row_02(Section1Screen& w) {
 void escape(Section1Screen& w) {
     startup::Session& s = w.edition();
     const Section1Use& u = w.use();
-    int failures = 0;
-    try {
-        failures = run_controls(s, {{u.areas[0], u.areas[1], u.areas[2]}, u.checks(), u.cross_values});
-    } catch (const xbase::Error& e) {
-        s.stop(std::string(texts::table_error) + e.what());
-        return;
-    }
+    // A cell that holds no number ends the handler before anything is stored.
+    const int failures = run_controls(s, {{u.areas[0], u.areas[1], u.areas[2]}, u.checks(), u.cross_values});
     if (u.section1_to_first_after_run)
         if (xbase::Table* t = s.areas.table(u.areas[0])) t->go_top();
     if (w.stores() && !w.store()) {

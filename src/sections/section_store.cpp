@@ -6,7 +6,10 @@
 #include "db/record_layouts.h"
 #include "startup/layout_upgrade.h"
 #include "startup/texts.h"
+#include "xbase/error.h"
 #include "xbase/text.h"
+
+#include <exception>
 
 namespace sections {
 namespace {
@@ -56,15 +59,38 @@ bool still_bound(startup::Session& s, const StoreUse& u, const BoundRecord& b) {
     return t && !t->eof() && t->contents_id() == b.contents && t->recno() == b.record && sought_key(s, u) == b.key;
 }
 
-bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound) {
+namespace {
+
+// The fields of the store's current record, changed in memory only.
+void fill(startup::Session& s, const StoreUse& u, const xbase::Table& source, xbase::Table& store, bool found) {
+    if (!found)
+        for (const char* f : key_fields) store.replace(f, source.text(f));
+    for (const std::string& f : u.data_fields) {
+        if (u.date_today && f == "data_ras") continue;
+        if (!store.has_field(f)) continue;
+        if (!source.has_field(f)) {
+            // A cell that an older layout lacks reads as zero.
+            if (store.field(f).type == 'N') store.replace(f, xbase::Decimal());
+            continue;
+        }
+        store.replace_value(*store.field_index(f), source.record().value(*source.field_index(f)));
+    }
+    if (u.date_today) store.replace("data_ras", std::optional<xbase::Date>(s.clock.today()));
+    if (u.payer_in_key && (!found || u.payer_on_update)) store.replace("smo", s.app.kod_fil);
+    if (u.stamp_version) store.replace("ver", s.app.versi_p);
+}
+
+}  // namespace
+
+std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound) {
     xbase::Table* source = s.areas.table(u.source_area);
     if (bound && !still_bound(s, u, *bound)) {
         s.stop(texts::record_changed);
-        return false;
+        return std::nullopt;
     }
     if (!source || blank_key(*source)) {
         s.stop(texts::blank_key);
-        return false;
+        return std::nullopt;
     }
     const std::string key = sought_key(s, u);
     s.areas.select(u.store_area);
@@ -72,32 +98,97 @@ bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bo
     if (const auto lost = lost_cell(*source, store, u)) {
         s.stop(std::string(startup::texts::field_missing_prefix) + startup::table_caption(store.name()) +
                startup::texts::field_missing_middle + *lost);
-        return false;
+        return std::nullopt;
     }
     store.select_order(u.key_order);
     const bool found = store.seek(key);
-    if (u.notice)
-        s.ui.message_box({found ? texts::corrected : u.entered_text, u.title, platform::Icon::question,
-                          platform::Buttons::ok, false, u.notice_ms});
-    if (!found) {
-        store.append_blank();
-        for (const char* f : key_fields) store.replace(f, source->text(f));
+    Stored done{u.store_area, store.contents_id(), 0, found, {}};
+    if (found) done.old_bytes.assign(store.record().bytes(), store.header().record_length);
+    std::copy_n(store.header().raw.begin(), done.old_header.size(), done.old_header.begin());
+    // The record's changes reach the file in one commit; a value refused on
+    // the way, or a commit that fails, leaves the store as it was.
+    try {
+        if (!found) store.append_blank();
+        fill(s, u, *source, store, found);
+        done.record = store.recno();
+        store.commit();
+    } catch (...) {
+        store.discard();
+        throw;
     }
-    for (const std::string& f : u.data_fields) {
-        if (u.date_today && f == "data_ras") continue;
-        if (!store.has_field(f)) continue;
-        if (!source->has_field(f)) {
-            // A cell that an older layout lacks reads as zero.
-            if (store.field(f).type == 'N') store.replace(f, xbase::Decimal());
-            continue;
+    try {
+        store.flush();
+    } catch (...) {
+        put_back(s, done);  // written but not on the disk: not stored either
+        throw;
+    }
+    return done;
+}
+
+void store_notice(startup::Session& s, const StoreUse& u, const Stored& done) {
+    if (!u.notice) return;
+    s.ui.message_box({done.updated ? texts::corrected : u.entered_text, u.title, platform::Icon::question,
+                      platform::Buttons::ok, false, u.notice_ms});
+}
+
+void put_back(startup::Session& s, const Stored& done) {
+    xbase::Table* store = s.areas.table(done.store_area);
+    // A store rewritten or closed since holds nothing of this change.
+    if (!store || store->contents_id() != done.contents) return;
+    if (done.updated) {
+        store->go_to(done.record);
+        store->replace_record(done.old_bytes);
+    } else {
+        store->remove_last_record(done.record, done.old_header);
+    }
+    store->flush();
+}
+
+bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound) {
+    const auto done = write_section(s, u, bound);
+    if (done) store_notice(s, u, *done);
+    return done.has_value();
+}
+
+bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses) {
+    std::vector<Stored> done;
+    bool refused = false;
+    std::exception_ptr failure;
+    try {
+        for (const StoreUse& u : uses) {
+            auto d = write_section(s, u);
+            if (!d) {
+                refused = true;
+                break;
+            }
+            done.push_back(std::move(*d));
         }
-        store.replace_value(*store.field_index(f), source->record().value(*source->field_index(f)));
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (u.date_today) store.replace("data_ras", std::optional<xbase::Date>(s.clock.today()));
-    if (u.payer_in_key && (!found || u.payer_on_update)) store.replace("smo", s.app.kod_fil);
-    if (u.stamp_version) store.replace("ver", s.app.versi_p);
-    store.flush();
-    return true;
+    if (!refused && !failure) {
+        for (std::size_t i = 0; i < done.size(); ++i) store_notice(s, uses[i], done[i]);
+        return true;
+    }
+    // Later stores first, each tried; a store that cannot be put back is
+    // named beside the failure that asked for it.
+    std::string not_back;
+    for (auto d = done.rbegin(); d != done.rend(); ++d) try {
+            put_back(s, *d);
+        } catch (const std::exception& e) {
+            not_back += std::string(not_back.empty() ? "" : "; ") + e.what();
+        }
+    if (!not_back.empty()) {
+        std::string first;
+        try {
+            if (failure) std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            first = std::string(e.what()) + "; ";
+        }
+        throw xbase::Error(first + not_back);
+    }
+    if (failure) std::rethrow_exception(failure);
+    return false;
 }
 
 bool store_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound) {

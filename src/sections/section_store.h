@@ -1,6 +1,7 @@
 #pragma once
 #include "startup/session.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,11 +45,37 @@ struct BoundRecord {
 std::optional<BoundRecord> bound_record(startup::Session& s, const StoreUse& u);
 bool still_bound(startup::Session& s, const StoreUse& u, const BoundRecord& b);
 
-// Stores the shown section. Refused with a stop box, writing nothing, when
-// the record's organisation or period is blank, or when `bound` is given
-// and the source no longer stands on it. Leaves the store's area selected
-// under the key order. True when stored.
+// What one store wrote: the record it updated, with the bytes it held, or
+// the record it appended; enough to put the store back as it was.
+struct Stored {
+    int store_area = 0;
+    std::uint64_t contents = 0;
+    std::uint32_t record = 0;
+    bool updated = false;
+    std::string old_bytes;
+    std::array<std::uint8_t, 32> old_header{};  // before an append
+};
+
+// Writes the shown section into the store, all or nothing, and shows no
+// notice. Refused with a stop box, writing nothing, when the record's
+// organisation or period is blank, or when `bound` is given and the source
+// no longer stands on it: nullopt. A write that fails throws the engine's
+// error (it names the table) and leaves the store as it was. Leaves the
+// store's area selected under the key order.
+std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound = nullptr);
+// The notice of a store that was written: "ОТКОРРЕКТИРОВАНО" or the use's
+// not-found text.
+void store_notice(startup::Session& s, const StoreUse& u, const Stored& done);
+// The store's record as it was before `done`.
+void put_back(startup::Session& s, const Stored& done);
+
+// Stores the shown section, then says so in its notice. True when stored.
 bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound = nullptr);
+
+// Stores several sections as one change: when one is refused or fails, the
+// ones stored before it get their old bytes back. The notices show once all
+// are written. True when all were stored.
+bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses);
 
 // Stores for a window that opened on `bound`; one that opened on no record
 // stores nothing, with a stop box.

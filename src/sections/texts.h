@@ -20,7 +20,6 @@ inline constexpr const char* no_previous_report = "НЕТ ДАННЫХ ПО АР
 
 // This program's own refusals.
 inline constexpr const char* cells_do_not_fit = "ЗНАЧЕНИЯ НЕ ПОМЕЩАЮТСЯ В ПОЛЯ, ИСПРАВЬТЕ ДАННЫЕ: ";
-inline constexpr const char* table_error = "ОШИБКА ТАБЛИЦЫ: ";
 inline constexpr const char* sum_does_not_fit = "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ ";
 inline constexpr const char* totals_do_not_fit = "ИТОГИ НЕ ИСПРАВЛЕНЫ, СУММЫ НЕ ПОМЕЩАЮТСЯ В ПОЛЯ: ";
 inline constexpr const char* no_package_record = "НЕТ ЗАПИСИ 1 РАЗДЕЛА В ПРОСМАТРИВАЕМОМ ПАКЕТЕ !!!";

@@ -2,6 +2,8 @@
 
 #include "texts.h"
 
+#include "platform/guard.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -36,8 +38,8 @@ bool Session::run_program(const std::string& name) {
         stop(texts::no_window + name);
         return false;
     }
-    it->second(*this);
-    return true;
+    // A program is a handler of its own: an error ends it, not its caller.
+    return platform::guarded(ui, [&] { it->second(*this); });
 }
 
 std::optional<std::string> window_for_payer(Session& s, const std::string& fund_window,

@@ -41,7 +41,8 @@ public:
     std::optional<std::string> variable(std::string_view name) const override { return app.text(name); }
 
     // Opens a window by name, or runs a program (a packer, a loader) by name;
-    // a name that no layer registered is said in a stop box: false.
+    // a name that no layer registered is said in a stop box: false. A program
+    // that ends by an error says so in a stop box: false.
     bool open_window(const std::string& name);
     bool run_program(const std::string& name);
     std::map<std::string, std::function<void(Session&)>> programs;

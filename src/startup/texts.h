@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/texts.h"
 
 // The start-up's own texts.
 namespace startup::texts {
@@ -32,7 +33,7 @@ inline constexpr const char* field_missing_prefix = "В ТАБЛИЦЕ ";
 inline constexpr const char* field_missing_middle = " НЕТ ПОЛЯ ";
 inline constexpr const char* wrong_field_type_middle = " НЕВЕРНЫЙ ТИП ПОЛЯ ";
 inline constexpr const char* database_in_use = "БАЗА ДАННЫХ ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ: ";
-inline constexpr const char* table_error = "ОШИБКА ТАБЛИЦЫ: ";
+inline constexpr const char* table_error = platform::texts::table_error;
 inline constexpr const char* no_settings_file = "НЕТ ФАЙЛА НАСТРОЙКИ: ";
 inline constexpr const char* bad_settings_file = "ОШИБКА В ФАЙЛЕ НАСТРОЙКИ: ";
 inline constexpr const char* no_window = "НЕТ ОКНА ПРОГРАММЫ: ";

@@ -116,12 +116,6 @@ KeyExpression KeyExpression::parse(std::string_view text, const std::vector<Fiel
     return e;
 }
 
-bool KeyExpression::uses_field(int field) const {
-    for (const Part& p : parts_)
-        if (p.field == field) return true;
-    return false;
-}
-
 std::string KeyExpression::weigh(std::string_view bytes) const {
     std::string k(bytes.size(), '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) k[i] = char((*weights_)[static_cast<unsigned char>(bytes[i])]);

@@ -23,7 +23,6 @@ public:
 
     const std::string& text() const { return text_; }
     bool numeric() const { return numeric_; }
-    bool uses_field(int field) const;
 
     // Every key of the expression has this many bytes.
     std::size_t width() const { return width_; }

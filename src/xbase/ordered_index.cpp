@@ -1,79 +1,144 @@
 #include "ordered_index.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace xbase {
 namespace {
 
-bool less(const IndexEntry& e, std::string_view key, std::uint32_t record) {
-    int c = std::string_view(e.key).compare(key);
-    return c < 0 || (c == 0 && e.record < record);
+std::uint64_t big_endian(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
 }
 
-bool entry_less(const IndexEntry& a, const IndexEntry& b) { return less(a, b.key, b.record); }
+// As std::string_view::compare, eight bytes at a time: the keys are short
+// and compared often.
+int compare(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t x = big_endian(a.data() + i), y = big_endian(b.data() + i);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    for (; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// The entry's record number is read only for equal keys: it lies apart.
+bool less(std::string_view entry_key, const std::uint32_t& entry_record, std::string_view key, std::uint32_t record) {
+    const int c = compare(entry_key, key);
+    return c < 0 || (c == 0 && entry_record < record);
+}
 
 }  // namespace
 
-void OrderedIndex::assign(std::vector<IndexEntry> entries) {
-    std::sort(entries.begin(), entries.end(), entry_less);
-    assign_sorted(std::move(entries));
+void OrderedIndex::assign_sorted(std::size_t width, const char* keys, const std::vector<std::uint32_t>& sorted) {
+    width_ = width;
+    blocks_.clear();
+    tail_keys_.clear();
+    tail_records_.clear();
+    size_ = sorted.size();
+    for (std::size_t i = 0; i < sorted.size(); i += block_size / 2) {
+        const std::size_t n = std::min(block_size / 2, sorted.size() - i);
+        Block b;
+        b.keys.resize(n * width_);
+        b.records.resize(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint32_t r = sorted[i + k];
+            std::copy_n(keys + std::size_t(r) * width_, width_, b.keys.data() + k * width_);
+            b.records[k] = r + 1;
+        }
+        blocks_.push_back(std::move(b));
+        insert_tail(blocks_.size() - 1);
+    }
 }
 
-void OrderedIndex::assign_sorted(std::vector<IndexEntry> entries) {
-    blocks_.clear();
-    size_ = entries.size();
-    for (std::size_t i = 0; i < entries.size(); i += block_size / 2) {
-        std::size_t n = std::min(block_size / 2, entries.size() - i);
-        blocks_.emplace_back(std::make_move_iterator(entries.begin() + i),
-                             std::make_move_iterator(entries.begin() + i + n));
-    }
+void OrderedIndex::set_tail(std::size_t block) {
+    const Block& b = blocks_[block];
+    std::copy_n(b.keys.data() + b.keys.size() - width_, width_, tail_keys_.data() + block * width_);
+    tail_records_[block] = b.records.back();
+}
+
+void OrderedIndex::insert_tail(std::size_t block) {
+    tail_keys_.insert(block * width_, width_, '\0');
+    tail_records_.insert(tail_records_.begin() + std::ptrdiff_t(block), 0);
+    set_tail(block);
+}
+
+void OrderedIndex::erase_block(std::size_t block) {
+    blocks_.erase(blocks_.begin() + std::ptrdiff_t(block));
+    tail_keys_.erase(block * width_, width_);
+    tail_records_.erase(tail_records_.begin() + std::ptrdiff_t(block));
 }
 
 OrderedIndex::Position OrderedIndex::lower_bound(std::string_view key, std::uint32_t record) const {
     // The first block whose last entry is not less than the target.
-    auto b = std::partition_point(blocks_.begin(), blocks_.end(),
-                                  [&](const std::vector<IndexEntry>& blk) { return less(blk.back(), key, record); });
-    if (b == blocks_.end()) return end();
-    auto o = std::partition_point(b->begin(), b->end(), [&](const IndexEntry& e) { return less(e, key, record); });
-    return {std::size_t(b - blocks_.begin()), std::size_t(o - b->begin())};
+    std::size_t lo = 0, hi = blocks_.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (less(tail_key(mid), tail_records_[mid], key, record)) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo == blocks_.size()) return end();
+    const Block& b = blocks_[lo];
+    std::size_t first = 0, last = b.records.size();
+    while (first < last) {
+        const std::size_t mid = (first + last) / 2;
+        if (less(std::string_view(b.keys.data() + mid * width_, width_), b.records[mid], key, record)) first = mid + 1;
+        else last = mid;
+    }
+    return {lo, first};
 }
 
-void OrderedIndex::insert(IndexEntry entry) {
+void OrderedIndex::insert(std::string_view key, std::uint32_t record) {
     ++size_;
     if (blocks_.empty()) {
-        blocks_.push_back({std::move(entry)});
+        blocks_.push_back({std::string(key), {record}});
+        insert_tail(0);
         return;
     }
-    Position p = lower_bound(entry.key, entry.record);
-    if (p == end()) p = {blocks_.size() - 1, blocks_.back().size()};
-    auto& blk = blocks_[p.block];
-    blk.insert(blk.begin() + p.offset, std::move(entry));
-    if (blk.size() >= block_size) {
-        std::vector<IndexEntry> tail(std::make_move_iterator(blk.begin() + blk.size() / 2),
-                                     std::make_move_iterator(blk.end()));
-        blk.resize(blk.size() / 2);
-        blocks_.insert(blocks_.begin() + p.block + 1, std::move(tail));
+    Position p = lower_bound(key, record);
+    if (p == end()) p = {blocks_.size() - 1, blocks_.back().records.size()};
+    Block& b = blocks_[p.block];
+    b.keys.insert(p.offset * width_, key.data(), width_);
+    b.records.insert(b.records.begin() + std::ptrdiff_t(p.offset), record);
+    if (p.offset + 1 == b.records.size()) set_tail(p.block);
+    if (b.records.size() >= block_size) {
+        const std::size_t half = b.records.size() / 2;
+        Block tail{b.keys.substr(half * width_), std::vector<std::uint32_t>(b.records.begin() + std::ptrdiff_t(half), b.records.end())};
+        b.keys.resize(half * width_);
+        b.records.resize(half);
+        blocks_.insert(blocks_.begin() + std::ptrdiff_t(p.block) + 1, std::move(tail));
+        set_tail(p.block);
+        insert_tail(p.block + 1);
     }
 }
 
 void OrderedIndex::erase(std::string_view key, std::uint32_t record) {
     Position p = lower_bound(key, record);
     if (p == end()) return;
-    auto& blk = blocks_[p.block];
-    if (blk[p.offset].record != record || blk[p.offset].key != key) return;
-    blk.erase(blk.begin() + p.offset);
+    const Entry e = at(p);
+    if (e.record != record || e.key != key) return;
+    Block& b = blocks_[p.block];
+    b.keys.erase(p.offset * width_, width_);
+    b.records.erase(b.records.begin() + std::ptrdiff_t(p.offset));
     --size_;
-    if (blk.empty()) blocks_.erase(blocks_.begin() + p.block);
+    if (b.records.empty()) erase_block(p.block);
+    else if (p.offset == b.records.size()) set_tail(p.block);
 }
 
 OrderedIndex::Position OrderedIndex::last() const {
     if (blocks_.empty()) return end();
-    return {blocks_.size() - 1, blocks_.back().size() - 1};
+    return {blocks_.size() - 1, blocks_.back().records.size() - 1};
 }
 
 OrderedIndex::Position OrderedIndex::next(Position p) const {
     if (p.block >= blocks_.size()) return end();
-    if (++p.offset < blocks_[p.block].size()) return p;
+    if (++p.offset < blocks_[p.block].records.size()) return p;
     return {p.block + 1, 0};
 }
 
@@ -81,14 +146,13 @@ OrderedIndex::Position OrderedIndex::prev(Position p) const {
     if (p.block >= blocks_.size()) return last();
     if (p.offset > 0) return {p.block, p.offset - 1};
     if (p.block == 0) return end();
-    return {p.block - 1, blocks_[p.block - 1].size() - 1};
+    return {p.block - 1, blocks_[p.block - 1].records.size() - 1};
 }
 
 std::vector<std::uint32_t> OrderedIndex::records() const {
     std::vector<std::uint32_t> out;
     out.reserve(size_);
-    for (const auto& blk : blocks_)
-        for (const auto& e : blk) out.push_back(e.record);
+    for (const Block& b : blocks_) out.insert(out.end(), b.records.begin(), b.records.end());
     return out;
 }
 

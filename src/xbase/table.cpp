@@ -25,7 +25,8 @@ std::optional<std::string> named_twice(const std::vector<FieldSpec>& fields) {
 constexpr std::size_t chunk = 1 << 20;
 
 void count_write(const Environment& env, const fs::path& path) {
-    if (env.fail_at_write > 0 && --env.fail_at_write == 0)
+    ++env.writes;
+    if ((env.fail_at_write > 0 && --env.fail_at_write == 0) || (env.write_fails && env.write_fails(path)))
         throw Error(path.string() + ": write failed (simulated)");
 }
 
@@ -95,8 +96,22 @@ Table::Table(File file, DbfHeader header, const Environment& env, OpenMode mode,
     : file_(std::move(file)), header_(std::move(header)), env_(&env), mode_(mode), read_only_(read_only), page_(page) {
     contents_id_ = next_contents_id();
     load_records();
+    file_size_ = file_.size();
+    if (!read_only_) read_tail();
     rebuild_names();
     go_top();
+}
+
+std::uint64_t Table::offset_of(std::uint32_t n) const {
+    return header_.header_length + std::uint64_t(n - 1) * header_.record_length;
+}
+
+void Table::read_tail() {
+    const std::uint64_t end = offset_of(header_.record_count + 1);
+    tail_.clear();
+    if (file_size_ <= end) return;
+    tail_.resize(std::size_t(std::min<std::uint64_t>(file_size_ - end, header_.record_length + 1u)));
+    file_.read_at(end, tail_.data(), tail_.size());
 }
 
 void Table::load_records() {
@@ -128,15 +143,12 @@ void Table::drop_mapping() {
     mapped_count_ = 0;
 }
 
-Table::~Table() {
-    drop_mapping();
-    for (Index& i : indexes_) {
-        try {
-            if (i.dirty) write_index_file(i);
-        } catch (const Error&) {
-            // Index files are derived data; the next open rebuilds them.
-        }
-    }
+Table::~Table() { drop_mapping(); }
+
+void Table::close() {
+    commit();
+    for (Index& i : indexes_)
+        if (i.dirty) write_index_file(i);
 }
 
 std::unique_ptr<Table> Table::open(const fs::path& path, const Environment& env, OpenOptions options) {
@@ -245,9 +257,11 @@ void Table::at_end() {
     cursor_version_ = ~std::uint64_t(0);
 }
 
-std::string Table::record_key(const Index& index, std::uint32_t n) const {
+std::string Table::record_key(const Index& index, std::uint32_t n) const { return key_of(index, record_bytes(n)); }
+
+std::string Table::key_of(const Index& index, const char* bytes) const {
     std::string k;
-    index.expression.evaluate(record_bytes(n), k);
+    index.expression.evaluate(bytes, k);
     return k;
 }
 
@@ -261,6 +275,7 @@ OrderedIndex::Position Table::cursor() {
 }
 
 void Table::go_top() {
+    commit();
     if (order_ == 0) {
         for (std::uint32_t n = 1; n <= header_.record_count; ++n)
             if (visible(n)) return place(n);
@@ -274,6 +289,7 @@ void Table::go_top() {
 }
 
 void Table::go_bottom() {
+    commit();
     if (order_ == 0) {
         for (std::uint32_t n = header_.record_count; n >= 1; --n)
             if (visible(n)) return place(n);
@@ -287,12 +303,14 @@ void Table::go_bottom() {
 }
 
 void Table::go_to(std::uint32_t n) {
+    commit();
     if (n < 1 || n > header_.record_count)
         throw Error(error_text("record " + std::to_string(n) + " is out of range"));
     place(n);
 }
 
 void Table::skip(std::int64_t n) {
+    commit();
     if (n == 1 && order_ == 0 && env_->deleted_visible && !eof_) {
         if (recno_ < header_.record_count) place(recno_ + 1);
         else at_end();
@@ -359,6 +377,7 @@ void Table::require_current(const char* what) const {
 void Table::write(std::uint64_t offset, const void* bytes, std::size_t n) {
     count_write(*env_, file_.path());
     file_.write_at(offset, bytes, n);
+    file_size_ = std::max(file_size_, offset + n);
 }
 
 void Table::touch() {
@@ -374,24 +393,111 @@ void Table::write_header() {
     write(0, header_.raw.data(), 32);
 }
 
+Table::Pending Table::pending_from_here(std::uint32_t record, bool appended) const {
+    Pending p;
+    p.record = record;
+    p.appended = appended;
+    if (!appended) p.old_bytes.assign(record_bytes(record), header_.record_length);
+    std::copy_n(header_.raw.begin(), p.old_header.size(), p.old_header.begin());
+    p.was_touched = touched_;
+    return p;
+}
+
+void Table::begin_change() {
+    if (pending_ && pending_->record == recno_) return;
+    commit();
+    pending_ = pending_from_here(recno_, false);
+    touch();
+}
+
 void Table::set_field(int field, std::string_view bytes) {
     const FieldDescriptor& f = header_.fields[field];
-    char* rec = record_bytes(recno_);
-    if (std::string_view(rec + f.offset, f.width) == bytes) return;
-    std::vector<std::pair<Index*, std::string>> moved;
-    for (Index& i : indexes_)
-        if (i.expression.uses_field(field)) moved.emplace_back(&i, record_key(i, recno_));
-    touch();
-    write(header_.header_length + std::uint64_t(recno_ - 1) * header_.record_length + f.offset, bytes.data(), f.width);
-    std::memcpy(rec + f.offset, bytes.data(), f.width);
-    for (auto& [i, old_key] : moved) {
-        std::string new_key = record_key(*i, recno_);
-        if (new_key == old_key) continue;
-        i->entries.erase(old_key, recno_);
-        i->entries.insert({std::move(new_key), recno_});
-        ++i->version;
-        i->dirty = true;
+    if (std::string_view(record_bytes(recno_) + f.offset, f.width) == bytes) return;
+    begin_change();
+    std::memcpy(record_bytes(recno_) + f.offset, bytes.data(), f.width);
+}
+
+// The memory as it was before the change; the file is the caller's.
+void Table::roll_back(const Pending& p) {
+    std::memcpy(header_.raw.data(), p.old_header.data(), p.old_header.size());
+    touched_ = p.was_touched;
+    if (p.appended) {
+        added_.resize(added_.size() - header_.record_length);
+        header_.record_count = p.record - 1;
+        at_end();
+    } else {
+        std::memcpy(record_bytes(p.record), p.old_bytes.data(), p.old_bytes.size());
     }
+}
+
+void Table::commit() {
+    if (!pending_) return;
+    const Pending p = std::move(*pending_);
+    pending_.reset();
+    const std::uint32_t n = p.record;
+    if (p.appended) {
+        try {
+            write_appended(n, p.old_header);
+        } catch (...) {
+            roll_back(p);
+            throw;
+        }
+    } else {
+        try {
+            write(offset_of(n), record_bytes(n), header_.record_length);
+        } catch (...) {
+            // A write that stopped half-way: the old bytes go back, as far as
+            // the file takes them; the error is the one reported.
+            try {
+                file_.write_at(offset_of(n), p.old_bytes.data(), p.old_bytes.size());
+            } catch (const Error&) {
+            }
+            roll_back(p);
+            throw;
+        }
+    }
+    for (Index& i : indexes_) {
+        std::string key = record_key(i, n);
+        if (!p.appended) {
+            std::string old_key = key_of(i, p.old_bytes.data());
+            if (old_key == key) continue;
+            i.entries.erase(old_key, n);
+        }
+        i.entries.insert(key, n);
+        ++i.version;
+        i.dirty = true;
+    }
+}
+
+void Table::discard() {
+    if (!pending_) return;
+    const Pending p = std::move(*pending_);
+    pending_.reset();
+    roll_back(p);
+}
+
+// The records appended in memory from `first` on go to the file in one
+// write with the end mark, then the header. When either fails the file gets
+// its old length, end mark and header back; the memory is the caller's.
+void Table::write_appended(std::uint32_t first, const std::array<std::uint8_t, 32>& old_header) {
+    const std::uint64_t at = offset_of(first), old_size = file_size_;
+    const std::size_t bytes = std::size_t(header_.record_count - first + 1) * header_.record_length;
+    write_scratch_.assign(record_bytes(first), bytes);
+    write_scratch_ += end_of_file;
+    try {
+        write(at, write_scratch_.data(), write_scratch_.size());
+        write_header();
+    } catch (...) {
+        try {
+            file_.truncate(old_size);
+            if (!tail_.empty()) file_.write_at(at, tail_.data(), tail_.size());
+            file_.write_at(0, old_header.data(), old_header.size());
+        } catch (const Error&) {
+        }
+        file_size_ = old_size;
+        throw;
+    }
+    tail_.assign(1, end_of_file);
 }
 
 int Table::field_to_replace(std::string_view name) const {
@@ -453,36 +559,81 @@ void Table::replace_value(int field, const FieldValue& value) {
 
 void Table::append_blank() {
     require_writable("append");
-    std::string bytes = blank_record_ + end_of_file;
-    std::uint64_t at = header_.header_length + std::uint64_t(header_.record_count) * header_.record_length;
+    commit();
+    pending_ = pending_from_here(header_.record_count + 1, true);
     touch();
-    write(at, bytes.data(), bytes.size());
     added_ += blank_record_;
     ++header_.record_count;
-    write_header();
-    std::uint32_t n = header_.record_count;
-    for (Index& i : indexes_) {
-        i.entries.insert({record_key(i, n), n});
-        ++i.version;
-        i.dirty = true;
-    }
-    place(n);
+    place(header_.record_count);
 }
 
 void Table::delete_record() {
     require_writable("delete");
     require_current("delete");
-    touch();
-    write(header_.header_length + std::uint64_t(recno_ - 1) * header_.record_length, "*", 1);
+    if (record_bytes(recno_)[0] == '*') return;
+    begin_change();
     record_bytes(recno_)[0] = '*';
 }
 
 void Table::recall() {
     require_writable("recall");
     require_current("recall");
-    touch();
-    write(header_.header_length + std::uint64_t(recno_ - 1) * header_.record_length, " ", 1);
+    if (record_bytes(recno_)[0] == ' ') return;
+    begin_change();
     record_bytes(recno_)[0] = ' ';
+}
+
+void Table::replace_record(std::string_view bytes) {
+    require_writable("replace");
+    require_current("replace");
+    if (bytes.size() != header_.record_length)
+        throw Error(error_text("a record of " + std::to_string(bytes.size()) + " bytes does not fit records of " +
+                               std::to_string(header_.record_length)));
+    if (std::string_view(record_bytes(recno_), header_.record_length) == bytes) return;
+    begin_change();
+    std::memcpy(record_bytes(recno_), bytes.data(), bytes.size());
+}
+
+void Table::remove_last_record(std::uint32_t record, const std::array<std::uint8_t, 32>& header_before) {
+    require_writable("remove a record");
+    if (pending_ && pending_->appended && pending_->record == record) return discard();
+    commit();
+    if (record == 0 || record != header_.record_count || record <= mapped_count_)
+        throw Error(error_text("record " + std::to_string(record) + " is not the last one appended"));
+    const std::uint64_t at = offset_of(record), old_size = file_size_;
+    std::array<std::uint8_t, 32> old_header;
+    std::copy_n(header_.raw.begin(), old_header.size(), old_header.begin());
+    const std::string old_bytes(record_bytes(record), header_.record_length);
+    const bool was_touched = touched_;
+    std::copy(header_before.begin(), header_before.end(), header_.raw.begin());
+    --header_.record_count;
+    // The date it had: the next change stamps today's again.
+    touched_ = false;
+    try {
+        write(0, header_.raw.data(), header_before.size());
+        write(at, &end_of_file, 1);
+        file_.truncate(at + 1);
+    } catch (...) {
+        try {
+            file_.write_at(at, old_bytes.data(), old_bytes.size());
+            file_.write_at(0, old_header.data(), old_header.size());
+        } catch (const Error&) {
+        }
+        std::memcpy(header_.raw.data(), old_header.data(), old_header.size());
+        header_.record_count = record;
+        touched_ = was_touched;
+        file_size_ = old_size;
+        throw;
+    }
+    file_size_ = at + 1;
+    tail_.assign(1, end_of_file);
+    added_.resize(added_.size() - header_.record_length);
+    for (Index& i : indexes_) {
+        i.entries.erase(key_of(i, old_bytes.data()), record);
+        ++i.version;
+        i.dirty = true;
+    }
+    at_end();
 }
 
 void Table::rewrite(DbfHeader header, std::string data) {
@@ -512,6 +663,10 @@ void Table::rewrite(DbfHeader header, std::string data) {
     file_ = std::move(temp);
     header_ = std::move(header);
     added_ = std::move(data);
+    // Changes not committed were in memory and so are in the new file.
+    pending_.reset();
+    file_size_ = header_.raw.size() + added_.size() + 1;
+    tail_.assign(1, end_of_file);
     touched_ = true;
     contents_id_ = next_contents_id();
     rebuild_names();
@@ -555,6 +710,7 @@ void Table::add_fields(const std::vector<FieldSpec>& specs) {
 // Index files are derived data that every open rebuilds, so they are written
 // when the table closes, not at every flush.
 void Table::flush() {
+    commit();
     if (!read_only_) file_.sync();
 }
 
@@ -596,10 +752,7 @@ void Table::build(Index& index) {
             return c < 0 || (c == 0 && a < b);
         });
     }
-    std::vector<IndexEntry> entries(n);
-    for (std::uint32_t i = 0; i < n; ++i)
-        entries[i] = {std::string(keys.data() + std::size_t(order[i]) * w, w), order[i] + 1};
-    index.entries.assign_sorted(std::move(entries));
+    index.entries.assign_sorted(w, keys.data(), order);
     ++index.version;
 }
 
@@ -619,6 +772,7 @@ int Table::attach_index(const fs::path& file, std::string_view expression) {
 }
 
 void Table::attach_indexes(const std::vector<std::pair<fs::path, std::string>>& specs) {
+    commit();
     std::vector<Index> built;
     for (const auto& [file, expression] : specs)
         built.push_back({file, KeyExpression::parse(expression, header_.fields, collation_weights(page_), file_.path().string()),
@@ -639,6 +793,7 @@ void Table::attach_indexes(const std::vector<std::pair<fs::path, std::string>>& 
 }
 
 void Table::close_indexes() {
+    commit();
     for (Index& i : indexes_)
         if (i.dirty) write_index_file(i);
     indexes_.clear();
@@ -646,6 +801,7 @@ void Table::close_indexes() {
 }
 
 void Table::reindex() {
+    commit();
     for (Index& i : indexes_) {
         build(i);
         write_index_file(i);
@@ -663,12 +819,14 @@ const fs::path& Table::index_file(int order) const {
 }
 
 void Table::select_order(int order) {
+    commit();
     if (order < 0 || order > index_count()) throw Error(error_text("no index order " + std::to_string(order)));
     order_ = order;
     cursor_version_ = ~std::uint64_t(0);
 }
 
 bool Table::seek_key(const std::string& key) {
+    commit();
     const OrderedIndex& e = indexes_[order_ - 1].entries;
     auto p = e.lower_bound(key, 0);
     while (p != e.end() && !visible(e.at(p).record)) p = e.next(p);
@@ -706,6 +864,7 @@ bool Table::seek(Decimal value) {
 
 void Table::append_from(const Table& source, const std::function<bool(const Record&)>& condition) {
     require_writable("append");
+    commit();
     struct Move {
         int source;  // -1: no such field, blank
         bool raw;
@@ -751,23 +910,30 @@ void Table::append_from(const Table& source, const std::function<bool(const Reco
         }
     }
     if (added.empty()) return;
-    std::uint32_t first = header_.record_count + 1;
-    std::uint64_t at = header_.header_length + std::uint64_t(header_.record_count) * header_.record_length;
+    const std::uint32_t first = header_.record_count + 1;
+    const Pending before = pending_from_here(first, true);
     touch();
-    write(at, added.data(), added.size());
-    write(at + added.size(), &end_of_file, 1);
     added_ += added;
     header_.record_count += std::uint32_t(added.size() / header_.record_length);
-    write_header();
+    try {
+        write_appended(first, before.old_header);
+    } catch (...) {
+        added_.resize(added_.size() - added.size());
+        std::memcpy(header_.raw.data(), before.old_header.data(), before.old_header.size());
+        header_.record_count = first - 1;
+        touched_ = before.was_touched;
+        throw;
+    }
     for (Index& i : indexes_) {
-        for (std::uint32_t n = first; n <= header_.record_count; ++n) i.entries.insert({record_key(i, n), n});
+        for (std::uint32_t n = first; n <= header_.record_count; ++n) i.entries.insert(record_key(i, n), n);
         ++i.version;
         i.dirty = true;
     }
     place(header_.record_count);
 }
 
-void Table::copy_to(const fs::path& target, const std::vector<std::string>& field_names) const {
+void Table::copy_to(const fs::path& target, const std::vector<std::string>& field_names) {
+    commit();
     std::vector<FieldSpec> specs;
     std::vector<int> from;
     for (const std::string& n : field_names) {

@@ -60,9 +60,12 @@ private:
     std::uint32_t number_;
 };
 
-// An open DBF table: its descriptors, its records (held in memory, every
-// change written through to the file at once), its index orders and the
-// current record.
+// An open DBF table: its descriptors, its records (held in memory), its
+// index orders and the current record. Changes of the current record are
+// held until the record is committed: moving off it, appending another,
+// flushing or closing the table. A commit writes the record in one write (an
+// appended one with the header in a second) and moves its index entries
+// once; a commit that fails leaves memory, orders and file as they were.
 class Table {
 public:
     static std::unique_ptr<Table> open(const fs::path& path, const Environment& env, OpenOptions options = {});
@@ -71,6 +74,7 @@ public:
     static std::unique_ptr<Table> create(const fs::path& path, const std::vector<FieldSpec>& fields,
                                          const Environment& env, OpenMode mode = OpenMode::exclusive,
                                          std::uint8_t version = 0x03);
+    // Writes nothing: what was not committed is lost. Close it first.
     ~Table();
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
@@ -112,7 +116,8 @@ public:
     std::optional<Date> date(std::string_view f) const { return record().date(f); }
     std::optional<bool> logical(std::string_view f) const { return record().logical(f); }
 
-    // Changes of the current record; each is written to the file at once.
+    // Changes of the current record, held until it is committed. An appended
+    // record is held as well: the file gets it, complete, at its commit.
     void append_blank();
     void replace(std::string_view field, std::string_view text);
     void replace(std::string_view field, const char* text) { replace(field, std::string_view(text)); }
@@ -122,14 +127,32 @@ public:
     void replace_value(int field, const FieldValue& value);
     void delete_record();
     void recall();
+    // The whole record, its deletion flag included, as `bytes` (a record of
+    // this table's length), e.g. to put back what it held before.
+    void replace_record(std::string_view bytes);
+
+    // Writes the current record's changes; on failure everything is as before
+    // the first of them and the Error is thrown.
+    void commit();
+    // Drops the current record's changes (an appended record goes again).
+    void discard();
+    bool uncommitted() const { return pending_.has_value(); }
+    // Takes back the last record, which `record` must be: an append that is
+    // to be undone. The file gets its old length and end mark again, and the
+    // header the first 32 bytes it had before the append.
+    void remove_last_record(std::uint32_t record, const std::array<std::uint8_t, 32>& header_before);
 
     // Rewrites through a new file renamed over the old one.
     void pack();
     void zap();  // every record deleted, then packed
     void add_fields(const std::vector<FieldSpec>& fields);
 
-    // The records on the disk; index files follow when the table closes.
+    // The records committed and on the disk; index files follow when the
+    // table closes.
     void flush();
+    // Commits and writes the index files that changed; the table is to be
+    // destroyed afterwards. Throws Error when a write failed.
+    void close();
 
     // Index orders: builds one from `expression` over every record, writes
     // it to `file` and gives it the next order number.
@@ -157,7 +180,7 @@ public:
     void append_from(const Table& source, const std::function<bool(const Record&)>& condition = {});
     // Writes the chosen fields of the records, in the controlling order, to a
     // new table at `target`.
-    void copy_to(const fs::path& target, const std::vector<std::string>& field_names) const;
+    void copy_to(const fs::path& target, const std::vector<std::string>& field_names);
 
 private:
     struct Index {
@@ -166,6 +189,14 @@ private:
         OrderedIndex entries;
         std::uint64_t version = 0;
         bool dirty = false;
+    };
+    // The current record's changes not yet in the file, and what to return to.
+    struct Pending {
+        std::uint32_t record = 0;
+        bool appended = false;
+        std::string old_bytes;  // the record before its first change (an update)
+        std::array<std::uint8_t, 32> old_header;  // its first 32 bytes
+        bool was_touched = false;
     };
 
     Table(File file, DbfHeader header, const Environment& env, OpenMode mode, bool read_only, CodePage page);
@@ -181,6 +212,12 @@ private:
     void require_current(const char* what) const;
     int field_to_replace(std::string_view name) const;
     void set_field(int field, std::string_view bytes);
+    std::uint64_t offset_of(std::uint32_t record) const;
+    void read_tail();
+    Pending pending_from_here(std::uint32_t record, bool appended) const;
+    void begin_change();
+    void roll_back(const Pending& p);
+    void write_appended(std::uint32_t first, const std::array<std::uint8_t, 32>& old_header);
     void write(std::uint64_t offset, const void* bytes, std::size_t n);
     void write_header();
     void touch();
@@ -189,6 +226,7 @@ private:
     void write_index_file(Index& index);
     void rewrite(DbfHeader header, std::string data);
     std::string record_key(const Index& index, std::uint32_t n) const;
+    std::string key_of(const Index& index, const char* bytes) const;
     OrderedIndex::Position cursor();
     void place(std::uint32_t n);
     void place_at(OrderedIndex::Position p);
@@ -227,6 +265,12 @@ private:
     std::uint32_t recno_ = 1;
     bool eof_ = true, bof_ = true;
     bool touched_ = false;
+    std::optional<Pending> pending_;
+    // What the file holds after its last record (its end mark), as far as an
+    // append overwrites it, and its length: a failed append puts both back.
+    std::string tail_;
+    std::uint64_t file_size_ = 0;
+    std::string write_scratch_;
     std::uint64_t contents_id_ = 0;
     OrderedIndex::Position cursor_;
     std::uint64_t cursor_version_ = ~std::uint64_t(0);

@@ -4,6 +4,7 @@
 #include "text.h"
 
 #include <cctype>
+#include <exception>
 
 namespace xbase {
 namespace {
@@ -53,10 +54,30 @@ void WorkAreas::attach(int area, const std::vector<IndexSpec>& indexes) {
 
 void WorkAreas::close(int area) {
     auto it = areas_.find(area);
-    if (it != areas_.end()) areas_.erase(it);
+    if (it == areas_.end()) return;
+    it->second.table->commit();
+    std::unique_ptr<Table> t = std::move(it->second.table);
+    areas_.erase(it);
+    t->close();
 }
 
-void WorkAreas::close_all() { areas_.clear(); }
+void WorkAreas::close_all() {
+    std::exception_ptr first;
+    while (!areas_.empty()) {
+        const int area = areas_.begin()->first;
+        try {
+            close(area);
+        } catch (...) {
+            if (!first) first = std::current_exception();
+            areas_.erase(area);  // tried once; its table keeps the file as it was
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+void WorkAreas::commit_all() {
+    for (auto& [n, a] : areas_) a.table->commit();
+}
 
 void WorkAreas::select(int area) {
     if (area < 1) throw Error("work area " + std::to_string(area) + " does not exist");

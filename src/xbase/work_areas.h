@@ -30,11 +30,18 @@ public:
     // the first record in that order is current.
     Table& open(int area, const fs::path& path, std::string_view alias, OpenMode mode,
                 const std::vector<IndexSpec>& indexes = {});
-    void close(int area);  // an empty area is left as it is
+    // Commits the table and closes it; an empty area is left as it is. A
+    // commit that fails keeps the area open, its table as before the change,
+    // and throws; so does an index file not written, once the area is empty.
+    void close(int area);
     // Attaches index files to the table already open in `area` and goes to
     // its first record in the first of them.
     void attach(int area, const std::vector<IndexSpec>& indexes);
+    // Closes every area; the first failure is thrown once all were tried.
     void close_all();
+    // Commits the current record of every open table, so that the files
+    // hold what the tables hold (before a file is read by its path).
+    void commit_all();
 
     void select(int area);
     void select(std::string_view alias);

@@ -60,6 +60,7 @@ struct Report {
                 t->replace("data_ras", std::optional<xbase::Date>(xbase::Date{2020, 3, 1}));
                 t->replace(db::section_layout(form, n).cells().front().name, xbase::Decimal(4200, 2));
                 if (tweak) tweak(n, *t);
+                t->close();
             }
             if (bytes) {
                 std::string b = bytes_of(dir / name);
@@ -133,9 +134,11 @@ struct Site : Edition {
         app().kvart00 = "1 ";
         app().mes00 = "2 ";
     }
+    // As the main window's dialog does: the chosen path written into per6.
     void choose(const std::string& path) {
         area(16).go_top();
         area(16).replace("per6", path);
+        area(16).flush();
     }
     void run(const char* program) { EXPECT_TRUE(session->run_program(program)); }
     fs::path package(const std::string& name, const Report& r = {}, exchange::Encryption e = exchange::Encryption::aes256,
@@ -214,6 +217,31 @@ TEST(Packages, TheUnloadWritesAVerifiedPackageAndTheLocalArchiveCopy) {
                                          {"s_1_0.dbf", "s_2_0.dbf", "s_3_0.dbf"}, "", 1 << 20, exchange::Plain::accepted);
     EXPECT_FALSE(copy.fault);  // no password
     for (const std::string& b : o.box_texts()) EXPECT_EQ(b.find("demo"), std::string::npos) << b;
+}
+
+TEST(Packages, TheUnloadWritesTheStoresFourIndexFilesAnewAndSaysSo) {
+    Organisation o;
+    o.choose(o.outside.string() + "/");
+    std::vector<fs::path> index_files;
+    for (const char* t : {"s_1_0", "s_2_0", "s_3_0"})
+        for (int i = 1; i <= 4; ++i)
+            index_files.push_back(o.folders.database / (std::string(t) + "_" + std::to_string(i) + ".idx"));
+    for (const fs::path& f : index_files) fs::remove(f);
+    for (int area : {4, 5, 6}) o.area(area).select_order(4);
+    o.run("vgr_00");
+    std::vector<std::string> indexing;
+    for (const std::string& m : o.ui.msgs())
+        if (m.starts_with("Индексация файла  ---->")) indexing.push_back(m);
+    EXPECT_EQ(indexing, (std::vector<std::string>{"Индексация файла  ----> 20%", "Индексация файла  ----> 40%",
+                                                  "Индексация файла  ----> 60%"}));
+    for (const fs::path& f : index_files) EXPECT_TRUE(fs::exists(f)) << f;
+    for (int area : {4, 5, 6}) {
+        EXPECT_EQ(o.area(area).index_count(), 4) << area;
+        EXPECT_EQ(o.area(area).order(), 1) << area;
+    }
+    EXPECT_EQ(o.area(4).recno(), 1u);
+    EXPECT_EQ(o.session->areas.selected(), 6);
+    EXPECT_EQ(o.box_texts().back(), "ЗАПРОС ОБРАБОТАН УСПЕШНО: КОПИРОВАНИЕ В АРХИВ ПРОИЗВЕДЕНО !!!");
 }
 
 TEST(Packages, TheUnloadRefusesWhatHasNoPlaceOrNoName) {

@@ -55,6 +55,7 @@ struct Fixture {
         auto t = make_section_table(s / "s_1_0.dbf", session.environment);
         add_section_record(*t, "WW", "01", "20201 1 ", 0);
         t->replace("ver", "V-1.3.7-1 от 06.03.2013");
+        t->close();
         t.reset();
         session.areas.open(4, s / "s_1_0.dbf", "s_1_0", xbase::OpenMode::exclusive);
         session.windows.add("form_example", [this] { return new Form(example_spec(password, chosen), session); });

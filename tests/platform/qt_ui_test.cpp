@@ -1,11 +1,16 @@
+#include "platform/form.h"
+#include "platform/qt_answers.h"
 #include "platform/qt_ui.h"
+#include "platform/session.h"
 #include "platform/window.h"
 #include "platform/window_registry.h"
+#include "xbase/error.h"
 #include "xbase/scratch.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -185,4 +190,53 @@ TEST(QtUi, QtsOwnDialogsAndButtonsSpeakRussian) {
     QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "Отмена");
     EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text().toStdString(), "Открыть");
+}
+
+TEST(QtUi, AnErrorEndsItsHandlerWithAStopBoxAndTheWindowStaysOpen) {
+    Scratch s;
+    QtUi ui;
+    QtAnswers answers;
+    FixedClock clock{{{2020, 2, 10}, 14, 0, 0}};
+    Session session{ui, clock, s.dir};
+    int closed = 0;
+    bool touch_fails = false;  // only for the click below
+    FormSpec f;
+    f.name = "form_guarded";
+    f.size = {300, 200};
+    f.options.close_box = CloseBox::disabled;
+    f.boxes = {{"code", {10, 10, 100, 22}, VariableBinding{[] { return std::string(); }, [](const std::string&) {}, 4}}};
+    f.boxes[0].on_touch = [&](Form&) {
+        if (touch_fails) throw std::out_of_range("vector::at");
+    };
+    f.buttons = {{"table", "ТАБЛИЦА", {10, 50, 100, 30}, [](Form&) { throw xbase::Error("/db/s_1_0.dbf: write failed"); }},
+                 {"other", "ПРОГРАММА", {120, 50, 100, 30}, [](Form&) { throw 42; }}};
+    f.keys[Qt::Key_Escape] = [](Form&) { throw std::runtime_error("no such window"); };
+    f.on_close = [&](Form&) {
+        ++closed;
+        throw xbase::Error("/db/ohib_oms.dbf: cannot flush to disk");
+    };
+    session.windows.add("form_guarded", [&] { return new Form(f, session); });
+    auto* form = static_cast<Form*>(session.windows.open("form_guarded"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+
+    QTest::mouseClick(form->button("table"), Qt::LeftButton);
+    QTest::mouseClick(form->button("other"), Qt::LeftButton);
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_EQ(answers.boxes(), (std::vector<std::string>{"ОШИБКА ТАБЛИЦЫ: /db/s_1_0.dbf: write failed",
+                                                          "ОШИБКА ПРОГРАММЫ: НЕИЗВЕСТНАЯ ОШИБКА",
+                                                          "ОШИБКА ПРОГРАММЫ: no such window"}));
+    touch_fails = true;
+    QTest::mouseClick(form->box("code"), Qt::LeftButton);
+    touch_fails = false;
+    ASSERT_EQ(answers.boxes().size(), 4u);
+    EXPECT_EQ(answers.boxes().back(), "ОШИБКА ПРОГРАММЫ: vector::at");
+    EXPECT_EQ(session.windows.open_windows("form_guarded").size(), 1u);
+
+    // A handler of the closing ends too, and the window is closed all the same.
+    answers.clear();
+    form->release();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(answers.boxes(), (std::vector<std::string>{"ОШИБКА ТАБЛИЦЫ: /db/ohib_oms.dbf: cannot flush to disk"}));
+    EXPECT_TRUE(session.windows.open_windows("form_guarded").empty());
 }

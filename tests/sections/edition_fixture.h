@@ -23,7 +23,7 @@
 #include <utility>
 
 // An edition prepared on a test installation with the section screens and
-// the error list registered.
+// the error list registered; on the test double unless a screen is given.
 struct Edition {
     Scratch scratch;
     platform::TestUi ui;
@@ -31,8 +31,8 @@ struct Edition {
     startup::Folders folders = make_test_installation(scratch);
     std::unique_ptr<startup::Session> session;
 
-    explicit Edition(const char* program) {
-        session = std::make_unique<startup::Session>(ui, clock, folders, *startup::find_edition(program));
+    explicit Edition(const char* program, platform::Ui* screen = nullptr) {
+        session = std::make_unique<startup::Session>(screen ? *screen : ui, clock, folders, *startup::find_edition(program));
         startup::Session& s = *session;
         sections::register_section1_screens(s);
         sections::register_error_list(s);
@@ -122,7 +122,7 @@ struct Edition {
 // The fund with a package of "01" extracted into INP, section 1 of an older
 // layout without rows 07а, 07б, 01а and 01б.
 struct Fund : Edition {
-    Fund() : Edition("pr_oms_foms") {
+    explicit Fund(platform::Ui* screen = nullptr) : Edition("pr_oms_foms", screen) {
         app().kod0 = app().kod_fil = "WW";
         const auto inp = folders.database / "INP";
         const xbase::Environment env;

@@ -3,6 +3,7 @@
 #include "edition_fixture.h"
 
 #include "db/keys.h"
+#include "xbase/error.h"
 
 namespace {
 
@@ -100,10 +101,6 @@ TEST(SectionStore, ARecordNoLongerTheOneBoundIsNotStored) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A store of an older layout, without row 07а: a value there would be lost.
 TEST(SectionStore, AValueInACellTheStoreLacksIsNotStored) {
     for (const std::int64_t cents : {700, 0}) {
@@ -122,6 +119,97 @@ TEST(SectionStore, AValueInACellTheStoreLacksIsNotStored) {
         EXPECT_EQ(s.area(90).record_count(), cents == 0 ? 1u : 0u) << cents;
         if (cents != 0) EXPECT_EQ(s.last_box(), "В ТАБЛИЦЕ OLDER НЕТ ПОЛЯ str_07a_3");
     }
+}
+
+TEST(SectionStore, AWriteThatFailsLeavesTheStoreAsItWasAndShowsNoNotice) {
+    // An append that fails at its record or its header, an update at its write.
+    for (const bool update : {false, true}) {
+        for (int failing : {1, 2}) {
+            if (update && failing == 2) continue;
+            Store s;
+            s.report(1, "WW", {{"str_01_3", 100}});
+            if (update) {
+                sections::store_section(*s.session, s.use);
+                s.set(1, {{"str_01_3", 999}});
+            }
+            s.ui.clear();
+            const fs::path file = s.folders.database / "s_1_0.dbf";
+            const std::string before = read_file(file);
+            s.session->environment.fail_at_write = failing;
+            try {
+                sections::store_section(*s.session, s.use);
+                ADD_FAILURE() << "stored through a failing write";
+            } catch (const xbase::Error& e) {
+                EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+            }
+            s.session->environment.fail_at_write = 0;
+            EXPECT_TRUE(s.ui.boxes().empty()) << "update " << update << ", write " << failing;
+            EXPECT_EQ(read_file(file), before) << "update " << update << ", write " << failing;
+            s.area(4).flush();
+            EXPECT_EQ(read_file(file), before) << "nothing of it is left to commit later";
+            EXPECT_EQ(s.area(4).record_count(), update ? 1u : 0u);
+            if (update) EXPECT_EQ(s.area(4).record(1).number("str_01_3"), xbase::Decimal(100, 2));
+        }
+    }
+}
+
+TEST(SectionStore, SeveralSectionsAreOneChange) {
+    // The stores of sections 1-3 from the working records of areas 1-3.
+    const auto uses = [](Store& s) {
+        std::vector<sections::StoreUse> u = {s.use, s.use, s.use};
+        for (int n : {1, 2}) {
+            u[n].source_area = n + 1;
+            u[n].store_area = n + 4;
+            u[n].data_fields = {"data_ras"};
+            u[n].stamp_version = false;
+        }
+        return u;
+    };
+    const std::vector<std::string> stores = {"s_1_0.dbf", "s_2_0.dbf", "s_3_0.dbf"};
+    const auto files = [&](Store& s) {
+        std::vector<std::string> f;
+        for (const auto& n : stores) f.push_back(read_file(s.folders.database / n));
+        return f;
+    };
+    const struct {
+        const char* what;
+        std::function<void(Store&)> harm;
+    } cases[] = {
+        {"section 3 refused for its blank key", [](Store& s) { s.area(3).replace("lpu_cod", "  "); }},
+        {"section 3's write fails",
+         [](Store& s) {
+             const fs::path p = s.folders.database / "s_3_0.dbf";
+             s.session->environment.write_fails = [p](const fs::path& w) { return w == p; };
+         }},
+    };
+    for (const auto& c : cases) {
+        Store s;
+        for (int n : {1, 2, 3}) s.report(n, "WW", {{n == 1 ? "str_01_3" : n == 2 ? "str_11_4" : "str_22_4", 100}});
+        // Section 1 was stored before and is updated; sections 2 and 3 are new.
+        sections::store_section(*s.session, s.use);
+        s.set(1, {{"str_01_3", 555}});
+        s.ui.clear();
+        const auto before = files(s);
+        c.harm(s);
+        try {
+            EXPECT_FALSE(sections::store_sections(*s.session, uses(s))) << c.what;
+        } catch (const xbase::Error& e) {
+            EXPECT_NE(std::string(e.what()).find("s_3_0.dbf"), std::string::npos) << c.what << ": " << e.what();
+        }
+        s.session->environment.write_fails = {};
+        EXPECT_EQ(files(s), before) << c.what;
+        EXPECT_EQ(s.area(4).record(1).number("str_01_3"), xbase::Decimal(100, 2)) << c.what;
+        EXPECT_EQ(s.area(5).record_count(), 0u) << c.what;
+        EXPECT_EQ(s.area(6).record_count(), 0u) << c.what;
+        for (const auto& b : s.ui.boxes()) EXPECT_NE(b.text, "ВВЕДЕНО") << c.what;
+        for (const auto& b : s.ui.boxes()) EXPECT_NE(b.text, "ОТКОРРЕКТИРОВАНО") << c.what;
+    }
+    // All three written, then the notices in their order.
+    Store s;
+    for (int n : {1, 2, 3}) s.report(n, "WW");
+    EXPECT_TRUE(sections::store_sections(*s.session, uses(s)));
+    EXPECT_EQ(s.notices().size(), 3u);
+    for (int area : {4, 5, 6}) EXPECT_EQ(s.area(area).record_count(), 1u) << area;
 }
 
 }  // namespace

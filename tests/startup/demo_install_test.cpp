@@ -171,6 +171,7 @@ TEST(DemoInstallRun, RefusesAnExistingDatabase) {
         auto smo = xbase::Table::open(f.database / "smo.dbf", env);
         smo->append_blank();
         smo->replace("cod", "99");
+        smo->close();
     }
     fs::remove(f.program / "pr_zor_eve.conf");
     EXPECT_THROW(tools::make_demo_install(s / "dxv", s / "no_layouts"), tools::InstallExists);

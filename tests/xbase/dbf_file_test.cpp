@@ -20,6 +20,7 @@ std::string valid_table(const Scratch& s, const Environment& env) {
     t->append_blank();
     t->replace("name", "one");
     t->append_blank();
+    t->close();
     t.reset();
     return read_file(s / "good.dbf");
 }
@@ -127,6 +128,7 @@ TEST(DbfFile, CodePageMarksDecideTheText) {
     auto u = Table::create(s / "plain.dbf", {{"name", 'C', 6, 0}}, env);
     u->append_blank();
     u->replace("name", "Ёж");
+    u->close();
     u.reset();
     std::string bytes = read_file(s / "plain.dbf");
     bytes[29] = 0;

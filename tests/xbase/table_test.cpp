@@ -47,7 +47,7 @@ TEST(Table, ValuesAreWrittenInTheTablesPageAndWidth) {
     EXPECT_THROW(t->replace("lpu_cod", money(1)), Error);
     EXPECT_THROW(t->replace("nothing", "x"), Error);
 
-    // Every change is on the disk without a flush.
+    // A flush commits the record and puts it on the disk.
     t->flush();
     auto again = Table::open(s / "s_1_0.dbf", env, {OpenMode::shared, true, false});
     EXPECT_EQ(again->record(1).number("str_01_3"), money(999999999999999));
