@@ -184,7 +184,7 @@ const RecordLayout& section_layout(Form form, int section) {
         case 2: return form == Form::n1 ? razd2_rec() : smo_razd2_rec();
         case 3: return form == Form::n1 ? razd3_rec() : smo_razd3_rec();
     }
-    throw std::invalid_argument("no section " + std::to_string(section));
+    throw std::invalid_argument("НЕТ РАЗДЕЛА " + std::to_string(section));
 }
 
 }  // namespace db

@@ -15,11 +15,11 @@ ArchiveSettings archive_settings(const startup::Session& s) {
     auto p = settings.find("archive_password");
     // The password itself is never put into a message.
     if (p == settings.end() || p->second.empty() || p->second.find_first_of(" \t") != std::string::npos)
-        throw startup::ConfigError(file, false, "archive_password");
+        throw startup::ConfigError(file, false, "НЕТ ПАРАМЕТРА archive_password");
     a.password = p->second;
     if (auto e = settings.find("archive_encryption"); e != settings.end()) {
         if (e->second == "traditional") a.encryption = Encryption::traditional;
-        else if (e->second != "aes256") throw startup::ConfigError(file, false, "archive_encryption = " + e->second);
+        else if (e->second != "aes256") throw startup::ConfigError(file, false, "НЕВЕРНЫЙ ПАРАМЕТР archive_encryption = " + e->second);
     }
     return a;
 }

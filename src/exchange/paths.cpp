@@ -76,7 +76,7 @@ void write_extract(const fs::path& folder, const std::vector<Member>& members) {
         if (!ok) {
             std::error_code ec;
             fs::remove(file, ec);
-            throw platform::FileError(file, false, "cannot be written");
+            throw platform::FileError(file, false, "НЕ ЗАПИСЫВАЕТСЯ");
         }
     }
 }

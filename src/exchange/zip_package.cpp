@@ -76,7 +76,7 @@ void write_zip(const fs::path& file, const std::vector<Member>& members, Encrypt
     fs::rename(temp, file, ec);
     if (ec) {
         fs::remove(temp, ec);
-        throw platform::FileError(file, false, "cannot be renamed into place");
+        throw platform::FileError(file, false, "НЕ ПЕРЕИМЕНОВЫВАЕТСЯ НА СВОЕ МЕСТО");
     }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 void ready() {
     static const bool ok = sodium_init() >= 0;
-    if (!ok) throw std::runtime_error("the digest library cannot start");
+    if (!ok) throw std::runtime_error("НЕ ЗАПУСКАЕТСЯ БИБЛИОТЕКА ПАРОЛЕЙ");
 }
 
 std::vector<std::string> split(const std::string& line) {
@@ -35,9 +35,9 @@ std::filesystem::path account_file(const std::filesystem::path& program_folder, 
 
 std::vector<Account> read_accounts(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw platform::FileError(file, true, "no such file");
+    if (!std::filesystem::is_regular_file(file, ec)) throw platform::FileError(file, true, "НЕТ ТАКОГО ФАЙЛА");
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw platform::FileError(file, false, "cannot be read");
+    if (!in) throw platform::FileError(file, false, "НЕ ЧИТАЕТСЯ");
     std::vector<Account> out;
     int n = 0;
     for (std::string line; std::getline(in, line);) {
@@ -46,10 +46,10 @@ std::vector<Account> read_accounts(const std::filesystem::path& file) {
         if (line.empty() || line[0] == '#') continue;
         auto f = split(line);
         if (f.size() != 7 || (f[6] != "1" && f[6] != "2") || f[1].rfind("$argon2", 0) != 0)
-            throw platform::FileError(file, false, "line " + std::to_string(n) + " is no account");
+            throw platform::FileError(file, false, "СТРОКА " + std::to_string(n) + " НЕ ОПИСЫВАЕТ ПОЛЬЗОВАТЕЛЯ");
         out.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6] == "2" ? 2 : 1});
     }
-    if (in.bad()) throw platform::FileError(file, false, "cannot be read");
+    if (in.bad()) throw platform::FileError(file, false, "НЕ ЧИТАЕТСЯ");
     return out;
 }
 
@@ -60,11 +60,11 @@ void write_accounts(const std::filesystem::path& file, const std::vector<NewAcco
     std::string out = "# login\tdigest\tname\taddress\tpostal address\tcode\toutcome\n";
     for (const NewAccount& a : accounts) {
         for (const std::string* f : {&a.login, &a.password, &a.name, &a.address, &a.postal_address, &a.code})
-            if (holds_separator(*f)) throw std::runtime_error("an account field holds a tab or a line break");
-        if (a.outcome != 1 && a.outcome != 2) throw std::runtime_error("the outcome of an account is 1 or 2");
+            if (holds_separator(*f)) throw std::runtime_error("В ПОЛЕ ПОЛЬЗОВАТЕЛЯ ТАБУЛЯЦИЯ ИЛИ ПЕРЕВОД СТРОКИ");
+        if (a.outcome != 1 && a.outcome != 2) throw std::runtime_error("ИСХОД ПОЛЬЗОВАТЕЛЯ: 1 ИЛИ 2");
         char digest[crypto_pwhash_STRBYTES];
         if (crypto_pwhash_str(digest, a.password.data(), a.password.size(), ops, mem) != 0)
-            throw std::runtime_error("out of memory for the password digest");
+            throw std::runtime_error("НЕ ХВАТАЕТ ПАМЯТИ ДЛЯ СВЕРТКИ ПАРОЛЯ");
         out += a.login + "\t" + digest + "\t" + a.name + "\t" + a.address + "\t" + a.postal_address + "\t" + a.code + "\t" +
                std::to_string(a.outcome) + "\n";
     }

@@ -19,7 +19,7 @@ std::vector<Recipient> read_recipients(const std::filesystem::path& program_fold
     auto value = [&](int position, const char* what) {
         const std::string key = window + "." + std::to_string(position) + "." + what;
         auto it = settings.find(key);
-        if (it == settings.end()) throw platform::FileError(file, false, "no " + key);
+        if (it == settings.end()) throw platform::FileError(file, false, "НЕТ ПАРАМЕТРА " + key);
         return it->second;
     };
     std::vector<Recipient> out;

@@ -15,7 +15,7 @@ namespace {
 int setting(const startup::Session& s, const char* key, int lo, int hi) {
     const auto file = startup::edition_config_file(s.folders, s.edition);
     auto it = s.config.settings.find(key);
-    if (it == s.config.settings.end()) throw platform::FileError(file, false, std::string("no ") + key);
+    if (it == s.config.settings.end()) throw platform::FileError(file, false, std::string("НЕТ ПАРАМЕТРА ") + key);
     const std::string& v = it->second;
     if (v.empty() || v.size() > 2 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < lo ||
         std::stoi(v) > hi)
@@ -57,14 +57,14 @@ CorrectionSettings correction_settings(const startup::Session& s) {
     c.view_month = setting(s, "view_month", 1, 12);
     const auto file = startup::edition_config_file(s.folders, s.edition);
     auto it = s.config.settings.find("view_months");
-    if (it == s.config.settings.end()) throw platform::FileError(file, false, "no view_months");
+    if (it == s.config.settings.end()) throw platform::FileError(file, false, "НЕТ ПАРАМЕТРА view_months");
     std::stringstream in(it->second);
     for (std::string m; std::getline(in, m, ',');) {
         const int v = value(m);
-        if (v < 1 || v > 12) throw platform::FileError(file, false, "view_months is wrong: " + it->second);
+        if (v < 1 || v > 12) throw platform::FileError(file, false, "НЕВЕРНЫЙ ПАРАМЕТР view_months: " + it->second);
         c.view_months.push_back(v);
     }
-    if (c.view_months.empty()) throw platform::FileError(file, false, "view_months is empty");
+    if (c.view_months.empty()) throw platform::FileError(file, false, "ПУСТОЙ ПАРАМЕТР view_months");
     return c;
 }
 

@@ -267,9 +267,9 @@ std::filesystem::path layout_file(const std::filesystem::path& program_folder, s
 Report render_layout(const std::filesystem::path& program_folder, std::string_view name, const ReportSources& sources) {
     const std::filesystem::path wanted = layout_file(program_folder, name);
     auto file = xbase::find_ignoring_case(wanted);
-    if (!file) throw LayoutError(wanted, true, "no such layout");
+    if (!file) throw LayoutError(wanted, true, "НЕТ ТАКОГО МАКЕТА");
     std::ifstream in(*file, std::ios::binary);
-    if (!in) throw LayoutError(*file, false, "cannot be read");
+    if (!in) throw LayoutError(*file, false, "НЕ ЧИТАЕТСЯ");
     Report r;
     r.name = std::string(name);
     std::string line, section;
@@ -286,14 +286,14 @@ Report render_layout(const std::filesystem::path& program_folder, std::string_vi
             if (l.empty()) continue;
             if (l == "orientation = landscape") r.orientation = QPageLayout::Landscape;
             else if (l == "orientation = portrait") r.orientation = QPageLayout::Portrait;
-            else throw LayoutError(*file, false, "unknown page setting \"" + l + "\"");
+            else throw LayoutError(*file, false, "НЕИЗВЕСТНЫЙ ПАРАМЕТР СТРАНИЦЫ \"" + l + "\"");
         } else if (into) {
             *into += line + "\n";
         } else if (!trim(line).empty()) {
-            throw LayoutError(*file, false, "text outside a section");
+            throw LayoutError(*file, false, "ТЕКСТ ВНЕ РАЗДЕЛА");
         }
     }
-    if (r.body_html.empty()) throw LayoutError(*file, false, "the layout has no [body]");
+    if (r.body_html.empty()) throw LayoutError(*file, false, "В МАКЕТЕ НЕТ РАЗДЕЛА [body]");
     Renderer render(file->string(), sources);
     r.header_html = render.render(r.header_html);
     r.body_html = render.render(r.body_html);
@@ -303,7 +303,7 @@ Report render_layout(const std::filesystem::path& program_folder, std::string_vi
 
 void Report::paint(QPagedPaintDevice& device) const {
     QPainter painter(&device);
-    if (!painter.isActive()) throw LayoutError(name, false, "the report cannot be drawn");
+    if (!painter.isActive()) throw LayoutError(name, false, "ОТЧЕТ НЕ ВЫВОДИТСЯ");
     const qreal width = device.width(), height = device.height();
     auto header = document(numbered(header_html, 1, 1), device, width);
     auto footer = document(numbered(footer_html, 1, 1), device, width);
@@ -344,7 +344,7 @@ void Report::write_pdf(const std::filesystem::path& file) const {
         paint(printer);
     }
     if (!std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0)
-        throw LayoutError(file, false, "the PDF file was not written");
+        throw LayoutError(file, false, "ФАЙЛ PDF НЕ ЗАПИСАН");
 }
 
 std::string Report::body_text() const {

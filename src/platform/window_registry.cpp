@@ -54,7 +54,7 @@ bool WindowRegistry::knows(std::string_view name) const { return factories_.coun
 
 Window* WindowRegistry::open(std::string_view name) {
     auto it = factories_.find(normalise(name));
-    if (it == factories_.end()) throw std::runtime_error("no window named " + std::string(name));
+    if (it == factories_.end()) throw std::runtime_error("НЕТ ОКНА " + std::string(name));
     QPointer<Window> w = it->second();
     open_.push_back(w);
     active_ = w;

@@ -18,7 +18,7 @@ std::string trim(std::string s) {
 
 int number(const std::filesystem::path& file, const std::map<std::string, std::string>& s, const char* key, int lo, int hi) {
     auto it = s.find(key);
-    if (it == s.end()) throw ConfigError(file, false, std::string("no ") + key);
+    if (it == s.end()) throw ConfigError(file, false, std::string("НЕТ ПАРАМЕТРА ") + key);
     const std::string& v = it->second;
     if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos)
         throw ConfigError(file, false, std::string(key) + " is not a number: " + v);
@@ -31,9 +31,9 @@ int number(const std::filesystem::path& file, const std::map<std::string, std::s
 
 std::map<std::string, std::string> read_settings(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw ConfigError(file, true, "no such file");
+    if (!std::filesystem::is_regular_file(file, ec)) throw ConfigError(file, true, "НЕТ ТАКОГО ФАЙЛА");
     std::ifstream in(file);
-    if (!in) throw ConfigError(file, false, "cannot be read");
+    if (!in) throw ConfigError(file, false, "НЕ ЧИТАЕТСЯ");
     std::map<std::string, std::string> out;
     int n = 0;
     for (std::string line; std::getline(in, line);) {
@@ -42,13 +42,13 @@ std::map<std::string, std::string> read_settings(const std::filesystem::path& fi
         if (l.empty() || l[0] == '#') continue;
         if (l.empty()) continue;
         auto eq = l.find('=');
-        if (eq == std::string::npos) throw ConfigError(file, false, "line " + std::to_string(n) + " has no \"=\"");
+        if (eq == std::string::npos) throw ConfigError(file, false, "В СТРОКЕ " + std::to_string(n) + " НЕТ \"=\"");
         std::string value = trim(l.substr(eq + 1));
         // A value in double quotes keeps its blanks.
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         out[trim(l.substr(0, eq))] = value;
     }
-    if (in.bad()) throw ConfigError(file, false, "cannot be read");
+    if (in.bad()) throw ConfigError(file, false, "НЕ ЧИТАЕТСЯ");
     return out;
 }
 
@@ -63,7 +63,7 @@ EditionConfig read_edition_config(const Folders& f, const Edition& e) {
     if (e.period_rule == PeriodRule::fixed) {
         int kvart = number(file, s, "quarter", 1, 4);
         int mes = number(file, s, "month", 1, 12);
-        if ((mes - 1) / 3 + 1 != kvart) throw ConfigError(file, false, "the month is not in the quarter");
+        if ((mes - 1) / 3 + 1 != kvart) throw ConfigError(file, false, "МЕСЯЦ НЕ ВХОДИТ В КВАРТАЛ");
         c.kvart = db::fixed(std::to_string(kvart), 2);
         c.mes = db::fixed(std::to_string(mes), 2);
     }

@@ -25,7 +25,7 @@ void put32(std::uint8_t* p, std::uint32_t v) {
 }
 
 [[noreturn]] void bad(const std::string& file, const std::string& fault) {
-    throw Error(file + ": not a valid DBF table: " + fault);
+    throw Error(file + ": НЕ ТАБЛИЦА DBF: " + fault);
 }
 
 void write_descriptor(std::uint8_t* d, const FieldSpec& s, int offset, std::uint8_t version) {
@@ -41,31 +41,31 @@ void write_descriptor(std::uint8_t* d, const FieldSpec& s, int offset, std::uint
 }  // namespace
 
 void check_field_spec(const FieldSpec& s) {
-    if (s.name.empty() || s.name.size() > 10) throw Error("field name must have 1 to 10 characters: " + s.name);
+    if (s.name.empty() || s.name.size() > 10) throw Error("ИМЯ ПОЛЯ ДОЛЖНО БЫТЬ ОТ 1 ДО 10 СИМВОЛОВ: " + s.name);
     for (unsigned char c : s.name)
-        if (!(std::isalnum(c) || c == '_')) throw Error("field name holds a character DBF does not allow: " + s.name);
-    if (s.width < 1 || s.width > 255) throw Error("field " + s.name + ": width must be 1 to 255");
+        if (!(std::isalnum(c) || c == '_')) throw Error("В ИМЕНИ ПОЛЯ НЕДОПУСТИМЫЙ СИМВОЛ: " + s.name);
+    if (s.width < 1 || s.width > 255) throw Error("ПОЛЕ " + s.name + ": ШИРИНА ДОЛЖНА БЫТЬ ОТ 1 ДО 255");
     switch (s.type) {
         case 'C':
-            if (s.decimals != 0) throw Error("field " + s.name + ": a character field has no decimals");
+            if (s.decimals != 0) throw Error("ПОЛЕ " + s.name + ": У СИМВОЛЬНОГО ПОЛЯ НЕТ ДЕСЯТИЧНЫХ ЗНАКОВ");
             break;
         case 'N':
         case 'F':
             if (s.width > 20 || s.decimals < 0 || (s.decimals > 0 && s.decimals > s.width - 2))
-                throw Error("field " + s.name + ": impossible width or decimals");
+                throw Error("ПОЛЕ " + s.name + ": НЕДОПУСТИМАЯ ШИРИНА ИЛИ ЧИСЛО ДЕСЯТИЧНЫХ ЗНАКОВ");
             break;
         case 'D':
-            if (s.width != 8) throw Error("field " + s.name + ": a date field is 8 wide");
+            if (s.width != 8) throw Error("ПОЛЕ " + s.name + ": ПОЛЕ ДАТЫ ИМЕЕТ ШИРИНУ 8");
             break;
         case 'L':
-            if (s.width != 1) throw Error("field " + s.name + ": a logical field is 1 wide");
+            if (s.width != 1) throw Error("ПОЛЕ " + s.name + ": ЛОГИЧЕСКОЕ ПОЛЕ ИМЕЕТ ШИРИНУ 1");
             break;
-        default: throw Error("field " + s.name + ": type " + std::string(1, s.type) + " cannot be created");
+        default: throw Error("ПОЛЕ " + s.name + ": ТИП " + std::string(1, s.type) + " НЕ СОЗДАЕТСЯ");
     }
 }
 
 DbfHeader DbfHeader::parse(std::string_view bytes, std::uint64_t file_size, const std::string& file) {
-    if (file_size < 32 || bytes.size() < 32) bad(file, "the file is shorter than a DBF header");
+    if (file_size < 32 || bytes.size() < 32) bad(file, "ФАЙЛ КОРОЧЕ ЗАГОЛОВКА DBF");
     auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
     DbfHeader h;
     h.version = p[0];
@@ -73,9 +73,9 @@ DbfHeader DbfHeader::parse(std::string_view bytes, std::uint64_t file_size, cons
     h.header_length = u16(p + 8);
     h.record_length = u16(p + 10);
     h.code_page_mark = p[29];
-    if (h.header_length < 33) bad(file, "header length " + std::to_string(h.header_length) + " is too small");
+    if (h.header_length < 33) bad(file, "ДЛИНА ЗАГОЛОВКА " + std::to_string(h.header_length) + " СЛИШКОМ МАЛА");
     if (h.header_length > file_size || h.header_length > bytes.size())
-        bad(file, "header length " + std::to_string(h.header_length) + " reaches past the end of the file");
+        bad(file, "ДЛИНА ЗАГОЛОВКА " + std::to_string(h.header_length) + " БОЛЬШЕ ФАЙЛА");
     int offset = 1;
     std::size_t pos = 32;
     bool terminated = false;
@@ -90,33 +90,33 @@ DbfHeader DbfHeader::parse(std::string_view bytes, std::uint64_t file_size, cons
         std::size_t n = 0;
         while (n < 11 && d[n] != 0) ++n;
         f.name.assign(reinterpret_cast<const char*>(d), n);
-        std::string which = "field " + std::to_string(h.fields.size() + 1);
-        if (f.name.empty()) bad(file, which + " has no name");
+        std::string which = "ПОЛЕ " + std::to_string(h.fields.size() + 1);
+        if (f.name.empty()) bad(file, which + " БЕЗ ИМЕНИ");
         for (unsigned char c : f.name)
-            if (c < 0x20 || c == 0x7F) bad(file, which + " has a name with control characters");
+            if (c < 0x20 || c == 0x7F) bad(file, which + ": В ИМЕНИ УПРАВЛЯЮЩИЕ СИМВОЛЫ");
         f.type = char(d[11]);
         f.width = d[16];
         f.decimals = d[17];
         f.offset = offset;
-        if (f.width == 0) bad(file, "field " + f.name + " has width 0");
+        if (f.width == 0) bad(file, "ПОЛЕ " + f.name + " ИМЕЕТ ШИРИНУ 0");
         if ((f.type == 'N' || f.type == 'F') && f.decimals >= f.width && f.width > 1)
-            bad(file, "field " + f.name + " has more decimals than width");
-        if (f.type == 'D' && f.width != 8) bad(file, "date field " + f.name + " is not 8 wide");
+            bad(file, "ПОЛЕ " + f.name + ": ДЕСЯТИЧНЫХ ЗНАКОВ БОЛЬШЕ ШИРИНЫ");
+        if (f.type == 'D' && f.width != 8) bad(file, "ПОЛЕ ДАТЫ " + f.name + " НЕ ИМЕЕТ ШИРИНУ 8");
         offset += f.width;
         h.fields.push_back(std::move(f));
         pos += descriptor_size;
     }
-    if (!terminated) bad(file, "the field descriptors do not end with 0x0D within the header");
+    if (!terminated) bad(file, "ОПИСАНИЯ ПОЛЕЙ НЕ ЗАВЕРШАЮТСЯ 0x0D В ПРЕДЕЛАХ ЗАГОЛОВКА");
     std::size_t minimum = 32 + descriptor_size * h.fields.size() + 1 + (has_backlink(h.version) ? backlink_size : 0);
     if (h.header_length < minimum)
-        bad(file, "header length " + std::to_string(h.header_length) + " is less than the " + std::to_string(minimum) +
-                      " that its fields need");
+        bad(file, "ДЛИНА ЗАГОЛОВКА " + std::to_string(h.header_length) + " МЕНЬШЕ " + std::to_string(minimum) +
+                      ", НУЖНЫХ ЕГО ПОЛЯМ");
     if (h.record_length != offset)
-        bad(file, "record length " + std::to_string(h.record_length) + " is not 1 + the widths of the fields (" +
+        bad(file, "ДЛИНА ЗАПИСИ " + std::to_string(h.record_length) + " НЕ РАВНА 1 + ШИРИНЫ ПОЛЕЙ (" +
                       std::to_string(offset) + ")");
     std::uint64_t need = std::uint64_t(h.header_length) + std::uint64_t(h.record_count) * h.record_length;
     if (need > file_size)
-        bad(file, "record count " + std::to_string(h.record_count) + " reaches past the end of the file");
+        bad(file, "ЧИСЛО ЗАПИСЕЙ " + std::to_string(h.record_count) + " БОЛЬШЕ ФАЙЛА");
     h.raw.assign(p, p + h.header_length);
     return h;
 }
@@ -126,7 +126,7 @@ DbfHeader DbfHeader::make(std::uint8_t version, std::uint8_t mark, const std::ve
     h.version = version;
     h.code_page_mark = mark;
     std::size_t len = 32 + descriptor_size * specs.size() + 1 + (has_backlink(version) ? backlink_size : 0);
-    if (len > 0xFFFF) throw Error("too many fields for a DBF table");
+    if (len > 0xFFFF) throw Error("СЛИШКОМ МНОГО ПОЛЕЙ ДЛЯ ТАБЛИЦЫ DBF");
     h.raw.assign(len, 0);
     h.raw[0] = version;
     h.raw[29] = mark;
@@ -136,13 +136,13 @@ DbfHeader DbfHeader::make(std::uint8_t version, std::uint8_t mark, const std::ve
         write_descriptor(h.raw.data() + 32 + descriptor_size * i, specs[i], offset, version);
         offset += specs[i].width;
     }
-    if (offset > 0xFFFF) throw Error("record too long for a DBF table");
+    if (offset > 0xFFFF) throw Error("СЛИШКОМ ДЛИННАЯ ЗАПИСЬ ДЛЯ ТАБЛИЦЫ DBF");
     h.raw[32 + descriptor_size * specs.size()] = 0x0D;
     h.header_length = std::uint16_t(len);
     h.record_length = std::uint16_t(offset);
     put16(h.raw.data() + 8, h.header_length);
     put16(h.raw.data() + 10, h.record_length);
-    return DbfHeader::parse(std::string_view(reinterpret_cast<const char*>(h.raw.data()), h.raw.size()), len, "new table");
+    return DbfHeader::parse(std::string_view(reinterpret_cast<const char*>(h.raw.data()), h.raw.size()), len, "НОВАЯ ТАБЛИЦА");
 }
 
 DbfHeader DbfHeader::with_added_fields(const std::vector<FieldSpec>& specs) const {
@@ -157,10 +157,10 @@ DbfHeader DbfHeader::with_added_fields(const std::vector<FieldSpec>& specs) cons
         offset += s.width;
     }
     out.insert(out.end(), raw.begin() + end, raw.end());
-    if (out.size() > 0xFFFF || offset > 0xFFFF) throw Error("too many fields for a DBF table");
+    if (out.size() > 0xFFFF || offset > 0xFFFF) throw Error("СЛИШКОМ МНОГО ПОЛЕЙ ДЛЯ ТАБЛИЦЫ DBF");
     put16(out.data() + 8, std::uint32_t(out.size()));
     put16(out.data() + 10, std::uint32_t(offset));
-    return DbfHeader::parse(std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), std::numeric_limits<std::uint64_t>::max(), "rewritten table");
+    return DbfHeader::parse(std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), std::numeric_limits<std::uint64_t>::max(), "ПЕРЕЗАПИСАННАЯ ТАБЛИЦА");
 }
 
 void DbfHeader::stamp(std::uint32_t count, int year, int month, int day) {

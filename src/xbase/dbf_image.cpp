@@ -23,7 +23,7 @@ const FieldDescriptor* DbfImage::field(std::string_view name) const {
 }
 
 std::optional<std::uint32_t> DbfImage::first_in_order(std::string_view expression) const {
-    const KeyExpression key = KeyExpression::parse(expression, header_.fields, collation_weights(page_), "package");
+    const KeyExpression key = KeyExpression::parse(expression, header_.fields, collation_weights(page_), "ПАКЕТ");
     std::optional<std::uint32_t> first;
     std::string best, k;
     for (std::uint32_t n = 1; n <= header_.record_count; ++n) {

@@ -21,7 +21,7 @@ bool fits64(i128 v) {
 }
 
 Decimal make(i128 units, int scale) {
-    if (!fits64(units)) throw Error("number out of range of exact arithmetic");
+    if (!fits64(units)) throw Error("ЧИСЛО ВНЕ ПРЕДЕЛОВ ТОЧНОЙ АРИФМЕТИКИ");
     return Decimal(static_cast<std::int64_t>(units), scale);
 }
 
@@ -69,7 +69,7 @@ bool is_blank(char c) { return c == ' ' || c == '\0' || c == '\t'; }
 }  // namespace
 
 Decimal Decimal::rescaled(int scale) const {
-    if (scale < 0 || scale > max_scale) throw Error("number scale out of range");
+    if (scale < 0 || scale > max_scale) throw Error("НЕДОПУСТИМОЕ ЧИСЛО ДЕСЯТИЧНЫХ ЗНАКОВ");
     if (scale >= scale_) return make(i128(units_) * pow10(scale - scale_), scale);
     return make(divide_rounded(units_, pow10(scale_ - scale)), scale);
 }
@@ -103,8 +103,8 @@ Decimal operator*(Decimal a, Decimal b) {
 }
 
 Decimal Decimal::divide(Decimal a, Decimal b, int scale) {
-    if (b.units() == 0) throw Error("division by zero");
-    if (scale < 0 || scale > max_scale) throw Error("number scale out of range");
+    if (b.units() == 0) throw Error("ДЕЛЕНИЕ НА НОЛЬ");
+    if (scale < 0 || scale > max_scale) throw Error("НЕДОПУСТИМОЕ ЧИСЛО ДЕСЯТИЧНЫХ ЗНАКОВ");
     i128 num = a.units();
     i128 den = b.units();
     int e = scale + b.scale() - a.scale();
@@ -169,12 +169,12 @@ std::optional<Decimal> parse_stored_number(std::string_view text) {
         if (eneg) exponent = -exponent;
     }
     if (i != t.size()) return std::nullopt;
-    if (huge) throw Error("number too large for exact arithmetic: " + std::string(t));
+    if (huge) throw Error("ЧИСЛО СЛИШКОМ ВЕЛИКО ДЛЯ ТОЧНОЙ АРИФМЕТИКИ: " + std::string(t));
     scale -= exponent;
     while (scale < 0) {
         units *= 10;
         ++scale;
-        if (units > limit) throw Error("number too large for exact arithmetic: " + std::string(t));
+        if (units > limit) throw Error("ЧИСЛО СЛИШКОМ ВЕЛИКО ДЛЯ ТОЧНОЙ АРИФМЕТИКИ: " + std::string(t));
     }
     // Trailing zeros beyond what 64 bits hold are dropped; other digits are not.
     while ((scale > Decimal::max_scale || !fits64(units)) && scale > 0 && units % 10 == 0) {
@@ -182,7 +182,7 @@ std::optional<Decimal> parse_stored_number(std::string_view text) {
         --scale;
     }
     if (scale > Decimal::max_scale || !fits64(units))
-        throw Error("number too large for exact arithmetic: " + std::string(t));
+        throw Error("ЧИСЛО СЛИШКОМ ВЕЛИКО ДЛЯ ТОЧНОЙ АРИФМЕТИКИ: " + std::string(t));
     return Decimal(static_cast<std::int64_t>(neg ? -units : units), scale);
 }
 
@@ -202,7 +202,7 @@ Decimal val(std::string_view text) {
             if (point && scale == Decimal::max_scale) continue;
             units = units * 10 + (c - '0');
             if (point) ++scale;
-            if (!fits64(units)) throw Error("number too large: " + std::string(text));
+            if (!fits64(units)) throw Error("ЧИСЛО СЛИШКОМ ВЕЛИКО: " + std::string(text));
         } else {
             break;
         }

@@ -49,7 +49,7 @@ FieldValue read_value(const FieldDescriptor& f, std::string_view bytes, CodePage
         case FieldValue::Kind::number: {
             v.blank = trim(bytes).empty();
             auto n = parse_stored_number(bytes);  // throws when too large
-            if (!n) throw Error("field " + f.name + " holds no number: \"" + std::string(trim(bytes)) + "\"");
+            if (!n) throw Error("В ПОЛЕ " + f.name + " НЕ ЧИСЛО: \"" + std::string(trim(bytes)) + "\"");
             v.number = *n;
             break;
         }
@@ -88,7 +88,7 @@ std::optional<std::string> field_bytes(const FieldDescriptor& f, const FieldValu
                 case FieldValue::Kind::raw: return fit_text(v.text);
             }
             auto bytes = encode(page, utf8);
-            if (!bytes) throw Error("field " + f.name + ": the text cannot be written in " + code_page_name(page));
+            if (!bytes) throw Error("ПОЛЕ " + f.name + ": ТЕКСТ НЕ ЗАПИСЫВАЕТСЯ В КОДИРОВКЕ " + code_page_name(page));
             return fit_text(*bytes);
         }
         case FieldValue::Kind::number: {

@@ -14,7 +14,25 @@
 namespace xbase {
 namespace {
 
-std::string why() { return std::strerror(errno); }
+// The system's reason in the words the boxes use.
+std::string why() {
+    switch (errno) {
+        case ENOSPC: return "НЕТ МЕСТА НА ДИСКЕ";
+        case EDQUOT: return "ПРЕВЫШЕНА КВОТА ДИСКА";
+        case EACCES:
+        case EPERM: return "НЕТ ДОСТУПА";
+        case ENOENT: return "НЕТ ТАКОГО ФАЙЛА ИЛИ ПАПКИ";
+        case EROFS: return "ДИСК ТОЛЬКО ДЛЯ ЧТЕНИЯ";
+        case EIO: return "ОШИБКА ВВОДА-ВЫВОДА";
+        case EISDIR: return "ЭТО ПАПКА";
+        case ENOTDIR: return "НЕ ПАПКА";
+        case EMFILE:
+        case ENFILE: return "СЛИШКОМ МНОГО ОТКРЫТЫХ ФАЙЛОВ";
+        case EEXIST: return "ФАЙЛ УЖЕ ЕСТЬ";
+        case EWOULDBLOCK: return "ФАЙЛ ЗАНЯТ";
+    }
+    return std::strerror(errno);
+}
 
 void take_lock(int fd, File::Lock lock, const fs::path& path) {
     if (lock == File::Lock::none) return;
@@ -22,8 +40,8 @@ void take_lock(int fd, File::Lock lock, const fs::path& path) {
     while (::flock(fd, op) != 0) {
         if (errno == EINTR) continue;
         if (errno == EWOULDBLOCK)
-            throw Error(path.string() + ": the table is in use by another program or work area");
-        throw Error(path.string() + ": cannot lock: " + why());
+            throw Error(path.string() + ": ТАБЛИЦА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ ИЛИ РАБОЧЕЙ ОБЛАСТЬЮ");
+        throw Error(path.string() + ": НЕ УДАЛОСЬ ЗАБЛОКИРОВАТЬ: " + why());
     }
 }
 
@@ -49,7 +67,7 @@ void File::close() {
 File File::open(const fs::path& path, bool writable, Lock lock) {
     File f;
     f.fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (f.fd_ < 0) throw Error(path.string() + ": cannot open: " + why());
+    if (f.fd_ < 0) throw Error(path.string() + ": НЕ ОТКРЫВАЕТСЯ: " + why());
     f.path_ = path;
     take_lock(f.fd_, lock, path);
     return f;
@@ -64,18 +82,18 @@ File File::create_temporary(const fs::path& beside, Lock lock, mode_t mode) {
         f.fd_ = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (f.fd_ < 0) {
             if (errno == EEXIST) continue;
-            throw Error(p.string() + ": cannot create: " + why());
+            throw Error(p.string() + ": НЕ СОЗДАЕТСЯ: " + why());
         }
         f.path_ = p;
         take_lock(f.fd_, lock, p);
         return f;
     }
-    throw Error(beside.string() + ": cannot create a temporary file beside it");
+    throw Error(beside.string() + ": НЕ СОЗДАЕТСЯ ВРЕМЕННЫЙ ФАЙЛ РЯДОМ С НИМ");
 }
 
 std::uint64_t File::size() const {
     struct stat st;
-    if (::fstat(fd_, &st) != 0) throw Error(path_.string() + ": cannot read its size: " + why());
+    if (::fstat(fd_, &st) != 0) throw Error(path_.string() + ": НЕ ЧИТАЕТСЯ РАЗМЕР: " + why());
     return std::uint64_t(st.st_size);
 }
 
@@ -84,7 +102,7 @@ void File::read_at(std::uint64_t offset, void* data, std::size_t n) const {
     while (n > 0) {
         ssize_t r = ::pread(fd_, p, n, off_t(offset));
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) throw Error(path_.string() + ": read failed" + (r < 0 ? ": " + why() : ": unexpected end of file"));
+        if (r <= 0) throw Error(path_.string() + ": ОШИБКА ЧТЕНИЯ" + (r < 0 ? ": " + why() : ": НЕОЖИДАННЫЙ КОНЕЦ ФАЙЛА"));
         p += r;
         n -= std::size_t(r);
         offset += std::uint64_t(r);
@@ -96,7 +114,7 @@ void File::write_at(std::uint64_t offset, const void* data, std::size_t n) {
     while (n > 0) {
         ssize_t r = ::pwrite(fd_, p, n, off_t(offset));
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw Error(path_.string() + ": write failed: " + why());
+        if (r < 0) throw Error(path_.string() + ": ОШИБКА ЗАПИСИ: " + why());
         p += r;
         n -= std::size_t(r);
         offset += std::uint64_t(r);
@@ -104,26 +122,26 @@ void File::write_at(std::uint64_t offset, const void* data, std::size_t n) {
 }
 
 void File::truncate(std::uint64_t size) {
-    if (::ftruncate(fd_, off_t(size)) != 0) throw Error(path_.string() + ": cannot truncate: " + why());
+    if (::ftruncate(fd_, off_t(size)) != 0) throw Error(path_.string() + ": НЕ УКОРАЧИВАЕТСЯ: " + why());
 }
 
 void File::sync() {
-    if (::fsync(fd_) != 0) throw Error(path_.string() + ": cannot flush to disk: " + why());
+    if (::fsync(fd_) != 0) throw Error(path_.string() + ": НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: " + why());
 }
 
 void File::rename_over(const fs::path& target, bool durable) {
     if (::rename(path_.c_str(), target.c_str()) != 0)
-        throw Error(target.string() + ": cannot replace: " + why());
+        throw Error(target.string() + ": НЕ ЗАМЕНЯЕТСЯ: " + why());
     path_ = target;
     if (durable) sync_directory(target.parent_path());
 }
 
 void sync_directory(const fs::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw Error(dir.string() + ": cannot open folder: " + why());
+    if (fd < 0) throw Error(dir.string() + ": НЕ ОТКРЫВАЕТСЯ ПАПКА: " + why());
     int r = ::fsync(fd);
     ::close(fd);
-    if (r != 0) throw Error(dir.string() + ": cannot flush folder: " + why());
+    if (r != 0) throw Error(dir.string() + ": ПАПКА НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: " + why());
 }
 
 std::optional<fs::path> find_ignoring_case(const fs::path& path) {
@@ -162,7 +180,7 @@ void remove_case_variants(const fs::path& path) {
     for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec))
         if (equal_ignoring_case(entry.path().filename().string(), name)) {
             if (!fs::remove(entry.path(), ec) && ec)
-                throw Error(entry.path().string() + ": cannot delete: " + ec.message());
+                throw Error(entry.path().string() + ": НЕ УДАЛЯЕТСЯ: " + ec.message());
         }
 }
 

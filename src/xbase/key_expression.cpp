@@ -51,44 +51,44 @@ KeyExpression KeyExpression::parse(std::string_view text, const std::vector<Fiel
     e.text_ = std::string(text);
     e.weights_ = &weights;
     auto fail = [&](const std::string& why) -> Error {
-        return Error(table + ": index expression \"" + std::string(text) + "\": " + why);
+        return Error(table + ": ВЫРАЖЕНИЕ ИНДЕКСА \"" + std::string(text) + "\": " + why);
     };
     auto field_of = [&](const std::string& name) {
         for (std::size_t f = 0; f < fields.size(); ++f)
             if (equal_ignoring_case(fields[f].name, name)) return int(f);
-        throw fail("no field " + name);
+        throw fail("НЕТ ПОЛЯ " + name);
     };
     auto number = [&](Lexer& lx) {
         std::string w = lx.word();
-        if (w.empty() || w.size() > 3 || !std::all_of(w.begin(), w.end(), ::isdigit)) throw fail("a width is expected");
+        if (w.empty() || w.size() > 3 || !std::all_of(w.begin(), w.end(), ::isdigit)) throw fail("ОЖИДАЕТСЯ ШИРИНА");
         return std::stoi(w);
     };
     Lexer lx{text};
     do {
         std::string w = lx.word();
-        if (w.empty()) throw fail("a field or function is expected");
+        if (w.empty()) throw fail("ОЖИДАЕТСЯ ПОЛЕ ИЛИ ФУНКЦИЯ");
         Part p{};
         if (lx.take('(')) {
             std::string arg = lx.word();
             p.field = field_of(arg);
             const FieldDescriptor& f = fields[p.field];
             if (equal_ignoring_case(w, "ALLTRIM")) {
-                if (f.type != 'C') throw fail("ALLTRIM needs a character field");
+                if (f.type != 'C') throw fail("ALLTRIM ТРЕБУЕТ СИМВОЛЬНОЕ ПОЛЕ");
                 p.kind = Kind::Trimmed;
                 p.out_width = f.width;
             } else if (equal_ignoring_case(w, "STR")) {
-                if (f.type != 'N' && f.type != 'F') throw fail("STR needs a numeric field");
+                if (f.type != 'N' && f.type != 'F') throw fail("STR ТРЕБУЕТ ЧИСЛОВОЕ ПОЛЕ");
                 p.kind = Kind::Str;
                 p.out_width = 10;
                 if (lx.take(',')) {
                     p.out_width = number(lx);
                     if (lx.take(',')) p.decimals = number(lx);
                 }
-                if (p.out_width < 1 || p.decimals > Decimal::max_scale) throw fail("bad STR width");
+                if (p.out_width < 1 || p.decimals > Decimal::max_scale) throw fail("НЕВЕРНАЯ ШИРИНА STR");
             } else {
-                throw fail("unknown function " + w);
+                throw fail("НЕИЗВЕСТНАЯ ФУНКЦИЯ " + w);
             }
-            if (!lx.take(')')) throw fail("\")\" is expected");
+            if (!lx.take(')')) throw fail("ОЖИДАЕТСЯ \")\"");
         } else {
             p.field = field_of(w);
             const FieldDescriptor& f = fields[p.field];
@@ -100,17 +100,17 @@ KeyExpression KeyExpression::parse(std::string_view text, const std::vector<Fiel
                 p.kind = Kind::Field;
                 p.out_width = f.width;
             } else {
-                throw fail("field " + f.name + " of type " + std::string(1, f.type) + " cannot be a key");
+                throw fail("ПОЛЕ " + f.name + " ТИПА " + std::string(1, f.type) + " НЕ МОЖЕТ БЫТЬ КЛЮЧОМ");
             }
         }
         p.offset = fields[p.field].offset;
         p.width = fields[p.field].width;
         e.parts_.push_back(p);
     } while (lx.take('+'));
-    if (!lx.at_end()) throw fail("unexpected text");
+    if (!lx.at_end()) throw fail("ЛИШНИЙ ТЕКСТ");
     bool any_number = false;
     for (const Part& p : e.parts_) any_number |= p.kind == Kind::Number;
-    if (any_number && e.parts_.size() > 1) throw fail("a numeric field joins a key only through STR");
+    if (any_number && e.parts_.size() > 1) throw fail("ЧИСЛОВОЕ ПОЛЕ ВХОДИТ В КЛЮЧ ТОЛЬКО ЧЕРЕЗ STR");
     e.numeric_ = any_number;
     for (const Part& p : e.parts_) e.width_ += p.out_width;
     return e;

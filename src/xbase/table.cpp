@@ -27,7 +27,7 @@ constexpr std::size_t chunk = 1 << 20;
 void count_write(const Environment& env, const fs::path& path) {
     ++env.writes;
     if ((env.fail_at_write > 0 && --env.fail_at_write == 0) || (env.write_fails && env.write_fails(path)))
-        throw Error(path.string() + ": write failed (simulated)");
+        throw Error(path.string() + ": ОШИБКА ЗАПИСИ (ИМИТАЦИЯ)");
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void count_write(const Environment& env, const fs::path& path) {
 const FieldDescriptor& Record::descriptor(std::string_view field, const char* want) const {
     const FieldDescriptor& f = table_->field(field);
     if (want && !std::strchr(want, f.type))
-        throw Error(table_->error_text("field " + f.name + " is of type " + std::string(1, f.type)));
+        throw Error(table_->error_text("ПОЛЕ " + f.name + " ИМЕЕТ ТИП " + std::string(1, f.type)));
     return f;
 }
 
@@ -58,9 +58,9 @@ Decimal Record::number(std::string_view field) const {
     try {
         v = parse_stored_number(s);
     } catch (const Error& e) {
-        throw Error(table_->error_text("record " + std::to_string(number_) + ", field " + f.name + ": " + e.what()));
+        throw Error(table_->error_text("ЗАПИСЬ " + std::to_string(number_) + ", ПОЛЕ " + f.name + ": " + e.what()));
     }
-    if (!v) throw Error(table_->error_text("record " + std::to_string(number_) + ", field " + f.name + " holds no number"));
+    if (!v) throw Error(table_->error_text("ЗАПИСЬ " + std::to_string(number_) + ", В ПОЛЕ " + f.name + " НЕ ЧИСЛО"));
     return *v;
 }
 
@@ -79,7 +79,7 @@ FieldValue Record::value(int field) const {
     try {
         return read_value(f, std::string_view(bytes_ + f.offset, f.width), table_->page_);
     } catch (const Error& e) {
-        throw Error(table_->error_text("record " + std::to_string(number_) + ": " + e.what()));
+        throw Error(table_->error_text("ЗАПИСЬ " + std::to_string(number_) + ": " + e.what()));
     }
 }
 
@@ -153,7 +153,7 @@ void Table::close() {
 
 std::unique_ptr<Table> Table::open(const fs::path& path, const Environment& env, OpenOptions options) {
     auto found = find_ignoring_case(path);
-    if (!found || !fs::is_regular_file(*found)) throw Error(path.string() + ": no such table");
+    if (!found || !fs::is_regular_file(*found)) throw Error(path.string() + ": НЕТ ТАКОЙ ТАБЛИЦЫ");
     File::Lock lock = !options.lock ? File::Lock::none
                       : options.mode == OpenMode::exclusive ? File::Lock::exclusive
                                                             : File::Lock::shared;
@@ -176,7 +176,7 @@ std::unique_ptr<Table> Table::open(const fs::path& path, const Environment& env,
 
 std::unique_ptr<Table> Table::create(const fs::path& path, const std::vector<FieldSpec>& fields, const Environment& env,
                                      OpenMode mode, std::uint8_t version) {
-    if (auto twice = named_twice(fields)) throw Error(path.string() + ": field " + *twice + " is named twice");
+    if (auto twice = named_twice(fields)) throw Error(path.string() + ": ПОЛЕ " + *twice + " НАЗВАНО ДВАЖДЫ");
     DbfHeader h = DbfHeader::make(version, cp1251_mark, fields);
     Date today = env.today ? env.today() : system_date();
     h.stamp(0, today.year, today.month, today.day);
@@ -223,7 +223,7 @@ std::optional<int> Table::field_index(std::string_view name) const {
 
 const FieldDescriptor& Table::field(std::string_view name) const {
     auto i = field_index(name);
-    if (!i) throw Error(error_text("no field " + std::string(name)));
+    if (!i) throw Error(error_text("НЕТ ПОЛЯ " + std::string(name)));
     return header_.fields[*i];
 }
 
@@ -305,7 +305,7 @@ void Table::go_bottom() {
 void Table::go_to(std::uint32_t n) {
     commit();
     if (n < 1 || n > header_.record_count)
-        throw Error(error_text("record " + std::to_string(n) + " is out of range"));
+        throw Error(error_text("ЗАПИСИ " + std::to_string(n) + " НЕТ В ТАБЛИЦЕ"));
     place(n);
 }
 
@@ -366,12 +366,12 @@ void Table::skip(std::int64_t n) {
 // ---- changes
 
 void Table::require_writable(const char* what) const {
-    if (read_only_) throw Error(error_text(std::string("opened read-only: cannot ") + what));
+    if (read_only_) throw Error(error_text(std::string("ОТКРЫТА ТОЛЬКО ДЛЯ ЧТЕНИЯ: НЕЛЬЗЯ ") + what));
 }
 
 void Table::require_current(const char* what) const {
     if (eof_ || recno_ < 1 || recno_ > header_.record_count)
-        throw Error(error_text(std::string("no current record to ") + what));
+        throw Error(error_text(std::string("НЕТ ТЕКУЩЕЙ ЗАПИСИ, НЕЛЬЗЯ ") + what));
 }
 
 void Table::write(std::uint64_t offset, const void* bytes, std::size_t n) {
@@ -501,19 +501,19 @@ void Table::write_appended(std::uint32_t first, const std::array<std::uint8_t, 3
 }
 
 int Table::field_to_replace(std::string_view name) const {
-    require_writable("replace");
-    require_current("replace");
+    require_writable("ИЗМЕНИТЬ");
+    require_current("ИЗМЕНИТЬ");
     auto i = field_index(name);
-    if (!i) throw Error(error_text("no field " + std::string(name)));
+    if (!i) throw Error(error_text("НЕТ ПОЛЯ " + std::string(name)));
     return *i;
 }
 
 void Table::replace(std::string_view name, std::string_view text) {
     int i = field_to_replace(name);
     const FieldDescriptor& f = header_.fields[i];
-    if (f.type != 'C') throw Error(error_text("field " + f.name + " is not a character field"));
+    if (f.type != 'C') throw Error(error_text("ПОЛЕ " + f.name + " НЕ СИМВОЛЬНОЕ"));
     auto bytes = encode(page_, text);
-    if (!bytes) throw Error(error_text("field " + f.name + ": the text cannot be written in " + code_page_name(page_)));
+    if (!bytes) throw Error(error_text("ПОЛЕ " + f.name + ": ТЕКСТ НЕ ЗАПИСЫВАЕТСЯ В КОДИРОВКЕ " + code_page_name(page_)));
     bytes->resize(f.width, ' ');
     set_field(i, *bytes);
 }
@@ -521,44 +521,44 @@ void Table::replace(std::string_view name, std::string_view text) {
 void Table::replace(std::string_view name, Decimal value) {
     int i = field_to_replace(name);
     const FieldDescriptor& f = header_.fields[i];
-    if (f.type != 'N' && f.type != 'F') throw Error(error_text("field " + f.name + " is not numeric"));
+    if (f.type != 'N' && f.type != 'F') throw Error(error_text("ПОЛЕ " + f.name + " НЕ ЧИСЛОВОЕ"));
     auto bytes = format_field_number(value, f.width, f.decimals);
     if (!bytes)
-        throw Error(error_text("record " + std::to_string(recno_) + ", field " + f.name + ": the value " +
-                               value.to_string() + " does not fit"));
+        throw Error(error_text("ЗАПИСЬ " + std::to_string(recno_) + ", ПОЛЕ " + f.name + ": ЗНАЧЕНИЕ " +
+                               value.to_string() + " НЕ ПОМЕЩАЕТСЯ"));
     set_field(i, *bytes);
 }
 
 void Table::replace(std::string_view name, std::optional<Date> value) {
     int i = field_to_replace(name);
     const FieldDescriptor& f = header_.fields[i];
-    if (f.type != 'D') throw Error(error_text("field " + f.name + " is not a date field"));
-    if (value && !value->valid()) throw Error(error_text("field " + f.name + ": no valid date"));
+    if (f.type != 'D') throw Error(error_text("ПОЛЕ " + f.name + " НЕ ПОЛЕ ДАТЫ"));
+    if (value && !value->valid()) throw Error(error_text("ПОЛЕ " + f.name + ": НЕВЕРНАЯ ДАТА"));
     set_field(i, value ? value->to_dbf() : std::string(8, ' '));
 }
 
 void Table::replace(std::string_view name, bool value) {
     int i = field_to_replace(name);
-    if (header_.fields[i].type != 'L') throw Error(error_text("field " + header_.fields[i].name + " is not logical"));
+    if (header_.fields[i].type != 'L') throw Error(error_text("ПОЛЕ " + header_.fields[i].name + " НЕ ЛОГИЧЕСКОЕ"));
     set_field(i, value ? "T" : "F");
 }
 
 void Table::replace_value(int field, const FieldValue& value) {
-    require_writable("replace");
-    require_current("replace");
+    require_writable("ИЗМЕНИТЬ");
+    require_current("ИЗМЕНИТЬ");
     const FieldDescriptor& f = header_.fields.at(field);
     std::optional<std::string> bytes;
     try {
         bytes = field_bytes(f, value, page_);
     } catch (const Error& e) {
-        throw Error(error_text("record " + std::to_string(recno_) + ": " + e.what()));
+        throw Error(error_text("ЗАПИСЬ " + std::to_string(recno_) + ": " + e.what()));
     }
-    if (!bytes) throw Error(error_text("record " + std::to_string(recno_) + ", field " + f.name + ": the value does not fit"));
+    if (!bytes) throw Error(error_text("ЗАПИСЬ " + std::to_string(recno_) + ", ПОЛЕ " + f.name + ": ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ"));
     set_field(field, *bytes);
 }
 
 void Table::append_blank() {
-    require_writable("append");
+    require_writable("ДОБАВИТЬ");
     commit();
     pending_ = pending_from_here(header_.record_count + 1, true);
     touch();
@@ -568,26 +568,26 @@ void Table::append_blank() {
 }
 
 void Table::delete_record() {
-    require_writable("delete");
-    require_current("delete");
+    require_writable("УДАЛИТЬ");
+    require_current("УДАЛИТЬ");
     if (record_bytes(recno_)[0] == '*') return;
     begin_change();
     record_bytes(recno_)[0] = '*';
 }
 
 void Table::recall() {
-    require_writable("recall");
-    require_current("recall");
+    require_writable("ВОССТАНОВИТЬ");
+    require_current("ВОССТАНОВИТЬ");
     if (record_bytes(recno_)[0] == ' ') return;
     begin_change();
     record_bytes(recno_)[0] = ' ';
 }
 
 void Table::replace_record(std::string_view bytes) {
-    require_writable("replace");
-    require_current("replace");
+    require_writable("ИЗМЕНИТЬ");
+    require_current("ИЗМЕНИТЬ");
     if (bytes.size() != header_.record_length)
-        throw Error(error_text("a record of " + std::to_string(bytes.size()) + " bytes does not fit records of " +
+        throw Error(error_text("ЗАПИСЬ ДЛИНОЙ " + std::to_string(bytes.size()) + " НЕ ПОДХОДИТ К ЗАПИСЯМ ДЛИНОЙ " +
                                std::to_string(header_.record_length)));
     if (std::string_view(record_bytes(recno_), header_.record_length) == bytes) return;
     begin_change();
@@ -595,11 +595,11 @@ void Table::replace_record(std::string_view bytes) {
 }
 
 void Table::remove_last_record(std::uint32_t record, const std::array<std::uint8_t, 32>& header_before) {
-    require_writable("remove a record");
+    require_writable("УДАЛИТЬ ЗАПИСЬ");
     if (pending_ && pending_->appended && pending_->record == record) return discard();
     commit();
     if (record == 0 || record != header_.record_count || record <= mapped_count_)
-        throw Error(error_text("record " + std::to_string(record) + " is not the last one appended"));
+        throw Error(error_text("ЗАПИСЬ " + std::to_string(record) + " НЕ ПОСЛЕДНЯЯ ДОБАВЛЕННАЯ"));
     const std::uint64_t at = offset_of(record), old_size = file_size_;
     std::array<std::uint8_t, 32> old_header;
     std::copy_n(header_.raw.begin(), old_header.size(), old_header.begin());
@@ -637,8 +637,8 @@ void Table::remove_last_record(std::uint32_t record, const std::array<std::uint8
 }
 
 void Table::rewrite(DbfHeader header, std::string data) {
-    require_writable("rewrite");
-    if (mode_ != OpenMode::exclusive) throw Error(error_text("needs exclusive use"));
+    require_writable("ПЕРЕЗАПИСАТЬ");
+    if (mode_ != OpenMode::exclusive) throw Error(error_text("НУЖЕН МОНОПОЛЬНЫЙ ДОСТУП"));
     std::uint32_t count = std::uint32_t(data.size() / header.record_length);
     Date d = env_->today ? env_->today() : system_date();
     header.stamp(count, d.year, d.month, d.day);
@@ -689,8 +689,8 @@ void Table::zap() { rewrite(header_, std::string()); }
 
 void Table::add_fields(const std::vector<FieldSpec>& specs) {
     for (const FieldSpec& f : specs)
-        if (has_field(f.name)) throw Error(error_text("field " + f.name + " exists already"));
-    if (auto twice = named_twice(specs)) throw Error(error_text("field " + *twice + " is named twice"));
+        if (has_field(f.name)) throw Error(error_text("ПОЛЕ " + f.name + " УЖЕ ЕСТЬ"));
+    if (auto twice = named_twice(specs)) throw Error(error_text("ПОЛЕ " + *twice + " НАЗВАНО ДВАЖДЫ"));
     DbfHeader h = header_.with_added_fields(specs);
     std::string added;
     for (std::size_t k = header_.fields.size(); k < h.fields.size(); ++k) {
@@ -809,18 +809,18 @@ void Table::reindex() {
 }
 
 const KeyExpression& Table::index_expression(int order) const {
-    if (order < 1 || order > index_count()) throw Error(error_text("no index order " + std::to_string(order)));
+    if (order < 1 || order > index_count()) throw Error(error_text("НЕТ ИНДЕКСА " + std::to_string(order)));
     return indexes_[order - 1].expression;
 }
 
 const fs::path& Table::index_file(int order) const {
-    if (order < 1 || order > index_count()) throw Error(error_text("no index order " + std::to_string(order)));
+    if (order < 1 || order > index_count()) throw Error(error_text("НЕТ ИНДЕКСА " + std::to_string(order)));
     return indexes_[order - 1].file;
 }
 
 void Table::select_order(int order) {
     commit();
-    if (order < 0 || order > index_count()) throw Error(error_text("no index order " + std::to_string(order)));
+    if (order < 0 || order > index_count()) throw Error(error_text("НЕТ ИНДЕКСА " + std::to_string(order)));
     order_ = order;
     cursor_version_ = ~std::uint64_t(0);
 }
@@ -837,9 +837,9 @@ bool Table::seek_key(const std::string& key) {
 }
 
 bool Table::seek(std::string_view text) {
-    if (order_ == 0) throw Error(error_text("a seek needs an index order"));
+    if (order_ == 0) throw Error(error_text("ПОИСК ТРЕБУЕТ ИНДЕКС"));
     const KeyExpression& x = indexes_[order_ - 1].expression;
-    if (x.numeric()) throw Error(error_text("order " + std::to_string(order_) + " has a numeric key"));
+    if (x.numeric()) throw Error(error_text("ИНДЕКС " + std::to_string(order_) + " ИМЕЕТ ЧИСЛОВОЙ КЛЮЧ"));
     auto bytes = encode(page_, text);
     if (!bytes) {
         at_end();
@@ -849,9 +849,9 @@ bool Table::seek(std::string_view text) {
 }
 
 bool Table::seek(Decimal value) {
-    if (order_ == 0) throw Error(error_text("a seek needs an index order"));
+    if (order_ == 0) throw Error(error_text("ПОИСК ТРЕБУЕТ ИНДЕКС"));
     const KeyExpression& x = indexes_[order_ - 1].expression;
-    if (!x.numeric()) throw Error(error_text("order " + std::to_string(order_) + " has a text key"));
+    if (!x.numeric()) throw Error(error_text("ИНДЕКС " + std::to_string(order_) + " ИМЕЕТ ТЕКСТОВЫЙ КЛЮЧ"));
     auto key = x.number_key(value);
     if (!key) {
         at_end();
@@ -863,7 +863,7 @@ bool Table::seek(Decimal value) {
 // ---- copies
 
 void Table::append_from(const Table& source, const std::function<bool(const Record&)>& condition) {
-    require_writable("append");
+    require_writable("ДОБАВИТЬ");
     commit();
     struct Move {
         int source;  // -1: no such field, blank
@@ -900,11 +900,11 @@ void Table::append_from(const Table& source, const std::function<bool(const Reco
                 try {
                     b = field_bytes(t, rec.value(m.source), page_);
                 } catch (const Error& e) {
-                    throw Error(error_text(std::string("cannot append from ") + source.path().string() + ": " + e.what()));
+                    throw Error(error_text(std::string("НЕ ДОБАВЛЯЮТСЯ ЗАПИСИ ИЗ ") + source.path().string() + ": " + e.what()));
                 }
                 if (!b)
-                    throw Error(error_text("cannot append from " + source.path().string() + ": record " +
-                                           std::to_string(n) + ", field " + t.name + ": the value does not fit"));
+                    throw Error(error_text("НЕ ДОБАВЛЯЮТСЯ ЗАПИСИ ИЗ " + source.path().string() + ": ЗАПИСЬ " +
+                                           std::to_string(n) + ", ПОЛЕ " + t.name + ": ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ"));
                 added += *b;
             }
         }
@@ -957,7 +957,7 @@ void Table::copy_to(const fs::path& target, const std::vector<std::string>& fiel
             std::string_view bytes(rec + f.offset, f.width);
             if (f.type == 'C' && page_ != CodePage::cp1251) {
                 auto b = encode(CodePage::cp1251, decode(page_, bytes));
-                if (!b) throw Error(error_text("record " + std::to_string(n) + ", field " + f.name + " cannot be written in cp1251"));
+                if (!b) throw Error(error_text("ЗАПИСЬ " + std::to_string(n) + ", ПОЛЕ " + f.name + " НЕ ЗАПИСЫВАЕТСЯ В КОДИРОВКЕ cp1251"));
                 b->resize(f.width, ' ');
                 data += *b;
             } else {

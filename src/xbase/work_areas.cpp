@@ -20,14 +20,14 @@ fs::path canonical_or_same(const fs::path& p) {
 
 Table& WorkAreas::open(int area, const fs::path& path_given, std::string_view alias_given, OpenMode mode,
                        const std::vector<IndexSpec>& indexes) {
-    if (area < 1) throw Error("work area " + std::to_string(area) + " does not exist");
+    if (area < 1) throw Error("РАБОЧЕЙ ОБЛАСТИ " + std::to_string(area) + " НЕТ");
     // Copies: the path or alias may be those of the table this closes.
     const fs::path path = path_given;
     const std::string alias(alias_given);
     close(area);
     for (const auto& [n, a] : areas_)
         if (equal_ignoring_case(a.alias, alias))
-            throw Error(path.string() + ": alias " + std::string(alias) + " is in use in work area " + std::to_string(n));
+            throw Error(path.string() + ": ПСЕВДОНИМ " + std::string(alias) + " ЗАНЯТ В РАБОЧЕЙ ОБЛАСТИ " + std::to_string(n));
     OpenOptions o;
     o.mode = mode;
     auto t = Table::open(path, *env_, o);
@@ -45,7 +45,7 @@ Table& WorkAreas::open(int area, const fs::path& path_given, std::string_view al
 
 void WorkAreas::attach(int area, const std::vector<IndexSpec>& indexes) {
     Table* t = table(area);
-    if (!t) throw Error("work area " + std::to_string(area) + " holds no table");
+    if (!t) throw Error("В РАБОЧЕЙ ОБЛАСТИ " + std::to_string(area) + " НЕТ ТАБЛИЦЫ");
     std::vector<std::pair<fs::path, std::string>> specs;
     for (const IndexSpec& i : indexes) specs.emplace_back(i.file, i.expression);
     t->attach_indexes(specs);
@@ -80,13 +80,13 @@ void WorkAreas::commit_all() {
 }
 
 void WorkAreas::select(int area) {
-    if (area < 1) throw Error("work area " + std::to_string(area) + " does not exist");
+    if (area < 1) throw Error("РАБОЧЕЙ ОБЛАСТИ " + std::to_string(area) + " НЕТ");
     selected_ = area;
 }
 
 void WorkAreas::select(std::string_view alias) {
     auto a = area_of(alias);
-    if (!a) throw Error("no table is open under the alias " + std::string(alias));
+    if (!a) throw Error("НЕТ ТАБЛИЦЫ ПОД ПСЕВДОНИМОМ " + std::string(alias));
     selected_ = *a;
 }
 
@@ -97,13 +97,13 @@ Table* WorkAreas::table(int area) {
 
 Table& WorkAreas::current() {
     Table* t = table(selected_);
-    if (!t) throw Error("work area " + std::to_string(selected_) + " holds no table");
+    if (!t) throw Error("В РАБОЧЕЙ ОБЛАСТИ " + std::to_string(selected_) + " НЕТ ТАБЛИЦЫ");
     return *t;
 }
 
 Table& WorkAreas::operator[](std::string_view alias) {
     Table* t = find(alias);
-    if (!t) throw Error("no table is open under the alias " + std::string(alias));
+    if (!t) throw Error("НЕТ ТАБЛИЦЫ ПОД ПСЕВДОНИМОМ " + std::string(alias));
     return *t;
 }
 

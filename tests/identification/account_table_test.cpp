@@ -65,7 +65,7 @@ TEST(Accounts, TablesHoldDigestsOnlyAndBadOnesAreRefused) {
         ADD_FAILURE();
     } catch (const platform::FileError& e) {
         EXPECT_FALSE(e.missing);
-        EXPECT_EQ(e.detail, "line 1 is no account");
+        EXPECT_EQ(e.detail, "СТРОКА 1 НЕ ОПИСЫВАЕТ ПОЛЬЗОВАТЕЛЯ");
     }
     EXPECT_THROW(read_accounts(s / "none.accounts"), platform::FileError);
 }

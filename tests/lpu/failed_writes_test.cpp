@@ -33,7 +33,7 @@ struct Failing : Screen, Site {
     }
     void mend() { this->session->environment.write_fails = {}; }
     std::string failure(const std::string& file) const {
-        return "ОШИБКА ТАБЛИЦЫ: " + (this->folders.database / file).string() + ": write failed (simulated)";
+        return "ОШИБКА ТАБЛИЦЫ: " + (this->folders.database / file).string() + ": ОШИБКА ЗАПИСИ (ИМИТАЦИЯ)";
     }
     // The files of the database folder, as the disk holds them.
     std::map<std::string, std::string> files(const Strings& names) const {

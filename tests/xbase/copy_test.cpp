@@ -53,7 +53,7 @@ TEST(Copy, AValueThatDoesNotFitStopsTheWholeAppend) {
     } catch (const Error& e) {
         std::string m = e.what();
         EXPECT_NE(m.find("narrow.dbf"), std::string::npos) << m;
-        EXPECT_NE(m.find("record 2"), std::string::npos) << m;
+        EXPECT_NE(m.find("ЗАПИСЬ 2"), std::string::npos) << m;
         EXPECT_NE(m.find("STR_01_3"), std::string::npos) << m;
     }
     EXPECT_EQ(narrow->record_count(), 0u);

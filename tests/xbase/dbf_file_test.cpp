@@ -47,16 +47,16 @@ TEST(DbfFile, BadFilesAreRefusedWithTheirFault) {
         std::function<void(std::string&)> harm;
         const char* fault;
     } cases[] = {
-        {"short", [](std::string& b) { b.resize(20); }, "shorter than a DBF header"},
-        {"header_past_end", [](std::string& b) { put16(b, 8, 4000); }, "past the end of the file"},
-        {"header_too_small", [](std::string& b) { put16(b, 8, 20); }, "too small"},
-        {"record_length", [](std::string& b) { put16(b, 10, 30); }, "record length 30"},
-        {"count_past_end", [](std::string& b) { b[4] = 50; }, "record count 50"},
-        {"no_terminator", [](std::string& b) { b[96] = 'X'; }, "do not end with 0x0D"},
-        {"zero_width", [](std::string& b) { b[32 + 16] = 0; }, "width 0"},
-        {"no_name", [](std::string& b) { b[32] = 0; }, "has no name"},
-        {"backlink_missing", [](std::string& b) { b[0] = 0x30; }, "less than the 360"},
-        {"descriptors_cut", [](std::string& b) { put16(b, 8, 80); }, "do not end with 0x0D"},
+        {"short", [](std::string& b) { b.resize(20); }, "ФАЙЛ КОРОЧЕ ЗАГОЛОВКА DBF"},
+        {"header_past_end", [](std::string& b) { put16(b, 8, 4000); }, "ДЛИНА ЗАГОЛОВКА 4000 БОЛЬШЕ ФАЙЛА"},
+        {"header_too_small", [](std::string& b) { put16(b, 8, 20); }, "СЛИШКОМ МАЛА"},
+        {"record_length", [](std::string& b) { put16(b, 10, 30); }, "ДЛИНА ЗАПИСИ 30"},
+        {"count_past_end", [](std::string& b) { b[4] = 50; }, "ЧИСЛО ЗАПИСЕЙ 50"},
+        {"no_terminator", [](std::string& b) { b[96] = 'X'; }, "НЕ ЗАВЕРШАЮТСЯ 0x0D"},
+        {"zero_width", [](std::string& b) { b[32 + 16] = 0; }, "ШИРИНУ 0"},
+        {"no_name", [](std::string& b) { b[32] = 0; }, "БЕЗ ИМЕНИ"},
+        {"backlink_missing", [](std::string& b) { b[0] = 0x30; }, "МЕНЬШЕ 360"},
+        {"descriptors_cut", [](std::string& b) { put16(b, 8, 80); }, "НЕ ЗАВЕРШАЮТСЯ 0x0D"},
     };
     for (const Case& c : cases) {
         std::string bytes = good;

@@ -152,7 +152,7 @@ TEST(Table, LocksHoldAgainstEveryOtherHandle) {
             Table::open(s / "r_1_0.dbf", env, shared);
             ADD_FAILURE() << "a shared open of an exclusive table succeeded";
         } catch (const Error& e) {
-            EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find("ЗАНЯТА"), std::string::npos);
         }
         // The lock moves with a rewrite.
         held->pack();
