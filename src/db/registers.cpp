@@ -2,6 +2,8 @@
 
 #include "keys.h"
 
+#include "xbase/text.h"
+
 namespace db {
 
 std::vector<xbase::FieldSpec> f_zor_eve_fields() {
@@ -31,6 +33,13 @@ std::vector<xbase::FieldSpec> ohib_oms_fields() {
 bool find_by_code(xbase::Table& reg, std::string_view code) {
     reg.select_order(2);
     return reg.seek(fixed(code, 2));
+}
+
+std::optional<RegisterRow> look_up(xbase::Table& reg, Register kind, std::string_view code) {
+    if (!find_by_code(reg, code)) return std::nullopt;
+    auto text = [&reg](const char* f) { return xbase::trim_right(reg.text(f)); };
+    if (kind == Register::smo) return RegisterRow{text("q_name"), text("q_j"), text("q_adres"), {}};
+    return RegisterRow{text("lpu_name"), text("adr_poh"), text("adr_poh"), reg.number("ost_kon")};
 }
 
 void reset_submission_mark(xbase::Table& reg) {

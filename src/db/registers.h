@@ -3,6 +3,7 @@
 #include "xbase/dbf_header.h"
 #include "xbase/table.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,20 @@ inline constexpr const char* smo_order2 = "cod";                              //
 // Finds a register row by its two-character code on order 2; the row is
 // current when found.
 bool find_by_code(xbase::Table& reg, std::string_view code);
+
+// The registers: of medical organisations (f_zor_eve) and of insurers (smo).
+enum class Register { lpu, smo };
+
+// What an organisation's row says: its name, its address (an insurer's
+// q_j; a medical organisation has its postal address only), its postal
+// address and a medical organisation's remaining balance, right blanks cut.
+struct RegisterRow {
+    std::string name, address, postal_address;
+    xbase::Decimal balance;
+};
+
+// The row of `code` by find_by_code; nothing when the code is not there.
+std::optional<RegisterRow> look_up(xbase::Table& reg, Register kind, std::string_view code);
 
 // The submission mark of the current register row.
 void reset_submission_mark(xbase::Table& reg);

@@ -10,6 +10,7 @@
 #include "db/index_families.h"
 #include "db/keys.h"
 #include "db/registers.h"
+#include "db/work_area_map.h"
 #include "platform/window.h"
 #include "sections/section_store.h"
 #include "startup/layout_upgrade.h"
@@ -43,41 +44,46 @@ enum class LastBox { processed, entered_at_fund };
 struct Profile {
     const char* name;
     db::Form form;
-    bool refuses_database_folder;  // the medical organisation's reload
     NameRule rule;
+    bool refuses_database_folder = false;  // the medical organisation's reload
     bool length_test = false;
     bool payer_from_name = false;  // the package must be addressed to the chosen recipient
     PeriodTest period = PeriodTest::none;
     bool version_check = false;
     bool processed_box_first = false;  // "  ЗАПРОС ОБРАБОТАН  " before writing
     bool payer_is_kod0 = true;
-    int stores[3] = {14, 15, 17};
+    db::SectionAreas stores = db::area::n1_received;
     bool section1_added_cells = true;
     bool section1_version = true;
     Cells sections_2_3 = Cells::all;
     const char* per_1 = "Формирование формы №1 ОМС";
     LeftInInp left = LeftInInp::all;
-    int selected_at_end = 33;
+    int selected_at_end = db::area::package[3];
     LastBox last = LastBox::entered_at_fund;
 };
 
 const Profile profiles[] = {
-    {"zagr_01_tfoms", db::Form::n1, true, NameRule::a, true, true, PeriodTest::none, true, true, false, {4, 5, 6}, true,
-     false, Cells::all, "Формирование формы №1(ОМС)", LeftInInp::none, 1, LastBox::processed},
-    {"zagr_02_tfoms", db::Form::n1, false, NameRule::b, false, false, PeriodTest::none, true, false, true, {14, 15, 17},
-     true, true, Cells::all, "Формирование формы №1(ОМС)", LeftInInp::sections_2_3, 1, LastBox::entered_at_fund},
-    {"zagr_03_tfoms", db::Form::n1, false, NameRule::c, false, false, PeriodTest::refuse, false, false, true,
-     {14, 15, 17}, true, true, Cells::all, "Формирование формы №1 ОМС", LeftInInp::all, 33, LastBox::entered_at_fund},
-    {"zagr_03a_tfoms", db::Form::n2, false, NameRule::d, false, false, PeriodTest::none, true, false, true, {4, 5, 6},
-     true, false, Cells::all, "Формирование формы №1 ОМС", LeftInInp::none, 33, LastBox::entered_at_fund},
+    {.name = "zagr_01_tfoms", .form = db::Form::n1, .rule = NameRule::a, .refuses_database_folder = true,
+     .length_test = true, .payer_from_name = true, .version_check = true, .processed_box_first = true,
+     .payer_is_kod0 = false, .stores = db::area::stores, .section1_version = false,
+     .per_1 = "Формирование формы №1(ОМС)", .left = LeftInInp::none, .selected_at_end = db::area::working[1],
+     .last = LastBox::processed},
+    {.name = "zagr_02_tfoms", .form = db::Form::n1, .rule = NameRule::b, .version_check = true,
+     .per_1 = "Формирование формы №1(ОМС)", .left = LeftInInp::sections_2_3, .selected_at_end = db::area::working[1]},
+    {.name = "zagr_03_tfoms", .form = db::Form::n1, .rule = NameRule::c, .period = PeriodTest::refuse},
+    {.name = "zagr_03a_tfoms", .form = db::Form::n2, .rule = NameRule::d, .version_check = true,
+     .stores = db::area::stores, .section1_version = false, .left = LeftInInp::none},
     // Programs that no window runs.
-    {"zagr_01_tfoms_st", db::Form::n1, false, NameRule::a, false, true, PeriodTest::none, true, true, false, {4, 5, 6},
-     false, false, Cells::base, "Формирование формы №1(ОМС)", LeftInInp::none, 1, LastBox::processed},
-    {"zagr_03_tfoms_arx", db::Form::n1, false, NameRule::c, false, false, PeriodTest::warn_and_view, true, false, true,
-     {14, 15, 17}, true, true, Cells::base, "Формирование формы №1 ОМС", LeftInInp::none, 33, LastBox::entered_at_fund},
-    {"zagr_04_tfoms", db::Form::n1, false, NameRule::second_fund, false, false, PeriodTest::none, true, true, true,
-     {14, 15, 17}, false, false, Cells::base, "Формирование формы №1 ОМС", LeftInInp::none, 33,
-     LastBox::entered_at_fund},
+    {.name = "zagr_01_tfoms_st", .form = db::Form::n1, .rule = NameRule::a, .payer_from_name = true,
+     .version_check = true, .processed_box_first = true, .payer_is_kod0 = false, .stores = db::area::stores,
+     .section1_added_cells = false, .section1_version = false, .sections_2_3 = Cells::base,
+     .per_1 = "Формирование формы №1(ОМС)", .left = LeftInInp::none, .selected_at_end = db::area::working[1],
+     .last = LastBox::processed},
+    {.name = "zagr_03_tfoms_arx", .form = db::Form::n1, .rule = NameRule::c, .period = PeriodTest::warn_and_view,
+     .version_check = true, .sections_2_3 = Cells::base, .left = LeftInInp::none},
+    {.name = "zagr_04_tfoms", .form = db::Form::n1, .rule = NameRule::second_fund, .version_check = true,
+     .processed_box_first = true, .section1_added_cells = false, .section1_version = false,
+     .sections_2_3 = Cells::base, .left = LeftInInp::none},
 };
 
 const Profile* find_profile(const std::string& name) {
@@ -166,7 +172,7 @@ db::Family family(const Profile& p) { return p.form == db::Form::n1 ? db::Family
 fs::path inp(const Session& s) { return s.folders.database / "INP"; }
 
 void close_package_areas(Session& s) {
-    for (int area : {31, 32, 33}) s.areas.close(area);
+    for (int area : db::area::package) s.areas.close(area);
 }
 
 // An extracted table goes with the index file it was opened with.
@@ -183,9 +189,9 @@ void delete_extracted(Session& s, const Profile& p, std::initializer_list<int> s
 void extract(Session& s, const Profile& p, const CheckedPackage& pkg) {
     close_package_areas(s);
     write_extract(inp(s), pkg.members);
-    startup::open_section_copies(s, inp(s), family(p), 31, "v_");
-    s.areas.select(31);
-    s.areas.table(31)->go_top();
+    startup::open_section_copies(s, inp(s), family(p), db::area::package, "v_");
+    s.areas.select(db::area::package[1]);
+    s.areas.table(db::area::package[1])->go_top();
 }
 
 bool period_matches(const Session& s, const CheckedPackage& pkg) {
@@ -219,23 +225,19 @@ void delete_when_views_close(Session& s, const Profile& p) {
             QObject::connect(w, &platform::Window::closed, w, [&s, &p] { delete_when_views_close(s, p); });
 }
 
+// The register of the package's senders.
+xbase::Table& sender_register(Session& s, const Profile& p) {
+    return *s.areas.table(p.form == db::Form::n2 ? db::area::smo_register : db::area::lpu_register);
+}
+
 void look_up_sender(Session& s, const Profile& p) {
-    const std::string code = s.areas.table(31)->text("lpu_cod");
-    startup::AppState& a = s.app;
-    const bool insurer = p.form == db::Form::n2;
-    xbase::Table& reg = *s.areas.table(insurer ? 8 : 7);
-    reg.select_order(2);
-    if (reg.seek(db::fixed(code, 2))) {
-        a.naim0 = a.lpuname = xbase::trim_right(reg.text(insurer ? "q_name" : "lpu_name"));
-        a.adrpoh = xbase::trim_right(reg.text(insurer ? "q_adres" : "adr_poh"));
-    } else {
-        a.naim0 = "? ";
-        a.lpuname = a.adrpoh = " ";
-    }
+    const std::string code = s.areas.table(db::area::package[1])->text("lpu_cod");
+    startup::take_organisation(
+        s.app, db::look_up(sender_register(s, p), p.form == db::Form::n2 ? db::Register::smo : db::Register::lpu, code));
 }
 
 void check_version(Session& s) {
-    const std::string ver = s.areas.table(31)->text("ver");
+    const std::string ver = s.areas.table(db::area::package[1])->text("ver");
     if (!ver.starts_with(s.app.versi_p))
         box(s, "'ПО' ДАННОГО ПК(ЛПУ) НЕ ОБНОВЛЕНО(СТАРОЕ) ", "ВНИМАНИЕ ! НЕОБХОДИМО ОБНОВИТЬ 'ПО' С FTP");
 }
@@ -253,8 +255,8 @@ std::vector<std::string> cells_of(const Profile& p, int section) {
 
 sections::StoreUse section_store(const Profile& p, int section) {
     sections::StoreUse u;
-    u.source_area = 30 + section;
-    u.store_area = p.stores[section - 1];
+    u.source_area = db::area::package[section];
+    u.store_area = p.stores[section];
     const bool n1 = p.form == db::Form::n1;
     u.key_order = n1 ? 4 : 1;
     u.payer_in_key = n1;
@@ -272,7 +274,7 @@ sections::StoreUse section_store(const Profile& p, int section) {
 std::vector<SectionTarget> section_targets(Session& s, const Profile& p) {
     std::vector<SectionTarget> targets;
     for (int n = 1; n <= 3; ++n) {
-        const xbase::Table& store = *s.areas.table(p.stores[n - 1]);
+        const xbase::Table& store = *s.areas.table(p.stores[n]);
         SectionTarget t{startup::table_caption(store.name()), {}};
         for (const std::string& c : cells_of(p, n)) {
             std::optional<xbase::FieldDescriptor> field;
@@ -285,10 +287,9 @@ std::vector<SectionTarget> section_targets(Session& s, const Profile& p) {
 }
 
 void mark_sender(Session& s, const Profile& p) {
-    xbase::Table& reg = *s.areas.table(p.form == db::Form::n2 ? 8 : 7);
-    reg.select_order(2);
-    if (!reg.seek(db::fixed(s.areas.table(31)->text("lpu_cod"), 2))) return;
-    xbase::Table& third = *s.areas.table(33);
+    xbase::Table& reg = sender_register(s, p);
+    if (!db::find_by_code(reg, s.areas.table(db::area::package[1])->text("lpu_cod"))) return;
+    xbase::Table& third = *s.areas.table(db::area::package[3]);
     db::set_submission_mark(reg, "0 ", third.text("god_0"), third.text("kvart"), third.text("mes_0"), s.clock.today());
     reg.flush();
 }
@@ -335,7 +336,7 @@ void load(Session& s, const Profile& p) {
     if (p.processed_box_first) processed_box(s);
     if (p.payer_is_kod0) s.app.kod_fil = s.app.kod0;
     // The three sections are one change: none is stored unless all are.
-    for (int n = 1; n <= 3; ++n) s.areas.table(30 + n)->go_top();
+    for (int area : db::area::package) s.areas.table(area)->go_top();
     if (!sections::store_sections(s, {section_store(p, 1), section_store(p, 2), section_store(p, 3)})) return;
     mark_sender(s, p);
     startup::set_status_text(s, p.per_1);

@@ -8,6 +8,7 @@
 #include "texts.h"
 
 #include "db/index_families.h"
+#include "db/work_area_map.h"
 #include "platform/date_texts.h"
 #include "platform/file_error.h"
 #include "startup/settings_record.h"
@@ -66,7 +67,7 @@ std::optional<std::string> package_name(const Session& s, const Profile& p) {
 
 // The members: the tables' files as the disk holds them, every open table
 // committed first.
-std::optional<std::vector<Member>> members_of(Session& s, std::initializer_list<int> areas) {
+std::optional<std::vector<Member>> members_of(Session& s, const db::SectionAreas& areas) {
     s.areas.commit_all();
     std::vector<Member> members;
     for (int area : areas) {
@@ -108,9 +109,9 @@ bool write_verified(Session& s, const fs::path& file, const std::vector<Member>&
 void reindex_store(Session& s) {
     const char* const progress[] = {"Индексация файла  ----> 20%", "Индексация файла  ----> 40%",
                                     "Индексация файла  ----> 60%"};
-    for (int i = 0; i < 3; ++i) {
-        s.ui.msg(progress[i]);
-        xbase::Table& store = *s.areas.table(4 + i);
+    for (int n = 1; n <= 3; ++n) {
+        s.ui.msg(progress[n - 1]);
+        xbase::Table& store = *s.areas.table(db::area::stores[n]);
         store.reindex();
         store.select_order(1);
         store.go_top();
@@ -119,11 +120,11 @@ void reindex_store(Session& s) {
 
 void pack(Session& s, const Profile& p) {
     s.dates.century = true;
-    if (s.areas.table(1)->record_count() == 0) {
+    if (s.areas.table(db::area::working[1])->record_count() == 0) {
         box(s, " ДАННЫЕ ДОЛЖНЫ БЫТЬ СФОРМИРОВАНЫ !!!", "ВНИМАНИЕ !!!!, СФОРМИРУЙТЕ ДАННЫЕ *");
         return;
     }
-    for (int area : {1, 2, 3}) {
+    for (int area : db::area::working) {
         xbase::Table& t = *s.areas.table(area);
         if (!t.eof()) t.replace("ver", s.app.versi_p);
         t.flush();
@@ -150,20 +151,20 @@ void pack(Session& s, const Profile& p) {
     const auto archive = archive_settings_or_stop(s);
     if (!archive) return;
     s.current_folder = s.folders.database;
-    const auto members = members_of(s, {1, 2, 3});
+    const auto members = members_of(s, db::area::working);
     if (!members || !write_verified(s, folder / (*name + ".ZIP"), *members, archive->encryption, archive->password)) return;
     if (p.archive_copy) {
         box(s, "ВНИМАНИЕ !!!  ПРОИЗВОДИТСЯ КОПИРОВАНИЕ В АРХИВ ДАННОГО ПЕРИОДА", "КОПИРОВАНИЕ  В АРХИВ!!!!", Icon::question,
             1000);
-        const auto store = members_of(s, {4, 5, 6});
+        const auto store = members_of(s, db::area::stores);
         const fs::path copy = s.folders.database / ("ARX_088_" + s.app.kod0 + today(s) + ".zip");
         if (!store || !write_verified(s, copy, *store, Encryption::none, "")) return;
         reindex_store(s);
-        s.areas.select(6);
+        s.areas.select(db::area::stores[3]);
         box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО: КОПИРОВАНИЕ В АРХИВ ПРОИЗВЕДЕНО !!!", "ВНИМАНИЕ!!!", Icon::question);
         return;
     }
-    s.areas.select(3);
+    s.areas.select(db::area::working[3]);
     box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО:", "ВНИМАНИЕ!!!ЗАПИСЬ ВВЕДЕНА", Icon::question);
 }
 

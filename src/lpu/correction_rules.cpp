@@ -1,6 +1,6 @@
 #include "correction_rules.h"
 
-#include "period_check.h"
+#include "startup/period_check.h"
 
 #include "startup/config.h"
 #include "platform/date_texts.h"
@@ -11,6 +11,8 @@
 
 namespace lpu {
 namespace {
+
+using startup::four_checks;
 
 int setting(const startup::Session& s, const char* key, int lo, int hi) {
     const auto file = startup::edition_config_file(s.folders, s.edition);

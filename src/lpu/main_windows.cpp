@@ -1,12 +1,13 @@
 #include "main_windows.h"
 
 #include "correction_rules.h"
-#include "period_check.h"
 #include "report_preparation.h"
 
 #include "startup/app_binding.h"
 #include "startup/config.h"
 #include "startup/main_window_frame.h"
+#include "startup/period_check.h"
+#include "startup/settings_record.h"
 #include "startup/texts.h"
 
 #include <QLineEdit>
@@ -15,6 +16,13 @@ namespace lpu {
 namespace {
 
 using startup::AppState;
+using startup::check_period;
+using startup::copy_period_boxes;
+using startup::four_checks;
+using startup::PeriodBoxes;
+using startup::update_month_name;
+using startup::warn_period;
+using startup::zero_test;
 using startup::Session;
 
 // How the three main windows of the medical organisation differ.
@@ -96,26 +104,9 @@ void print(Session& s, const Variant& v, platform::Form& f, bool preview) {
     if (!preview) s.windows.refresh_active();
 }
 
-// The chosen file or folder into per6, refused when it does not fit.
-bool choose_into_per6(Session& s, bool folder) {
-    auto chosen = folder ? s.ui.choose_folder({"Папка для выгрузки", {}}) : s.ui.choose_file({"Файл пакета", "", {}});
-    std::string path = chosen ? chosen->string() : "";
-    if (folder && !path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    xbase::Table& settings = *s.areas.table(16);
-    settings.go_top();
-    const auto bytes = xbase::encode(settings.code_page(), path);
-    if (!bytes || int(bytes->size()) > settings.field("per6").width) {
-        s.stop(std::string(startup::texts::path_does_not_fit) + path);
-        return false;
-    }
-    settings.replace("per6", path);
-    settings.flush();
-    return true;
-}
-
 void load(Session& s, const Variant& v, platform::Form& f) {
     if (!period_step(s, v, boxes(f), 2015, correction_rule)) return;
-    if (choose_into_per6(s, false)) s.run_program("zagr_01_tfoms");
+    if (startup::choose_into_per6(s, false)) s.run_program("zagr_01_tfoms");
 }
 
 void unload(Session& s, const Variant& v, platform::Form& f) {
@@ -143,7 +134,7 @@ void unload(Session& s, const Variant& v, platform::Form& f) {
         s.ui.message_box({"НЕСООТВЕТСТВИЕ ДАННЫХ С ЭКРАНА И БД. ", "СДЕЛАЙТЕ ФОРМИРОВАНИЕ", platform::Icon::stop});
         return;
     }
-    if (choose_into_per6(s, true)) s.run_program("vgr_00");
+    if (startup::choose_into_per6(s, true)) s.run_program("vgr_00");
 }
 
 platform::FormSpec main_window(Session& s, const Variant& v) {

@@ -4,6 +4,7 @@
 #include "db/keys.h"
 #include "db/record_layouts.h"
 #include "db/registers.h"
+#include "db/work_area_map.h"
 #include "startup/settings_record.h"
 #include "xbase/text.h"
 #include "xbase/text_compare.h"
@@ -28,18 +29,11 @@ const std::vector<std::string>& date_window_insurers() {
 const std::vector<std::string>& typed_window_insurers() { return startup::insurer_payers(); }
 
 void empty_working_tables(startup::Session& s) {
-    for (int area : {23, 1, 2, 3}) s.areas.table(area)->zap();
-    startup::AppState& a = s.app;
-    xbase::Table& reg = *s.areas.table(7);
-    if (db::find_by_code(reg, a.kod0)) {
-        a.naim0 = a.lpuname = xbase::trim_right(reg.text("lpu_name"));
-        a.adrpoh = xbase::trim_right(reg.text("adr_poh"));
-        a.ostkon = reg.number("ost_kon");
-    } else {
-        a.naim0 = "? ";
-        a.lpuname = a.adrpoh = " ";
-        a.ostkon = xbase::Decimal();
-    }
+    s.areas.table(db::area::control_errors)->zap();
+    for (int area : db::area::working) s.areas.table(area)->zap();
+    const auto row = db::look_up(*s.areas.table(db::area::lpu_register), db::Register::lpu, s.app.kod0);
+    startup::take_organisation(s.app, row);
+    s.app.ostkon = row ? row->balance : xbase::Decimal();
 }
 
 void prepare_working_records(startup::Session& s) {
@@ -47,8 +41,8 @@ void prepare_working_records(startup::Session& s) {
     const std::string lpu = organisation(s);
     const std::string key = db::arx_key(a.kod_fil, lpu, a.god0, a.kvart0, a.mes0);
     for (int n = 1; n <= 3; ++n) {
-        xbase::Table& store = *s.areas.table(3 + n);
-        xbase::Table& work = *s.areas.table(n);
+        xbase::Table& store = *s.areas.table(db::area::stores[n]);
+        xbase::Table& work = *s.areas.table(db::area::working[n]);
         store.select_order(4);
         if (store.seek(key)) {
             work.append_from(store, [&](const xbase::Record& r) {
@@ -71,7 +65,7 @@ void prepare_working_records(startup::Session& s) {
         store.flush();
     }
     startup::set_status_text(s, "Формирование формы №1 МЕД");
-    s.areas.select(1);
+    s.areas.select(db::area::working[1]);
 }
 
 bool route_to_section_1(startup::Session& s, const std::vector<std::string>& insurers) {
@@ -80,7 +74,7 @@ bool route_to_section_1(startup::Session& s, const std::vector<std::string>& ins
 }
 
 bool first_record_matches(startup::Session& s) {
-    xbase::Table& work = *s.areas.table(1);
+    xbase::Table& work = *s.areas.table(db::area::working[1]);
     work.go_top();
     if (work.eof()) return false;
     const xbase::Record r = work.record();

@@ -1,11 +1,12 @@
 #include "control_errors.h"
 
+#include "db/work_area_map.h"
 #include "xbase/text_compare.h"
 
 namespace sections {
 
 void empty_control_errors(startup::Session& s) {
-    s.areas.select(control_error_area);
+    s.areas.select(db::area::control_errors);
     s.areas.current().zap();
 }
 
@@ -13,7 +14,7 @@ std::string number_text(xbase::Decimal value, int width) { return xbase::str(val
 
 void append_control_error(startup::Session& s, const std::string& text, xbase::Decimal first, xbase::Decimal second,
                           const std::string& organisation) {
-    s.areas.select(control_error_area);
+    s.areas.select(db::area::control_errors);
     xbase::Table& t = s.areas.current();
     t.append_blank();
     t.replace("data_vvod", std::optional<xbase::Date>(s.clock.today()));

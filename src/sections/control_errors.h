@@ -8,9 +8,9 @@
 
 namespace sections {
 
-// The control-error table ohib_oms: the failures of the last control run,
-// in the order they were found. Nothing reads it back to decide anything.
-inline constexpr int control_error_area = 23;
+// The control-error table ohib_oms (db::area::control_errors): the
+// failures of the last control run, in the order they were found. Nothing
+// reads it back to decide anything.
 
 // Every record deleted, the table packed.
 void empty_control_errors(startup::Session& s);

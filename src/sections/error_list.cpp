@@ -3,6 +3,7 @@
 #include "control_errors.h"
 
 #include "db/registers.h"
+#include "db/work_area_map.h"
 #include "platform/field_text.h"
 #include "platform/form.h"
 
@@ -11,7 +12,6 @@
 namespace sections {
 namespace {
 
-constexpr int register_area = 7;  // f_zor_eve
 
 struct Organisation {
     std::string name, address;
@@ -20,7 +20,7 @@ struct Organisation {
 // The register is put back on the record and order it had: the window that
 // opened the list may be working on it.
 Organisation registered_organisation(startup::Session& s) {
-    xbase::Table* reg = s.areas.table(register_area);
+    xbase::Table* reg = s.areas.table(db::area::lpu_register);
     if (!reg) return {};
     const int order = reg->order();
     const bool was_eof = reg->eof();
@@ -47,8 +47,8 @@ QColor row_colour(const xbase::Record& r) {
 
 void print_list(platform::Form& f) {
     platform::Session& s = f.session();
-    s.areas.select(control_error_area);
-    if (xbase::Table* t = s.areas.table(control_error_area)) t->go_top();
+    s.areas.select(db::area::control_errors);
+    if (xbase::Table* t = s.areas.table(db::area::control_errors)) t->go_top();
     s.preview_report("prot_ohib");
 }
 

@@ -4,6 +4,7 @@
 #include "control_errors.h"
 #include "texts.h"
 
+#include "db/work_area_map.h"
 #include "startup/app_binding.h"
 #include "xbase/text.h"
 
@@ -67,7 +68,7 @@ Section1Screen& screen(platform::Form& f) { return static_cast<Section1Screen&>(
 
 void show_errors(Section1Screen& w) {
     startup::Session& s = w.edition();
-    s.areas.select(control_error_area);
+    s.areas.select(db::area::control_errors);
     s.open_window("form_lpu_ohib");
     s.windows.refresh_active();
 }
@@ -182,15 +183,15 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
 // at its first record.
 void open_on_first_record(startup::Session& s, const Section1Use& u) {
     if (!u.goes_top_on_opening) return;
-    s.areas.select(u.areas[0]);
-    if (xbase::Table* t = s.areas.table(u.areas[0])) t->go_top();
+    s.areas.select(u.areas[1]);
+    if (xbase::Table* t = s.areas.table(u.areas[1])) t->go_top();
 }
 
 }  // namespace
 
 Section1Screen::Section1Screen(startup::Session& s, const Section1Use& use)
     : platform::Form(describe(s, use), s), session_(&s), use_(&use),
-      store_use_(section1_store(use.areas[0], use.store_area)) {
+      store_use_(section1_store(use.areas[1], use.store_area)) {
     if (stores()) bound_ = bound_record(s, store_use_);
 }
 
@@ -223,15 +224,15 @@ void escape(Section1Screen& w) {
     startup::Session& s = w.edition();
     const Section1Use& u = w.use();
     // A cell that holds no number ends the handler before anything is stored.
-    const int failures = run_controls(s, {{u.areas[0], u.areas[1], u.areas[2]}, u.checks(), u.cross_values});
+    const int failures = run_controls(s, {{u.areas[1], u.areas[2], u.areas[3]}, u.checks(), u.cross_values});
     if (u.section1_to_first_after_run)
-        if (xbase::Table* t = s.areas.table(u.areas[0])) t->go_top();
+        if (xbase::Table* t = s.areas.table(u.areas[1])) t->go_top();
     if (w.stores() && !w.store()) {
         s.app.ohib_razd1 = failures > 0 ? 1 : 0;
         return;
     }
     if (controls_passed(s, failures)) w.release();
-    if (!w.stores()) s.areas.select(u.areas[0]);
+    if (!w.stores()) s.areas.select(u.areas[1]);
 }
 
 void next_sheet(Section1Screen& w) {

@@ -38,7 +38,7 @@ const std::vector<std::string> no_x4_x5 = {"X4", "X5"};
 std::vector<Section1Use> make_uses() {
     std::vector<Section1Use> u;
     {
-        Section1Use m{"form_lpu_01-1_146", {1, 2, 3}, "r_1_0", 4};
+        Section1Use m{"form_lpu_01-1_146", db::area::working, "r_1_0", db::area::stores[1]};
         m.cross_values = CrossValues::first_records;
         m.digits = model_formats();
         m.buttons = {errors(), next(), emergency(), print(), inert(" № 1"), inert("ЛПУ")};
@@ -58,7 +58,7 @@ std::vector<Section1Use> make_uses() {
         i.emergency_ms = 1000;
         u.push_back(i);
 
-        Section1Use r{"form_lpu_01lpu_146", {11, 12, 13}, "r_1_0", 14};
+        Section1Use r{"form_lpu_01lpu_146", db::area::n1_review, "r_1_0", db::area::n1_received[1]};
         r.prefixes = {{"X2", x2_without_blank}};
         r.reviewed_name = r.balance_box = true;
         r.digits = formats_with_06();
@@ -70,7 +70,7 @@ std::vector<Section1Use> make_uses() {
         r.legend = escape_legend;
         u.push_back(r);
 
-        Section1Use t{"form_lpu_01smo_146", {11, 12, 13}, "r_1_0", 14};
+        Section1Use t{"form_lpu_01smo_146", db::area::n1_review, "r_1_0", db::area::n1_received[1]};
         t.prefixes = {{"X2", x2_without_blank}};
         t.middles = {{"S6", " не <> стр. 27.8+29.8+30.8+27b.8+31.8 = "}};
         t.reviewed_name = t.balance_box = true;
@@ -83,7 +83,7 @@ std::vector<Section1Use> make_uses() {
         u.push_back(t);
     }
     {
-        Section1Use p{"form_lpu_01-1_146_k", {31, 32, 33}, "v_1_0", 0, rule_set_b};
+        Section1Use p{"form_lpu_01-1_146_k", db::area::package, "v_1_0", 0, rule_set_b};
         p.digits = formats_with_06();
         p.buttons = {errors(), next(), emergency(), print(), inert(" № 1"), inert("ЛПУ-ПРОСМОТР"),
                      {Action::archive, "АРХИВ РАЗД.№1 ", section2_tooltip}};
@@ -104,7 +104,7 @@ std::vector<Section1Use> make_uses() {
         u.push_back(i);
     }
     {
-        Section1Use c{"form_lpu_01lpu_146a", {11, 12, 13}, "r_1_0", 14, rule_set_b};
+        Section1Use c{"form_lpu_01lpu_146a", db::area::n1_review, "r_1_0", db::area::n1_received[1], rule_set_b};
         c.balance_box = true;
         c.digits = formats_with_06();
         c.buttons = {inert(" № 1")};
@@ -112,7 +112,7 @@ std::vector<Section1Use> make_uses() {
         c.close_box_works = true;
         u.push_back(c);
 
-        Section1Use v{"form_lpu_01lpu_146aa", {41, 42, 43}, "u_1_0", 0, rule_set_b};
+        Section1Use v{"form_lpu_01lpu_146aa", db::area::archive_extract, "u_1_0", 0, rule_set_b};
         v.prefixes = {{"X1", "Стр.10.8+15.8+20.8 = "}};
         v.cross_values = CrossValues::first_records;
         v.section1_to_first_after_run = true;
@@ -128,7 +128,7 @@ std::vector<Section1Use> make_uses() {
         // An archived report of an insurer payer, shown at the fund: the
         // insurer's layout, rule set B without X4 and X5, no box that takes
         // typing, nothing stored.
-        Section1Use a{insurer_archive_screen, {11, 12, 13}, "r_1_0", 0, rule_set_b};
+        Section1Use a{insurer_archive_screen, db::area::n1_review, "r_1_0", 0, rule_set_b};
         a.without = no_x4_x5;
         a.balance_box = true;
         a.read_only = true;

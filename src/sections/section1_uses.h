@@ -1,6 +1,8 @@
 #pragma once
 #include "controls.h"
 
+#include "db/work_area_map.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ struct Section1Button {
 // and buttons are set and which controls its Esc runs.
 struct Section1Use {
     std::string name;
-    int areas[3] = {};       // sections 1, 2 and 3
+    db::SectionAreas areas{};  // sections 1, 2 and 3
     std::string alias;       // of section 1, which the boxes show
     int store_area = 0;      // 0: stores nothing
     // The controls: a rule set less some checks, with some texts reworded.

@@ -6,6 +6,7 @@
 
 #include "db/keys.h"
 #include "db/record_layouts.h"
+#include "db/work_area_map.h"
 #include "xbase/text.h"
 
 #include <algorithm>
@@ -156,7 +157,7 @@ StoreUse store_use(SectionSheet& w, bool by_escape) {
 
 void show_errors(SectionSheet& w) {
     startup::Session& s = w.edition();
-    s.areas.select(control_error_area);
+    s.areas.select(db::area::control_errors);
     s.open_window("form_lpu_ohib");
     s.windows.refresh_active();
 }

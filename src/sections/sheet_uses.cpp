@@ -1,5 +1,7 @@
 #include "sheet_uses.h"
 
+#include "db/work_area_map.h"
+
 namespace sections {
 namespace {
 
@@ -18,7 +20,7 @@ std::vector<SheetUse> make_uses() {
     // Entry: the medical organisation's working records and stores.
     for (const char* name : {"form_lpu_02", "form_lpu_02_W", "form_lpu_02_k"}) {
         const std::string n = name;
-        SheetUse e{name, 2, SheetKind::entry, 2, "r_2_0", 5};
+        SheetUse e{name, 2, SheetKind::entry, db::area::working[2], "r_2_0", db::area::stores[2]};
         e.caption_suffix = n == "form_lpu_02_k" ? "" : " (сборка для СМО)";
         e.says_missing_carry = n != "form_lpu_02_k";
         e.buttons = {next(), previous(), number(2), inert("ЛПУ", section2_tooltip)};
@@ -29,14 +31,14 @@ std::vector<SheetUse> make_uses() {
         u.push_back(e);
     }
     {
-        SheetUse e{"form_lpu_03", 3, SheetKind::entry, 3, "r_3_0", 6};
+        SheetUse e{"form_lpu_03", 3, SheetKind::entry, db::area::working[3], "r_3_0", db::area::stores[3]};
         e.buttons = {previous(), number(3)};
         e.previous = "form_lpu_02";
         u.push_back(e);
     }
     // Review at the insurer and the fund.
     for (const char* name : {"form_lpu_02lpu_ww5", "form_lpu_02SMO_W5"}) {
-        SheetUse r{name, 2, SheetKind::review, 12, "r_2_0", 15};
+        SheetUse r{name, 2, SheetKind::review, db::area::n1_review[2], "r_2_0", db::area::n1_received[2]};
         r.buttons = {previous(), next(), {SheetAction::errors, "Просм.Ошибок", ""},
                      {SheetAction::correction, "Исправл.Ошибок", ""}, number(2), inert("ЛПУ-ТФОМС", section2_tooltip)};
         r.previous = "form_lpu_01lpu_146";
@@ -46,7 +48,8 @@ std::vector<SheetUse> make_uses() {
         u.push_back(r);
     }
     {
-        SheetUse r{"form_lpu_03lpu_w5", 3, SheetKind::review, 13, "r_3_0", 17};
+        SheetUse r{"form_lpu_03lpu_w5", 3, SheetKind::review, db::area::n1_review[3], "r_3_0",
+                   db::area::n1_received[3]};
         r.buttons = {previous(), {SheetAction::errors, "Просм.Ошибок", ""}, {SheetAction::correction, "Исправл.Ошибок", ""},
                      number(3), inert("ЛПУ-ТФОМС", section2_tooltip)};
         r.previous = "form_lpu_02lpu_ww5";
@@ -55,7 +58,8 @@ std::vector<SheetUse> make_uses() {
     // The fund's package views, archive copies and archive extracts.
     for (int section : {2, 3}) {
         const std::string n = std::to_string(section);
-        SheetUse p{"form_lpu_0" + n + "lpu_k", section, SheetKind::package_view, 30 + section, "v_" + n + "_0"};
+        SheetUse p{"form_lpu_0" + n + "lpu_k", section, SheetKind::package_view, db::area::package[section],
+                   "v_" + n + "_0"};
         p.buttons = {previous()};
         if (section == 2) p.buttons.push_back(next());
         p.buttons.push_back({SheetAction::archive, "АРХИВ РАЗД.№" + n + " ", section2_tooltip});
@@ -67,7 +71,8 @@ std::vector<SheetUse> make_uses() {
         p.legend_count = section == 2 ? 1 : 2;
         u.push_back(p);
 
-        SheetUse c{"form_lpu_0" + n + "lpu_a", section, SheetKind::archive_copy, 10 + section, "r_" + n + "_0"};
+        SheetUse c{"form_lpu_0" + n + "lpu_a", section, SheetKind::archive_copy, db::area::n1_review[section],
+                   "r_" + n + "_0"};
         c.buttons = {number(section)};
         if (section == 2) c.buttons.push_back(inert(" СМО"));
         c.legend_count = p.legend_count;
@@ -76,7 +81,7 @@ std::vector<SheetUse> make_uses() {
         SheetUse x = c;
         x.name = "form_lpu_0" + n + "lpu_aa";
         x.kind = SheetKind::archive_extract;
-        x.area = 40 + section;
+        x.area = db::area::archive_extract[section];
         x.alias = "u_" + n + "_0";
         u.push_back(x);
     }

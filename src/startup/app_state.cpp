@@ -21,6 +21,16 @@ std::optional<std::string> AppState::text(std::string_view name) const {
     return std::nullopt;
 }
 
+void take_organisation(AppState& a, const std::optional<db::RegisterRow>& row) {
+    if (row) {
+        a.naim0 = a.lpuname = row->name;
+        a.adrpoh = row->postal_address;
+    } else {
+        a.naim0 = "? ";
+        a.lpuname = a.adrpoh = " ";
+    }
+}
+
 AppState start_values(const Edition& e, int reporting_year) {
     AppState a;
     a.versi_p = e.version;

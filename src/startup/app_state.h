@@ -1,4 +1,5 @@
 #pragma once
+#include "db/registers.h"
 #include "xbase/decimal.h"
 
 #include <optional>
@@ -39,6 +40,10 @@ struct AppState {
     // A member as text, for report layouts; nullopt for no such member.
     std::optional<std::string> text(std::string_view name) const;
 };
+
+// naim0, lpuname and adrpoh from an organisation's register row, or "? "
+// and blanks for an organisation the register does not hold.
+void take_organisation(AppState& a, const std::optional<db::RegisterRow>& row);
 
 // The start values of an edition (before its period step).
 AppState start_values(const Edition& e, int reporting_year);

@@ -2,6 +2,7 @@
 
 #include "db/index_families.h"
 #include "db/registers.h"
+#include "db/work_area_map.h"
 
 namespace startup {
 namespace {
@@ -20,27 +21,28 @@ const char* section_notice(Family f, int section) {
     return section == 1 ? notice_20 : section == 2 ? notice_40 : notice_60;
 }
 
-TableStep section(int area, Family f, int n, const Ladder* ladder = nullptr, int orders = 0) {
+// Section n of family f into its area of the group.
+TableStep section(const db::SectionAreas& group, Family f, int n, const Ladder* ladder = nullptr, int orders = 0) {
     std::string name = db::section_table(f, n);
-    TableStep s{area, name + ".dbf", name, OpenMode::exclusive, {}, {}, section_notice(f, n), ladder,
+    TableStep s{group[n], name + ".dbf", name, OpenMode::exclusive, {}, {}, section_notice(f, n), ladder,
                 &db::section_layout(f == Family::rr || f == Family::ss || f == Family::tt ? db::Form::n2 : db::Form::n1, n)};
     for (const auto& i : db::section_indexes("", f, n, orders)) s.indexes.push_back({i.file.string(), i.expression});
     return s;
 }
 
-TableStep ohib_oms() { return {23, "ohib_oms.dbf", "ohib_oms", OpenMode::exclusive, {}, {}, ""}; }
-TableStep prom_izm() { return {16, "prom_izm.dbf", "prom_izm", OpenMode::shared, {}, {}, ""}; }
+TableStep ohib_oms() { return {db::area::control_errors, "ohib_oms.dbf", "ohib_oms", OpenMode::exclusive, {}, {}, ""}; }
+TableStep prom_izm() { return {db::area::settings, "prom_izm.dbf", "prom_izm", OpenMode::shared, {}, {}, ""}; }
 TableStep f_zor_eve(const char* alias = "f_zor_eve") {
-    return {7, "f_zor_eve.dbf", alias, OpenMode::shared,
+    return {db::area::lpu_register, "f_zor_eve.dbf", alias, OpenMode::shared,
             {{"f14_1.idx", db::f_zor_eve_order1}, {"f14_2.idx", db::f_zor_eve_order2}}, {}, notice_80};
 }
 TableStep f_zor_eve0() {
-    TableStep s{77, "f_zor_eve0.dbf", "f_zor_eve0", OpenMode::shared, {{"f14_22.idx", "lpu_cod"}}, {}, notice_80};
+    TableStep s{db::area::register_copy, "f_zor_eve0.dbf", "f_zor_eve0", OpenMode::shared, {{"f14_22.idx", "lpu_cod"}}, {}, notice_80};
     s.register_copy = true;
     return s;
 }
 TableStep smo() {
-    return {8, "smo.dbf", "smo", OpenMode::shared, {{"smo_1.idx", db::smo_order1}, {"smo_2.idx", db::smo_order2}}, {},
+    return {db::area::smo_register, "smo.dbf", "smo", OpenMode::shared, {{"smo_1.idx", db::smo_order1}, {"smo_2.idx", db::smo_order2}}, {},
             notice_85};
 }
 // At the fund the fourth index files of the N-2 tables go, and none is built.
@@ -82,12 +84,12 @@ std::vector<RequiredFile> smo_files(bool fund) {
 // s_3_0 in that order (nullptr: not tested).
 std::vector<TableStep> lpu_tables(const Ladder* const (&test)[6], int r_orders = 0, const char* register_alias = "f_zor_eve") {
     return {ohib_oms(),
-            section(1, Family::r, 1, test[0], r_orders),
-            section(2, Family::r, 2, test[1], r_orders),
-            section(3, Family::r, 3, test[2], r_orders),
-            section(4, Family::s, 1, test[3]),
-            section(5, Family::s, 2, test[4]),
-            section(6, Family::s, 3, test[5]),
+            section(db::area::working, Family::r, 1, test[0], r_orders),
+            section(db::area::working, Family::r, 2, test[1], r_orders),
+            section(db::area::working, Family::r, 3, test[2], r_orders),
+            section(db::area::stores, Family::s, 1, test[3]),
+            section(db::area::stores, Family::s, 2, test[4]),
+            section(db::area::stores, Family::s, 3, test[5]),
             f_zor_eve(register_alias),
             prom_izm()};
 }
@@ -95,21 +97,23 @@ std::vector<TableStep> lpu_tables(const Ladder* const (&test)[6], int r_orders =
 std::vector<TableStep> smo_tables(bool fund) {
     auto n2 = [fund](TableStep s) { return fund ? without_fourth(std::move(s)) : s; };
     std::vector<TableStep> t = {ohib_oms(),
-                                section(1, Family::rr, 1),
-                                section(2, Family::rr, 2, &ladder_d()),
-                                section(3, Family::rr, 3),
-                                n2(section(4, Family::ss, 1)),
-                                n2(section(5, Family::ss, 2, &ladder_d())),
-                                n2(section(6, Family::ss, 3)),
+                                section(db::area::working, Family::rr, 1),
+                                section(db::area::working, Family::rr, 2, &ladder_d()),
+                                section(db::area::working, Family::rr, 3),
+                                n2(section(db::area::stores, Family::ss, 1)),
+                                n2(section(db::area::stores, Family::ss, 2, &ladder_d())),
+                                n2(section(db::area::stores, Family::ss, 3)),
                                 f_zor_eve()};
     if (fund) t.push_back(f_zor_eve0());
-    t.insert(t.end(), {smo(), prom_izm(), section(11, Family::r, 1, &ladder_a()), section(12, Family::r, 2, &ladder_b()),
-                       section(13, Family::r, 3, &ladder_c()), section(14, Family::s, 1, &ladder_a()),
-                       section(15, Family::s, 2, &ladder_b()), section(17, Family::s, 3, &ladder_c())});
+    using db::area::n1_received, db::area::n1_review, db::area::n1_archive, db::area::n2_archive;
+    t.insert(t.end(), {smo(), prom_izm(), section(n1_review, Family::r, 1, &ladder_a()),
+                       section(n1_review, Family::r, 2, &ladder_b()), section(n1_review, Family::r, 3, &ladder_c()),
+                       section(n1_received, Family::s, 1, &ladder_a()), section(n1_received, Family::s, 2, &ladder_b()),
+                       section(n1_received, Family::s, 3, &ladder_c())});
     if (fund)
-        t.insert(t.end(), {section(21, Family::t, 1), section(22, Family::t, 2, &ladder_b()),
-                           section(27, Family::t, 3, &ladder_c()), n2(section(24, Family::tt, 1)),
-                           n2(section(25, Family::tt, 2, &ladder_d())), n2(section(26, Family::tt, 3))});
+        t.insert(t.end(), {section(n1_archive, Family::t, 1), section(n1_archive, Family::t, 2, &ladder_b()),
+                           section(n1_archive, Family::t, 3, &ladder_c()), n2(section(n2_archive, Family::tt, 1)),
+                           n2(section(n2_archive, Family::tt, 2, &ladder_d())), n2(section(n2_archive, Family::tt, 3))});
     return t;
 }
 

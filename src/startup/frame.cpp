@@ -8,6 +8,7 @@
 #include "texts.h"
 
 #include "db/registers.h"
+#include "db/work_area_map.h"
 #include "xbase/error.h"
 #include "xbase/text.h"
 
@@ -21,16 +22,16 @@ bool look_up(Session& s) {
     const Edition& e = s.edition;
     if (e.lookup == Lookup::none) return true;
     const bool lpu = e.lookup == Lookup::lpu_register;
-    const int area = lpu ? 7 : 8;
+    const int area = lpu ? db::area::lpu_register : db::area::smo_register;
     s.areas.select(area);
-    xbase::Table& reg = *s.areas.table(area);
-    if (!db::find_by_code(reg, s.app.kod0)) {
+    const auto row = db::look_up(*s.areas.table(area), lpu ? db::Register::lpu : db::Register::smo, s.app.kod0);
+    if (!row) {
         s.ui.message_box({lpu ? texts::lpu_not_in_register : texts::smo_not_in_register, texts::error_title,
                           platform::Icon::stop});
         return false;
     }
-    s.app.naim0 = xbase::trim_right(reg.text(lpu ? "lpu_name" : "q_name"));
-    s.app.adr0 = xbase::trim_right(reg.text(lpu ? "adr_poh" : "q_j"));
+    s.app.naim0 = row->name;
+    s.app.adr0 = row->address;
     return true;
 }
 
@@ -69,7 +70,7 @@ void run_edition(Session& s) {
             return;
         }
         if (look_up(s)) {
-            if (e.lookup == Lookup::none) s.areas.select(26);
+            if (e.lookup == Lookup::none) s.areas.select(db::area::n2_archive[3]);
             if (!s.open_window(e.main_window)) return;
             s.ui.run_event_loop();
         }

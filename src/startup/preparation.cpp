@@ -79,10 +79,10 @@ bool prepare_tables(Session& s) {
 
 namespace startup {
 
-void open_section_copies(Session& s, const std::filesystem::path& folder, db::Family family, int first_area,
-                         const std::string& alias_prefix) {
+void open_section_copies(Session& s, const std::filesystem::path& folder, db::Family family,
+                         const db::SectionAreas& areas, const std::string& alias_prefix) {
     for (int n = 1; n <= 3; ++n) {
-        const int area = first_area + n - 1;
+        const int area = areas[n];
         const std::string table = db::section_table(family, n);
         s.areas.close(area);
         const auto index = db::section_indexes(folder, family, n, 1);

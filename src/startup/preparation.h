@@ -2,6 +2,7 @@
 #include "session.h"
 
 #include "db/index_families.h"
+#include "db/work_area_map.h"
 
 namespace startup {
 
@@ -15,14 +16,11 @@ bool check_presence(Session& s);
 // layout, a table the engine cannot read), after the messages.
 bool prepare_tables(Session& s);
 
-// The three section tables of a package copy (INP: areas 31-33 as v_1_0 ..
-// v_3_0) or of the archive extract (ARX: 41-43 as u_1_0 .. u_3_0), each with
-// its first index file rebuilt in that folder. Throws xbase::Error.
-void open_section_copies(Session& s, const std::filesystem::path& folder, db::Family family, int first_area,
-                         const std::string& alias_prefix);
-
-// Where the package copies and the archive extract go.
-inline constexpr int package_copy_area = 31;
-inline constexpr int archive_extract_area = 41;
+// The three section tables of a package copy (INP: db::area::package as
+// v_1_0 .. v_3_0) or of the archive extract (ARX: db::area::archive_extract
+// as u_1_0 .. u_3_0), each with its first index file rebuilt in that folder.
+// Throws xbase::Error.
+void open_section_copies(Session& s, const std::filesystem::path& folder, db::Family family,
+                         const db::SectionAreas& areas, const std::string& alias_prefix);
 
 }  // namespace startup

@@ -6,11 +6,14 @@
 
 namespace startup {
 
-// The one-record settings table prom_izm, shared by the windows of a run.
-inline constexpr int settings_area = 16;
-
 // per6 without its blanks: the file or folder that the last dialog chose.
 std::string chosen_path(Session& s);
+
+// The file (a package to load) or folder (for an unload) chosen in a dialog
+// goes into per6, a folder with its separator at the end; a cancelled
+// dialog writes a blank path. A path that does not fit per6, or cannot be
+// written in the table's code page, is refused with a stop box: false.
+bool choose_into_per6(Session& s, bool folder);
 // per_1: the status text of the last formation, written to the disk.
 void set_status_text(Session& s, std::string_view text);
 

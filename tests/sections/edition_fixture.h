@@ -5,6 +5,7 @@
 
 #include "db/index_families.h"
 #include "db/record_layouts.h"
+#include "db/work_area_map.h"
 #include "platform/test_ui.h"
 #include "startup/config.h"
 #include "startup/period.h"
@@ -129,7 +130,7 @@ struct Fund : Edition {
         xbase::Table::create(inp / "r_1_0.dbf", db::razd1_rec().base_fields(), env);
         for (int n : {2, 3}) xbase::Table::create(inp / (db::section_table(db::Family::r, n) + ".dbf"),
                                                  db::section_layout(db::Form::n1, n).fields(), env);
-        startup::open_section_copies(*session, inp, db::Family::r, 31, "v_");
+        startup::open_section_copies(*session, inp, db::Family::r, db::area::package, "v_");
         for (int n : {31, 32, 33}) report(n, "WW");
     }
     void archive(const char* smo, std::initializer_list<int> sections = {1, 2, 3}) {

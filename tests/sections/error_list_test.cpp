@@ -4,6 +4,7 @@
 
 #include "sections/control_errors.h"
 
+#include "db/work_area_map.h"
 #include "platform/form.h"
 
 #include <QHeaderView>
@@ -20,7 +21,7 @@ namespace {
 // its control-error table is empty.
 struct ErrorDesk : Edition {
     ErrorDesk() : Edition("pr_zor_eve") { app().kod0 = "01"; }
-    xbase::Table& errors() { return *session->areas.table(sections::control_error_area); }
+    xbase::Table& errors() { return *session->areas.table(db::area::control_errors); }
     xbase::Table& register_table() { return *session->areas.table(7); }
     void add_error(const std::string& text, std::int64_t first_cents = 0, std::int64_t second_cents = 0,
                    const char* note = "") {
@@ -125,7 +126,7 @@ TEST(ErrorList, TheGridFollowsTheTableOnEveryRefresh) {
     EXPECT_EQ(row_texts(d.grid(f), 0)[1], "третья");
     EXPECT_EQ(d.errors().recno(), 2u);
 
-    d.session->areas.close(sections::control_error_area);
+    d.session->areas.close(db::area::control_errors);
     f.refresh();
     EXPECT_EQ(d.grid(f).rowCount(), 0);
 }
@@ -199,7 +200,7 @@ TEST(ErrorList, PrintPreviewsTheListFromItsFirstRecord) {
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_LT(first, second) << text;
     EXPECT_NE(text.find("10.02.20"), std::string::npos) << text;
-    EXPECT_EQ(d.session->areas.selected(), sections::control_error_area);
+    EXPECT_EQ(d.session->areas.selected(), db::area::control_errors);
     EXPECT_EQ(d.errors().recno(), 1u);
 }
 

@@ -364,7 +364,7 @@ TEST(Section1Screen, TheReviewLeadsToTheModalSection2AndIsReleasedAfterIt) {
 
 TEST(Section1Screen, TheArchiveViewerCountsAnEmptySection3AsZeros) {
     Fund f;
-    startup::open_section_copies(*f.session, f.folders.database / "ARX", db::Family::r, 41, "u_");
+    startup::open_section_copies(*f.session, f.folders.database / "ARX", db::Family::r, db::area::archive_extract, "u_");
     f.report(41, "WW", {{"str_08_3", 100}});
     f.report(42, "WW");
     Section1Screen* w = f.open("form_lpu_01lpu_146aa");

@@ -406,7 +406,7 @@ TEST(SectionSheet, TheFundsViewsShowOnlyAndLeadTheirWays) {
     };
     for (const Case& c : cases) {
         Fund f;
-        startup::open_section_copies(*f.session, f.folders.database / "ARX", db::Family::r, 41, "u_");
+        startup::open_section_copies(*f.session, f.folders.database / "ARX", db::Family::r, db::area::archive_extract, "u_");
         for (int n : {12, 13, 42, 43}) f.report(n, "WW", {{n % 10 == 2 ? "str_11_4" : "str_22_4", 500}});
         f.set(32, {{"str_11_4", 500}});
         f.set(33, {{"str_22_4", 500}});

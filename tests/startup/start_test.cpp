@@ -328,15 +328,15 @@ TEST(Start, CopiesOpenUnderTheirOwnAliasesWithTheirIndexInTheirFolder) {
     Installation in;
     Session& s = in.start("pr_oms_foms", 2, "WW");
     const std::string own = read_file(in.folders.database / "r_1_0_1.idx");
-    open_section_copies(s, in.folders.database / "ARX", db::Family::r, archive_extract_area, "u_");
+    open_section_copies(s, in.folders.database / "ARX", db::Family::r, db::area::archive_extract, "u_");
     for (int n = 1; n <= 3; ++n) {
-        EXPECT_EQ(s.areas.alias(archive_extract_area + n - 1), "u_" + std::to_string(n) + "_0");
+        EXPECT_EQ(s.areas.alias(db::area::archive_extract[n]), "u_" + std::to_string(n) + "_0");
         EXPECT_TRUE(fs::exists(in.folders.database / "ARX" / ("r_" + std::to_string(n) + "_0_1.idx")));
     }
-    EXPECT_EQ(s.areas.table(archive_extract_area)->index_count(), 1);
+    EXPECT_EQ(s.areas.table(db::area::archive_extract[1])->index_count(), 1);
     EXPECT_EQ(read_file(in.folders.database / "r_1_0_1.idx"), own);
     EXPECT_EQ(s.areas.alias(11), "r_1_0");
     // Opening again replaces what the areas hold.
-    open_section_copies(s, in.folders.database / "ARX", db::Family::r, archive_extract_area, "u_");
-    EXPECT_EQ(s.areas.alias(archive_extract_area), "u_1_0");
+    open_section_copies(s, in.folders.database / "ARX", db::Family::r, db::area::archive_extract, "u_");
+    EXPECT_EQ(s.areas.alias(db::area::archive_extract[1]), "u_1_0");
 }

@@ -1,10 +1,10 @@
-#include "lpu/period_check.h"
+#include "startup/period_check.h"
 
 #include "platform/test_ui.h"
 
 #include <gtest/gtest.h>
 
-using namespace lpu;
+using namespace startup;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
-#include "startup/session.h"
+#include "session.h"
 
 #include "platform/ui.h"
 
 #include <optional>
 #include <string>
 
-namespace lpu {
+namespace startup {
 
 // The three period boxes of a main window as they stand.
 struct PeriodBoxes {
@@ -16,30 +16,30 @@ struct PeriodBoxes {
 // The copy of the boxes: god0, kvart0, mes0 from their first 4, 2 and 2
 // characters, a quarter of value 1-4 and a month of value 1-12 written as
 // keys hold them ("2 ", "12"); god00, kvart00, mes00 as typed.
-void copy_period_boxes(startup::Session& s, const PeriodBoxes& boxes);
+void copy_period_boxes(Session& s, const PeriodBoxes& boxes);
 
 // The four checks on the typed copy with the button's lower bound of the
 // year; the first failure is shown and false returned.
-bool four_checks(startup::Session& s, int lower_bound);
+bool four_checks(Session& s, int lower_bound);
 
 // The period tied to the system date: the reporting year, a month text of
 // the twelve, the month before the system month (December of the year
 // before in January); it then sets the period. False after its box.
-bool system_date_rule(startup::Session& s);
+bool system_date_rule(Session& s);
 
 // A year, quarter or month box of value 0 stops the handler.
-bool zero_test(startup::Session& s, const PeriodBoxes& boxes, platform::Icon icon);
+bool zero_test(Session& s, const PeriodBoxes& boxes, platform::Icon icon);
 
 // What a button runs: the copy, then the four checks (when it has a bound)
 // and the system-date rule (when it applies).
-bool check_period(startup::Session& s, const PeriodBoxes& boxes, std::optional<int> lower_bound, bool date_rule);
+bool check_period(Session& s, const PeriodBoxes& boxes, std::optional<int> lower_bound, bool date_rule);
 
 // Enter in the month or month-name box: the copy, the four checks shown as
 // warnings only (a month of 0 or below fails), then the month name.
-void warn_period(startup::Session& s, const PeriodBoxes& boxes, int lower_bound);
+void warn_period(Session& s, const PeriodBoxes& boxes, int lower_bound);
 
 // mes_2008 from the month and year boxes: the month's name, blank when they
 // make no date.
-void update_month_name(startup::Session& s, const PeriodBoxes& boxes);
+void update_month_name(Session& s, const PeriodBoxes& boxes);
 
-}  // namespace lpu
+}  // namespace startup

@@ -8,7 +8,7 @@
 #include "xbase/error.h"
 #include "xbase/text.h"
 
-namespace lpu {
+namespace startup {
 namespace {
 
 using xbase::Decimal;
@@ -33,12 +33,12 @@ std::string normalised(const std::string& text, int top) {
     return v >= 1 && v <= top ? db::fixed(std::to_string(v), 2) : text;
 }
 
-void stop(startup::Session& s, const char* text, const std::string& title = attention) {
+void stop(Session& s, const char* text, const std::string& title = attention) {
     s.ui.message_box({text, title, platform::Icon::stop});
 }
 
 // The first failing check of the four, or nullptr.
-const char* failed_check(const startup::AppState& a, int lower_bound, bool negative_month_fails) {
+const char* failed_check(const AppState& a, int lower_bound, bool negative_month_fails) {
     const Decimal year = value(a.god00), kvart = value(a.kvart00), mes = value(a.mes00);
     if (year.is_zero() || year < Decimal::integer(lower_bound)) return "Неправильно задан год:";
     if (kvart.is_zero() || kvart > Decimal::integer(4)) return "Неправильно задан квартал:";
@@ -53,7 +53,7 @@ const char* failed_check(const startup::AppState& a, int lower_bound, bool negat
 
 }  // namespace
 
-void copy_period_boxes(startup::Session& s, const PeriodBoxes& b) {
+void copy_period_boxes(Session& s, const PeriodBoxes& b) {
     startup::AppState& a = s.app;
     a.god0 = first(b.god, 4);
     a.mes0 = normalised(first(b.mes, 2), 12);
@@ -63,7 +63,7 @@ void copy_period_boxes(startup::Session& s, const PeriodBoxes& b) {
     a.kvart00 = b.kvart;
 }
 
-bool four_checks(startup::Session& s, int lower_bound) {
+bool four_checks(Session& s, int lower_bound) {
     if (const char* failure = failed_check(s.app, lower_bound, false)) {
         stop(s, failure);
         return false;
@@ -71,7 +71,7 @@ bool four_checks(startup::Session& s, int lower_bound) {
     return true;
 }
 
-bool system_date_rule(startup::Session& s) {
+bool system_date_rule(Session& s) {
     const int year = s.config.reporting_year;
     const xbase::Date today = s.clock.today();
     const std::string year_text = std::to_string(year) + " год";
@@ -99,7 +99,7 @@ bool system_date_rule(startup::Session& s) {
     return true;
 }
 
-bool zero_test(startup::Session& s, const PeriodBoxes& b, platform::Icon icon) {
+bool zero_test(Session& s, const PeriodBoxes& b, platform::Icon icon) {
     if (value(first(b.god, 4)).is_zero() || value(first(b.kvart, 2)).is_zero() || value(first(b.mes, 2)).is_zero()) {
         s.ui.message_box({"Правильно введите год,квартал,месяц", "Пустое значение", icon});
         return false;
@@ -107,19 +107,19 @@ bool zero_test(startup::Session& s, const PeriodBoxes& b, platform::Icon icon) {
     return true;
 }
 
-bool check_period(startup::Session& s, const PeriodBoxes& boxes, std::optional<int> lower_bound, bool date_rule) {
+bool check_period(Session& s, const PeriodBoxes& boxes, std::optional<int> lower_bound, bool date_rule) {
     copy_period_boxes(s, boxes);
     if (lower_bound && !four_checks(s, *lower_bound)) return false;
     return !date_rule || system_date_rule(s);
 }
 
-void warn_period(startup::Session& s, const PeriodBoxes& boxes, int lower_bound) {
+void warn_period(Session& s, const PeriodBoxes& boxes, int lower_bound) {
     copy_period_boxes(s, boxes);
     if (const char* failure = failed_check(s.app, lower_bound, true)) stop(s, failure);
     update_month_name(s, boxes);
 }
 
-void update_month_name(startup::Session& s, const PeriodBoxes& b) {
+void update_month_name(Session& s, const PeriodBoxes& b) {
     startup::AppState& a = s.app;
     a.mes0 = normalised(first(b.mes, 2), 12);
     a.god0 = first(b.god, 4);
@@ -129,4 +129,4 @@ void update_month_name(startup::Session& s, const PeriodBoxes& b) {
     a.mes_2008 = date ? platform::month_name(int(mes.units())) : " ";
 }
 
-}  // namespace lpu
+}  // namespace startup
