@@ -1,13 +1,7 @@
 #include "edition_main.h"
 
-#include "exchange/programs.h"
-#include "fund/main_window.h"
-#include "identification/windows.h"
-#include "lpu/main_windows.h"
-#include "sections/error_list.h"
-#include "sections/section1_screen.h"
-#include "sections/section_sheet.h"
-#include "smo/main_window.h"
+#include "registration.h"
+
 #include "startup/frame.h"
 
 #include "platform/guard.h"
@@ -39,14 +33,7 @@ int edition_main(int argc, char** argv, const char* program) {
     platform::QtUi ui;
     platform::SystemClock clock;
     startup::Session session(ui, clock, startup::Folders::resolve(), *startup::find_edition(program));
-    identification::register_windows(session);
-    lpu::register_main_windows(session);
-    sections::register_section1_screens(session);
-    sections::register_error_list(session);
-    sections::register_section_sheets(session);
-    exchange::register_exchange(session);
-    smo::register_main_window(session);
-    fund::register_main_window(session);
+    register_everything(session);
     // Nothing the run throws ends the program without a word; the tables are
     // committed and closed before it ends, and a failure there is said too.
     return platform::guarded(ui, [&] {

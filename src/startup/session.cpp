@@ -1,11 +1,13 @@
 #include "session.h"
 
 #include "texts.h"
+#include "window_names.h"
 
 #include "platform/guard.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace startup {
 
@@ -23,7 +25,17 @@ Folders Folders::resolve() {
 #endif
 }
 
+namespace {
+
+// A name outside the one list is a fault of the program, not of the run.
+void listed(const std::string& name) {
+    if (!opened_by_name(name)) throw std::logic_error(texts::name_not_listed + name);
+}
+
+}  // namespace
+
 bool Session::open_window(const std::string& name) {
+    listed(name);
     if (!windows.knows(name)) {
         stop(texts::no_window + name);
         return false;
@@ -33,6 +45,7 @@ bool Session::open_window(const std::string& name) {
 }
 
 bool Session::run_program(const std::string& name) {
+    listed(name);
     auto it = programs.find(name);
     if (it == programs.end()) {
         stop(texts::no_window + name);

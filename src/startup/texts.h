@@ -37,6 +37,7 @@ inline constexpr const char* table_error = platform::texts::table_error;
 inline constexpr const char* no_settings_file = "НЕТ ФАЙЛА НАСТРОЙКИ: ";
 inline constexpr const char* bad_settings_file = "ОШИБКА В ФАЙЛЕ НАСТРОЙКИ: ";
 inline constexpr const char* no_window = "НЕТ ОКНА ПРОГРАММЫ: ";
+inline constexpr const char* name_not_listed = "ИМЯ НЕ ВНЕСЕНО В СПИСОК ОКОН И ПРОГРАММ: ";
 inline constexpr const char* no_access = "НЕТ ДОСТУПА К ФАЙЛУ: ";
 inline constexpr const char* path_does_not_fit = "ПУТЬ НЕ ПОМЕЩАЕТСЯ В ТАБЛИЦУ НАСТРОЕК: ";
 

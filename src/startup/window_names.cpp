@@ -1,0 +1,39 @@
+#include "window_names.h"
+
+#include "platform/window_registry.h"
+
+#include <algorithm>
+
+namespace startup {
+
+const std::vector<OpenedName>& opened_names() {
+    static const std::vector<OpenedName> names = {
+        // Identification and the recipient choice.
+        {"kontr_lpu"}, {"passin_lpu"}, {"passin_smo"}, {"passin_smo_tfoms"}, {"passin_lpu_tfoms"}, {"kontr_lpu0"},
+        // Main windows.
+        {"zor_eve"}, {"zor_eve_kor"}, {"zor_eve_korrek"}, {"oms_smo"}, {"foms_oms_smo"},
+        // Section 1 of form N-1 and its error list.
+        {"form_lpu_01-1_146"}, {"form_lpu_01_146"}, {"form_lpu_01lpu_146"}, {"form_lpu_01smo_146"},
+        {"form_lpu_01-1_146_k"}, {"form_lpu_01_146_k"}, {"form_lpu_01lpu_146a"}, {"form_lpu_01lpu_146aa"},
+        {"form_lpu_01_146a"}, {"form_lpu_ohib"},
+        // Sections 2 and 3 of form N-1.
+        {"form_lpu_02"}, {"form_lpu_02_W"}, {"form_lpu_02_k"}, {"form_lpu_03"}, {"form_lpu_02lpu_ww5"},
+        {"form_lpu_02SMO_W5"}, {"form_lpu_03lpu_w5"}, {"form_lpu_02lpu_k"}, {"form_lpu_03lpu_k"}, {"form_lpu_02lpu_a"},
+        {"form_lpu_03lpu_a"}, {"form_lpu_02lpu_aa"}, {"form_lpu_03lpu_aa"},
+        // Packages and the statistics paths.
+        {"zagr_01_tfoms"}, {"zagr_02_tfoms"}, {"zagr_03_tfoms"}, {"zagr_03a_tfoms"}, {"zagr_01_tfoms_st"},
+        {"zagr_03_tfoms_arx"}, {"zagr_04_tfoms"}, {"vgr_00"}, {"vgr_01"}, {"vgr_01_00"}, {"vgr_00_oms"},
+        {"zagr_st_nr_tfoms"},
+    };
+    return names;
+}
+
+bool opened_by_name(std::string_view name) {
+    const std::string wanted = platform::WindowRegistry::normalise(name);
+    const auto& names = opened_names();
+    return std::any_of(names.begin(), names.end(), [&](const OpenedName& n) {
+        return platform::WindowRegistry::normalise(n.name) == wanted;
+    });
+}
+
+}  // namespace startup

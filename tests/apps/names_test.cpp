@@ -1,0 +1,71 @@
+#include "registration.h"
+
+#include "platform/test_ui.h"
+#include "sections/section1_uses.h"
+#include "sections/sheet_uses.h"
+#include "startup/window_names.h"
+#include "xbase/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// The names of the one list that a session cannot open or run.
+std::vector<std::string> unregistered(startup::Session& s) {
+    std::vector<std::string> missing;
+    for (const startup::OpenedName& n : startup::opened_names())
+        if (!n.to_come && !s.windows.knows(n.name) && !s.programs.contains(n.name)) missing.push_back(n.name);
+    return missing;
+}
+
+struct Edition {
+    Scratch scratch;
+    platform::TestUi ui;
+    platform::FixedClock clock{{{2020, 2, 10}, 9, 0, 0}};
+    std::unique_ptr<startup::Session> session;
+    explicit Edition(const startup::Edition& e)
+        : session(std::make_unique<startup::Session>(ui, clock, startup::Folders::under(scratch.dir), e)) {}
+};
+
+TEST(Names, EveryEditionRegistersEveryNameItOpens) {
+    for (const startup::Edition& e : startup::editions()) {
+        Edition r(e);
+        register_everything(*r.session);
+        EXPECT_EQ(unregistered(*r.session), std::vector<std::string>{}) << e.program;
+        EXPECT_TRUE(startup::opened_by_name(e.identification_window)) << e.program;
+        EXPECT_TRUE(startup::opened_by_name(e.main_window)) << e.program;
+    }
+}
+
+TEST(Names, ANameThatNoLayerRegistersIsFound) {
+    Edition r(startup::editions().front());
+    register_everything(*r.session);
+    r.session->programs.erase("zagr_03_tfoms");
+    EXPECT_EQ(unregistered(*r.session), std::vector<std::string>{"zagr_03_tfoms"});
+}
+
+TEST(Names, ANameOutsideTheListIsAFaultOfTheProgram) {
+    Edition r(startup::editions().front());
+    register_everything(*r.session);
+    EXPECT_TRUE(startup::opened_by_name("C:\\DXV\\PR_OMS\\FORM_LPU_OHIB"));
+    EXPECT_THROW(r.session->open_window("form_lpu_01-1_146x"), std::logic_error);
+    EXPECT_THROW(r.session->run_program("zagr_03_tfom"), std::logic_error);
+}
+
+// The windows the screens' descriptors lead to are on the list too.
+TEST(Names, TheScreensLeadOnlyToListedWindows) {
+    std::vector<std::string> led;
+    for (const sections::Section1Use& u : sections::section1_uses()) {
+        led.push_back(u.name);
+        led.push_back(u.next_sheet);
+        for (const sections::Section1Button& b : u.buttons) led.push_back(b.window);
+    }
+    for (const sections::SheetUse& u : sections::sheet_uses())
+        for (const std::string& n : {u.name, u.archive_screen, u.previous, u.region_previous, u.next}) led.push_back(n);
+    for (const std::string& n : led)
+        if (!n.empty()) EXPECT_TRUE(startup::opened_by_name(n)) << n;
+}
+
+}  // namespace
