@@ -4,6 +4,7 @@
 #include "control_errors.h"
 #include "texts.h"
 
+#include "db/record_layouts.h"
 #include "startup/app_binding.h"
 #include "xbase/text.h"
 
@@ -57,7 +58,8 @@ const Row rows[] = {
 const char* const row03_two_blanks =
     "авансовый платеж на оплату медицинских расходов на оказание медицинской помощи в отчетном  месяце ";
 
-std::string cell(const std::string& row) { return "str_" + row + "_3"; }
+// Every row's value stands in column 3.
+std::string cell(const std::string& row) { return db::cell_name(row, 3); }
 
 bool listed(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();

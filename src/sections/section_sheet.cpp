@@ -27,7 +27,7 @@ Decimal cell_value(xbase::Table& t, const std::string& cell) {
 
 Decimal sum(xbase::Table& t, const std::vector<std::string>& rows, int column) {
     Decimal total(0, 2);
-    for (const std::string& r : rows) total = total + cell_value(t, cell_name(r, column));
+    for (const std::string& r : rows) total = total + cell_value(t, db::cell_name(r, column));
     return total;
 }
 
@@ -69,10 +69,10 @@ const GroupTotal* total_named(const SectionGrid& g, const std::string& row) {
 // previous period's total.
 void set_total(SectionSheet& w, xbase::Table& t, const GroupTotal& g, bool month_too) {
     const RowSet set = w.rows();
-    if (month_too) set_cell(w, t, cell_name(g.total, 8), sum(t, parts(g, set), 8));
-    const Decimal year = set == RowSet::base ? cell_value(t, cell_name(g.total, 8)) + carried(w, cell_name(g.total, 9))
+    if (month_too) set_cell(w, t, db::cell_name(g.total, 8), sum(t, parts(g, set), 8));
+    const Decimal year = set == RowSet::base ? cell_value(t, db::cell_name(g.total, 8)) + carried(w, db::cell_name(g.total, 9))
                                              : sum(t, parts(g, set), 9);
-    set_cell(w, t, cell_name(g.total, 9), year);
+    set_cell(w, t, db::cell_name(g.total, 9), year);
 }
 
 bool shown_detail(const SheetRow& r, RowSet set) { return r.kind == SheetRow::detail && shows(r, set); }
@@ -89,8 +89,8 @@ void carry_on_opening(SectionSheet& w) {
     std::vector<std::string> carry_cells;
     for (const SheetRow& r : g.rows)
         if (shown_detail(r, set))
-            for (int c : {5, 7, 9}) carry_cells.push_back(cell_name(r.row, c));
-    for (const GroupTotal& total : g.totals) carry_cells.push_back(cell_name(total.total, 9));
+            for (int c : {5, 7, 9}) carry_cells.push_back(db::cell_name(r.row, c));
+    for (const GroupTotal& total : g.totals) carry_cells.push_back(db::cell_name(total.total, 9));
     for (const std::string& c : carry_cells) st.carry[c] = Decimal(0, 2);
 
     if (const auto before = db::previous_period(s.app.god0, s.app.kvart0, s.app.mes0)) {
@@ -107,15 +107,15 @@ void carry_on_opening(SectionSheet& w) {
     for (const SheetRow& r : g.rows)
         if (shown_detail(r, set))
             for (int c : {5, 7, 9})
-                set_cell(w, t, cell_name(r.row, c), carried(w, cell_name(r.row, c)) + cell_value(t, cell_name(r.row, c - 1)));
+                set_cell(w, t, db::cell_name(r.row, c), carried(w, db::cell_name(r.row, c)) + cell_value(t, db::cell_name(r.row, c - 1)));
     for (const GroupTotal& total : g.totals) {
         if (set != RowSet::base) {
             set_total(w, t, total, true);
             continue;
         }
-        Decimal year = cell_value(t, cell_name(total.total, 8));
-        for (const std::string& p : total.base_parts) year = year + carried(w, cell_name(p, 9));
-        set_cell(w, t, cell_name(total.total, 9), year);
+        Decimal year = cell_value(t, db::cell_name(total.total, 8));
+        for (const std::string& p : total.base_parts) year = year + carried(w, db::cell_name(p, 9));
+        set_cell(w, t, db::cell_name(total.total, 9), year);
     }
 }
 
@@ -266,7 +266,7 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
                 f.labels.push_back({"Х", at});
                 continue;
             }
-            platform::BoxSpec b{cell_name(r.row, c), at, field(cell_name(r.row, c)), true};
+            platform::BoxSpec b{db::cell_name(r.row, c), at, field(db::cell_name(r.row, c)), true};
             const bool typed = entry && r.kind == SheetRow::detail && c % 2 == 0;
             b.read_only = !typed;
             if (entry && (typed || (r.kind == SheetRow::group && c == 8))) {
@@ -277,7 +277,7 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
         }
         if (entry)
             for (int c : r.carry_columns) {
-                const std::string cell = cell_name(r.row, c);
+                const std::string cell = db::cell_name(r.row, c);
                 f.boxes.push_back({"str" + r.row + "_" + std::to_string(c), {cols.x.at("p" + std::to_string(c)), y + 4, 105, 22},
                                    platform::VariableBinding{[state, cell] {
                                        auto it = state->carry.find(cell);
@@ -360,8 +360,8 @@ void cell_rule(SectionSheet& w, const std::string& row, int column) {
     if (const GroupTotal* total = total_named(g, row)) {
         set_total(w, *t, *total, false);  // a total's own box: column 9 follows
     } else {
-        const std::string year = cell_name(row, column + 1);
-        set_cell(w, *t, year, cell_value(*t, cell_name(row, column)) + carried(w, year));
+        const std::string year = db::cell_name(row, column + 1);
+        set_cell(w, *t, year, cell_value(*t, db::cell_name(row, column)) + carried(w, year));
         if (column == 8)
             if (const GroupTotal* total = total_of(g, row, w.rows())) set_total(w, *t, *total, true);
     }

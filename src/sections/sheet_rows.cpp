@@ -96,8 +96,6 @@ const SectionGrid& section_grid(int section) {
     return grids[section == 2 ? 0 : 1];
 }
 
-std::string cell_name(const std::string& row, int column) { return "str_" + row + "_" + std::to_string(column); }
-
 bool shows(const SheetRow& r, RowSet set) { return set != RowSet::base || !r.fuller_only; }
 
 const std::vector<std::string>& parts(const GroupTotal& t, RowSet set) {
@@ -113,10 +111,10 @@ std::vector<ReviewControl> review_controls(int section) {
             Check& c = r.check;
             c.name = t.total + "." + std::to_string(column);
             for (const std::string& p : t.full_parts) {
-                r.parts.push_back(cell_name(p, column));
+                r.parts.push_back(db::cell_name(p, column));
                 c.left.push_back({section, r.parts.back()});
             }
-            r.total = cell_name(t.total, column);
+            r.total = db::cell_name(t.total, column);
             c.right.push_back({section, r.total});
             c.prefix = "Стр." + with_column(t.control_rows, column) + " =";
             c.middle = " не <> стр. " + t.total + "." + std::to_string(column) + " = ";

@@ -1,6 +1,8 @@
 #pragma once
 #include "controls.h"
 
+#include "db/record_layouts.h"
+
 #include <string>
 #include <vector>
 
@@ -50,9 +52,6 @@ struct SectionGrid {
 };
 
 const SectionGrid& section_grid(int section);
-
-// "str_" + row + "_" + column.
-std::string cell_name(const std::string& row, int column);
 
 // Whether a row is on a sheet of that set.
 bool shows(const SheetRow& r, RowSet set);
