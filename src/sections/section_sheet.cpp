@@ -50,20 +50,6 @@ Decimal carried(SectionSheet& w, const std::string& cell) {
     return it == w.state().carry.end() ? Decimal(0, 2) : it->second;
 }
 
-const GroupTotal* total_of(const SectionGrid& g, const std::string& row, RowSet set) {
-    for (const GroupTotal& t : g.totals) {
-        const auto& p = parts(t, set);
-        if (std::find(p.begin(), p.end(), row) != p.end()) return &t;
-    }
-    return nullptr;
-}
-
-const GroupTotal* total_named(const SectionGrid& g, const std::string& row) {
-    for (const GroupTotal& t : g.totals)
-        if (t.total == row) return &t;
-    return nullptr;
-}
-
 // A total's two cells: in the fuller sets both are the sums of their parts;
 // in the base set the month is the sum and the year-to-date the month total
 // plus the previous period's total.
@@ -124,7 +110,7 @@ void carry_on_opening(SectionSheet& w) {
             continue;
         }
         Decimal year = cell_value(t, db::cell_name(total.total, month));
-        for (const std::string& p : total.base_parts) year = year + carried(w, db::cell_name(p, year_column));
+        for (const std::string& p : total.parts) year = year + carried(w, db::cell_name(p, year_column));
         set_cell(w, t, db::cell_name(total.total, year_column), year);
     }
 }
@@ -383,13 +369,13 @@ void cell_rule(SectionSheet& w, const std::string& row, int column) {
     SheetState& st = w.state();
     if (!t || t->eof() || !st.bound || !still_bound(w.edition(), section_store_use(w.use()), *st.bound)) return;
     const SectionGrid& g = w.grid();
-    if (const GroupTotal* total = total_named(g, row)) {
+    if (const GroupTotal* total = g.total_named(row)) {
         set_total(w, *t, *total, false);  // a total's own box: its year-to-date follows
     } else {
         const std::string year = db::cell_name(row, g.column(column).year_to_date);
         set_cell(w, *t, year, cell_value(*t, db::cell_name(row, column)) + carried(w, year));
         if (column == g.total_column)
-            if (const GroupTotal* total = total_of(g, row, w.rows())) set_total(w, *t, *total, true);
+            if (const GroupTotal* total = g.total_of(row, w.rows())) set_total(w, *t, *total, true);
     }
     w.refresh();
 }

@@ -82,10 +82,7 @@ SectionGrid make_grid(int section) {
         g.caption = "РАЗДЕЛ II.  СВЕДЕНИЯ ОБ ОКАЗАННОЙ ЗАСТРАХОВАННОМУ ЛИЦУ МЕДИЦИНСКОЙ ПОМОЩИ";
         g.review_number_heading = "№ стр-и    ";
         g.rows = section2_rows();
-        g.totals = {{"10", {"11", "12", "13", "14"}, {"11", "11b", "11c", "12", "12b", "13", "14"}, "11.%+12.%+13.%+14.%",
-                     "строк 11,12,13,14 столбца % и строки 10 столбца %,"},
-                    {"15", {"16", "18", "19"}, {"16", "16b", "18", "19", "20"}, "16.%+18.%+19.%+20.%",
-                     "строк 16,18,19,20 столбца % и строки 15 столбца % :"}};
+        g.totals = {{"10", {"11", "12", "13", "14"}, {"11b", "11c", "12b"}, ","}, {"15", {"16", "18", "19"}, {"16b", "20"}, " :"}};
         g.itogo_caption = "ИТОГО: (стр.11+стр.16)";
         g.itogo_number = "21";
         g.itogo = {{"а", "посещений c проф.целью", {"11", "16"}}, {"б", "обращений", {"11b", "16b"}},
@@ -95,10 +92,7 @@ SectionGrid make_grid(int section) {
     g.caption = "РАЗДЕЛ III.  СВЕДЕНИЯ ОБ ОКАЗАННОЙ ЛИЦАМ, ЗАСТРАХОВАННЫМ НА ТЕРРИТОРИИ ДРУГИХ СУБЬЕКТОВ РОССИЙСКОЙ ФЕДЕРАЦИИ, "
                 "МЕДИЦИНСКОЙ ПОМОЩИ";
     g.rows = section3_rows();
-    g.totals = {{"21", {"22", "23", "24", "25"}, {"22", "22b", "22c", "23", "23b", "24", "25"}, "22.%+23.%+24.%+25.%",
-                 "строк 22,23,24,25 столбца % и строки 21 столбца %,"},
-                {"26", {"27", "29", "30"}, {"27", "27b", "29", "30", "31"}, "27.%+29.%+30.%+31.%",
-                 "строк 27,29,30,31 столбца % и строки 26 столбца % :"}};
+    g.totals = {{"21", {"22", "23", "24", "25"}, {"22b", "22c", "23b"}, ","}, {"26", {"27", "29", "30"}, {"27b", "31"}, " :"}};
     g.itogo_caption = "ИТОГО : (стр.22+стр.27)";
     g.itogo_number = "31";
     g.itogo = {{"а", "посещений с проф.целью", {"22", "27"}}, {"б", "обращения", {"22b", "27b"}},
@@ -106,11 +100,26 @@ SectionGrid make_grid(int section) {
     return g;
 }
 
-std::string with_column(std::string text, int column) {
-    const std::string c = std::to_string(column);
-    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + c.size()))
-        text.replace(at, 1, c);
-    return text;
+// The rows that the texts of a sum name: those with a number of their own,
+// not the sub-row lines.
+std::vector<std::string> numbered_rows(const SectionGrid& g, const std::vector<std::string>& rows) {
+    std::vector<std::string> out;
+    for (const std::string& r : rows)
+        for (const SheetRow& line : g.rows)
+            if (line.row == r && !line.number.empty()) out.push_back(r);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& rows, const std::string& separator) {
+    std::string out;
+    for (const std::string& r : rows) out += (out.empty() ? "" : separator) + r;
+    return out;
+}
+
+std::vector<Term> terms(int section, const std::vector<std::string>& rows, int column) {
+    std::vector<Term> out;
+    for (const std::string& r : rows) out.push_back({section, db::cell_name(r, column)});
+    return out;
 }
 
 }  // namespace
@@ -151,8 +160,42 @@ std::vector<int> SectionGrid::carry_columns(const SheetRow& r) const {
 
 bool shows(const SheetRow& r, RowSet set) { return set != RowSet::base || !r.fuller_only; }
 
-const std::vector<std::string>& parts(const GroupTotal& t, RowSet set) {
-    return set == RowSet::base ? t.base_parts : t.full_parts;
+std::vector<std::string> parts(const GroupTotal& t, RowSet set) {
+    std::vector<std::string> p = t.parts;
+    if (set != RowSet::base) p.insert(p.end(), t.fuller_parts.begin(), t.fuller_parts.end());
+    return p;
+}
+
+const GroupTotal* SectionGrid::total_named(const std::string& row) const {
+    for (const GroupTotal& t : totals)
+        if (t.total == row) return &t;
+    return nullptr;
+}
+
+const GroupTotal* SectionGrid::total_of(const std::string& row, RowSet set) const {
+    for (const GroupTotal& t : totals) {
+        const std::vector<std::string> p = parts(t, set);
+        if (std::find(p.begin(), p.end(), row) != p.end()) return &t;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> SectionGrid::summed_rows(RowSet set) const {
+    std::vector<std::string> out;
+    for (const GroupTotal& t : totals) out.push_back(t.total);
+    for (const SheetRow& r : rows)
+        if (r.kind == SheetRow::detail && shows(r, set) && !total_of(r.row, set)) out.push_back(r.row);
+    return out;
+}
+
+std::string cells_text(const std::vector<std::string>& rows, int column) {
+    return joined(rows, "." + std::to_string(column) + "+") + "." + std::to_string(column);
+}
+
+Check sum_check(const SectionGrid& g, const GroupTotal& t, int column, RowSet set) {
+    const std::vector<std::string> p = parts(t, set);
+    return {"", terms(g.section, {t.total}, column), terms(g.section, p, column), FailsWhen::sides_differ,
+            "Стр." + cells_text({t.total}, column) + " =", " не <> стр. " + cells_text(numbered_rows(g, p), column) + " = "};
 }
 
 std::vector<ReviewControl> review_controls(int section) {
@@ -162,17 +205,18 @@ std::vector<ReviewControl> review_controls(int section) {
         for (const GroupTotal& t : g.totals) {
             ReviewControl r;
             Check& c = r.check;
-            c.name = t.total + "." + std::to_string(column);
-            for (const std::string& p : t.full_parts) {
-                r.parts.push_back(db::cell_name(p, column));
-                c.left.push_back({section, r.parts.back()});
-            }
+            const std::vector<std::string> p = parts(t, RowSet::review), named = numbered_rows(g, p);
+            const std::string n = std::to_string(column);
+            c.name = cells_text({t.total}, column);
+            c.left = terms(section, p, column);
+            for (const Term& term : c.left) r.parts.push_back(term.field);
             r.total = db::cell_name(t.total, column);
             c.right.push_back({section, r.total});
-            c.prefix = "Стр." + with_column(t.control_rows, column) + " =";
-            c.middle = " не <> стр. " + t.total + "." + std::to_string(column) + " = ";
+            c.prefix = "Стр." + cells_text(named, column) + " =";
+            c.middle = " не <> стр. " + c.name + " = ";
             c.right_minus_left = true;
-            r.correction = "НЕТ РАВЕНСТВА " + with_column(t.correction_rows, column) + " разность =  ";
+            r.correction = "НЕТ РАВЕНСТВА строк " + joined(named, ",") + " столбца " + n + " и строки " + t.total + " столбца " +
+                           n + t.correction_end + " разность =  ";
             controls.push_back(std::move(r));
         }
     return controls;

@@ -30,13 +30,13 @@ struct SheetRow {
     Carry carry = Carry::none;
 };
 
-// A total row and its parts in the base set and in the fuller sets.
+// A total row and its parts: those of the base set, and those that the
+// fuller sets add. The sheets' computed totals, their review controls and
+// the sum checks of the section 1 controls all take them from here.
 struct GroupTotal {
     std::string total;
-    std::vector<std::string> base_parts, full_parts;
-    // The texts of its review controls and corrections.
-    std::string control_rows;     // "11.%+12.%+13.%+14.%"
-    std::string correction_rows;  // "строк 11,12,13,14 столбца % и строки 10 столбца %,"
+    std::vector<std::string> parts, fuller_parts;
+    std::string correction_end;  // what follows its rows in the correction's text
 };
 
 // One ИТОГО line: the rows added in each column.
@@ -112,6 +112,12 @@ struct SectionGrid {
     int total_year_to_date() const { return column(total_column).year_to_date; }
     // The year-to-date columns whose previous month's value a line shows.
     std::vector<int> carry_columns(const SheetRow& r) const;
+    const GroupTotal* total_named(const std::string& row) const;
+    // The total that a row is a part of in a set.
+    const GroupTotal* total_of(const std::string& row, RowSet set) const;
+    // What the whole section adds up to in a set: its totals and the rows
+    // of no total.
+    std::vector<std::string> summed_rows(RowSet set) const;
 };
 
 const SectionGrid& section_grid(int section);
@@ -122,7 +128,14 @@ std::vector<SheetColumn> sheet_columns(const db::RecordLayout& layout);
 // Whether a row is on a sheet of that set.
 bool shows(const SheetRow& r, RowSet set);
 // The parts of a total in a set.
-const std::vector<std::string>& parts(const GroupTotal& t, RowSet set);
+std::vector<std::string> parts(const GroupTotal& t, RowSet set);
+
+// The cells of rows in a column as the controls' texts name them: "11.8+12.8".
+std::string cells_text(const std::vector<std::string>& rows, int column);
+
+// The check of a total in a column against its parts in a set, the total
+// first: "Стр.10.8 =" .. " не <> стр. 11.8+12.8+13.8+14.8 = ".
+Check sum_check(const SectionGrid& g, const GroupTotal& t, int column, RowSet set);
 
 // A sum control of a review sheet: the parts first and the total second,
 // the difference total minus parts; the text of its correction box; the
@@ -133,7 +146,8 @@ struct ReviewControl {
     std::string total;
     std::vector<std::string> parts;
 };
-// The four of a section, totals in the order 1.8, 2.8, 1.9, 2.9.
+// The four of a section: each total's month cells, then each one's
+// year-to-date cells.
 std::vector<ReviewControl> review_controls(int section);
 
 }  // namespace sections
