@@ -126,10 +126,8 @@ void review_on_opening(SectionSheet& w) {
             w.state().itogo[itogo_box(line, c.number)] = sum(t, g.itogo[line].rows, c.number);
     ControlRun run{{0, 0, 0}, {}};
     run.areas[u.section - 1] = u.area;
-    for (const ReviewControl& r : review_controls(u.section)) run.checks.push_back(r.check);
-    if (append_failures(s, run) > 0)
-        s.ui.message_box({u.section == 2 ? texts::correct_section_2 : texts::correct_section_3,
-                          "ВНИМАНИЕ !!!! (нажм.кл.) ", platform::Icon::stop});
+    for (const ReviewControl& r : review_controls(g)) run.checks.push_back(r.check);
+    if (append_failures(s, run) > 0) s.ui.message_box({g.correct_errors, "ВНИМАНИЕ !!!! (нажм.кл.) ", platform::Icon::stop});
 }
 
 std::string previous_window(SectionSheet& w) {
@@ -141,8 +139,8 @@ std::string previous_window(SectionSheet& w) {
 StoreUse store_use(SectionSheet& w, bool by_escape) {
     const SheetUse& u = w.use();
     const bool review = u.kind == SheetKind::review;
-    StoreUse su{u.area, u.store_area, 4, true, section_title(u.section),
-                u.section == 3 && by_escape ? " ВВЕДЕНО" : texts::entered, {"data_ras"}};
+    StoreUse su{u.area, u.store_area, 4, true, section_title(u.section), by_escape ? w.grid().escape_notice : texts::entered,
+                {"data_ras"}};
     su.date_today = su.payer_on_update = review;
     const db::RecordLayout& layout = *w.grid().layout;
     const auto cells = review || w.rows() != RowSet::base ? layout.cells() : layout.base_cells;
@@ -250,7 +248,7 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
     }
     auto field = [&u](const std::string& name) { return platform::FieldBinding{u.alias, name, "0.00"}; };
     int x = at.left;
-    for (const char* key : {"lpu_cod", "kvart", "mes_0", "god_0"}) {
+    for (const std::string& key : g.keys) {
         f.boxes.push_back({key, {x, at.keys_y, at.key_width, at.box_height}, platform::FieldBinding{u.alias, key}, true});
         x += at.key_step;
     }
@@ -405,7 +403,7 @@ void correct_totals(SectionSheet& w) {
     const SheetUse& u = w.use();
     xbase::Table* t = shown_table(w);
     if (!t || t->eof()) return;
-    const std::vector<ReviewControl> controls = review_controls(u.section);
+    const std::vector<ReviewControl> controls = review_controls(w.grid());
     ControlRun run{{0, 0, 0}, {}};
     run.areas[u.section - 1] = u.area;
     for (const ReviewControl& r : controls) run.checks.push_back(r.check);
@@ -422,9 +420,7 @@ void correct_totals(SectionSheet& w) {
     const std::string n = std::to_string(u.section);
     if (s.ui.message_box({"ВНИМАНИЕ !!! БУДЕТЕ ИСПРАВЛЯТЬ ОШИБКИ В РАЗДЕЛЕ №" + n, "ВНИМАНИЕ !!!!(нажм.кл.)",
                           platform::Icon::stop, platform::Buttons::yes_no}) != platform::Answer::yes) {
-        s.ui.message_box({u.section == 2 ? "ВНИМАНИЕ !!! ОТКАЗ ОТ ИСПРАВЛЕНИЯ ОШИБОК ! "
-                                         : "ВНИМАНИЕ !!! ОТКАЗ ОТ ИСПРАВЛЕНИЯ ОШИБОК в разделе №3 ! ",
-                          "ВНИМАНИЕ !!!! (нажм.кл.)", platform::Icon::stop});
+        s.ui.message_box({w.grid().correction_refused, "ВНИМАНИЕ !!!! (нажм.кл.)", platform::Icon::stop});
         return;
     }
     // All four totals or none: a sum that does not fit its field leaves every

@@ -1,5 +1,7 @@
 #include "sheet_rows.h"
 
+#include "texts.h"
+
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -71,6 +73,7 @@ SectionGrid common(int section) {
     g.year_to_date_heading = "с начала года";
     g.carry_heading = {"(предыдущий", "месяц)"};
     g.column_numbers = {"1", "2", "3"};
+    g.keys = {"lpu_cod", "kvart", "mes_0", "god_0"};
     g.total_column = 8;
     g.columns = sheet_columns(*g.layout);
     return g;
@@ -87,6 +90,9 @@ SectionGrid make_grid(int section) {
         g.itogo_number = "21";
         g.itogo = {{"а", "посещений c проф.целью", {"11", "16"}}, {"б", "обращений", {"11b", "16b"}},
                    {"с", "посещений по неотл.помощ.", {"11c"}}};
+        g.escape_notice = texts::entered;
+        g.correct_errors = texts::correct_section_2;
+        g.correction_refused = "ВНИМАНИЕ !!! ОТКАЗ ОТ ИСПРАВЛЕНИЯ ОШИБОК ! ";
         return g;
     }
     g.caption = "РАЗДЕЛ III.  СВЕДЕНИЯ ОБ ОКАЗАННОЙ ЛИЦАМ, ЗАСТРАХОВАННЫМ НА ТЕРРИТОРИИ ДРУГИХ СУБЬЕКТОВ РОССИЙСКОЙ ФЕДЕРАЦИИ, "
@@ -97,6 +103,9 @@ SectionGrid make_grid(int section) {
     g.itogo_number = "31";
     g.itogo = {{"а", "посещений с проф.целью", {"22", "27"}}, {"б", "обращения", {"22b", "27b"}},
                {"с", "посещений по неотл.помощ.", {"22c"}}};
+    g.escape_notice = std::string(" ") + texts::entered;
+    g.correct_errors = texts::correct_section_3;
+    g.correction_refused = "ВНИМАНИЕ !!! ОТКАЗ ОТ ИСПРАВЛЕНИЯ ОШИБОК в разделе №3 ! ";
     return g;
 }
 
@@ -198,8 +207,7 @@ Check sum_check(const SectionGrid& g, const GroupTotal& t, int column, RowSet se
             "Стр." + cells_text({t.total}, column) + " =", " не <> стр. " + cells_text(numbered_rows(g, p), column) + " = "};
 }
 
-std::vector<ReviewControl> review_controls(int section) {
-    const SectionGrid& g = section_grid(section);
+std::vector<ReviewControl> review_controls(const SectionGrid& g) {
     std::vector<ReviewControl> controls;
     for (int column : {g.total_column, g.total_year_to_date()})
         for (const GroupTotal& t : g.totals) {
@@ -208,10 +216,10 @@ std::vector<ReviewControl> review_controls(int section) {
             const std::vector<std::string> p = parts(t, RowSet::review), named = numbered_rows(g, p);
             const std::string n = std::to_string(column);
             c.name = cells_text({t.total}, column);
-            c.left = terms(section, p, column);
+            c.left = terms(g.section, p, column);
             for (const Term& term : c.left) r.parts.push_back(term.field);
             r.total = db::cell_name(t.total, column);
-            c.right.push_back({section, r.total});
+            c.right.push_back({g.section, r.total});
             c.prefix = "Стр." + cells_text(named, column) + " =";
             c.middle = " не <> стр. " + c.name + " = ";
             c.right_minus_left = true;

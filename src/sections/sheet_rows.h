@@ -89,6 +89,7 @@ struct SectionGrid {
     int section;
     const db::RecordLayout* layout;
     std::string caption;
+    std::vector<std::string> keys;  // the key fields shown above the table
     // The headings of the text columns (the number's on the review sheets
     // where it differs), over each month column and its year-to-date one
     // in turn, of the periods and of the previous month's columns.
@@ -105,6 +106,10 @@ struct SectionGrid {
     std::string itogo_caption, itogo_number;
     std::vector<TotalLine> itogo;
     SheetGeometry geometry;
+    // What the sheets of the section say: the store's notice after Esc, the
+    // review's call to correct and its answer when the correction is
+    // refused.
+    std::string escape_notice, correct_errors, correction_refused;
     // From the layout's cells, in the order of their numbers.
     std::vector<SheetColumn> columns;
 
@@ -148,6 +153,6 @@ struct ReviewControl {
 };
 // The four of a section: each total's month cells, then each one's
 // year-to-date cells.
-std::vector<ReviewControl> review_controls(int section);
+std::vector<ReviewControl> review_controls(const SectionGrid& g);
 
 }  // namespace sections
