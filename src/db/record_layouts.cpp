@@ -18,8 +18,7 @@ CellPeriod period_of(Form form, int section, int column) {
 }
 
 Cell cell(Form form, int section, const std::string& row, int column, bool repeat = false) {
-    return Cell{"str_" + row + "_" + std::to_string(column) + (repeat ? "_1" : ""), row, column,
-                period_of(form, section, column), repeat};
+    return Cell{cell_name(row, column, repeat), row, column, period_of(form, section, column), repeat};
 }
 
 std::vector<std::string> numbered(int from, int to) {
@@ -68,6 +67,10 @@ std::vector<xbase::FieldSpec> key_fields(Form form) {
 }
 
 }  // namespace
+
+std::string cell_name(const std::string& row, int column, bool repeat) {
+    return "str_" + row + "_" + std::to_string(column) + (repeat ? "_1" : "");
+}
 
 xbase::FieldSpec cell_field(const Cell& c) { return {c.name, 'N', 16, 2}; }
 

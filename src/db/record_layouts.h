@@ -45,6 +45,10 @@ struct RecordLayout {
     std::vector<xbase::FieldSpec> base_fields() const;
 };
 
+// The one maker of cell names: "str_" + row + "_" + column, and "_1" after
+// it for a repeated cell.
+std::string cell_name(const std::string& row, int column, bool repeat = false);
+
 // Every cell is numeric, 16 wide with 2 decimals.
 xbase::FieldSpec cell_field(const Cell& c);
 

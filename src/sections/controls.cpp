@@ -1,6 +1,8 @@
 #include "controls.h"
 
 #include "control_errors.h"
+#include "section1_rows.h"
+#include "sheet_rows.h"
 #include "texts.h"
 
 #include <cstdio>
@@ -10,39 +12,62 @@ namespace {
 
 using xbase::Decimal;
 
-std::vector<Term> cells(int section, std::initializer_list<const char*> fields) {
-    std::vector<Term> t;
-    for (const char* f : fields) t.push_back({section, f});
-    return t;
-}
-
-Check sum_check(std::string name, int section, const char* total, std::initializer_list<const char*> parts,
-                std::string prefix, std::string middle) {
-    return {std::move(name), cells(section, {total}), cells(section, parts), FailsWhen::sides_differ, std::move(prefix),
-            std::move(middle)};
-}
+// A cell of section 1.
+Term s1(const char* row, int sign = 1) { return {1, section1_grid().cell(row), sign}; }
 
 // 06 + 07а − 07б − 07, the right side of X1 and X3.
-std::vector<Term> accepted_bills() { return {{1, "str_06_3"}, {1, "str_07a_3"}, {1, "str_07b_3", -1}, {1, "str_07_3", -1}}; }
+std::vector<Term> accepted_bills() { return {s1("06"), s1("07a"), s1("07b", -1), s1("07", -1)}; }
 
-std::vector<Check> cross_checks(std::vector<Term> x1_left, std::string x1_prefix, std::string x2_prefix) {
-    return {
-        {"X1", std::move(x1_left), accepted_bills(), FailsWhen::sides_differ, std::move(x1_prefix),
-         " не <> 06.3+07a.3-07b.3-07.3=", " разн.=", 14, true},
-        {"X2", cells(3, {"str_21_8", "str_26_8"}), {{1, "str_08_3"}, {1, "str_09_3", -1}}, FailsWhen::sides_differ,
-         std::move(x2_prefix), " не <> стр.08.3-09.3 = ", " разн.= ", 14, true},
-        {"X3", {{1, "str_01_3"}, {1, "str_04_3"}, {1, "str_01a_3"}, {1, "str_01b_3", -1}}, accepted_bills(),
-         FailsWhen::sides_differ, "Стр.01.3+04.3+01а_3-01б.3=", " не <> стр.06.3+07a.3-07b.3-07.3=", " разн.=", 12, true},
-        {"X4", cells(1, {"str_09_3"}), cells(1, {"str_08_3"}), FailsWhen::left_greater, "Стр.09.3= ", " > стр.08.3 = ",
-         " разн.= ", 14, true},
-        {"X5", cells(1, {"str_07_3"}), cells(1, {"str_06_3"}), FailsWhen::left_greater, "Стр.07.3= ", " > стр.06.3 = ",
-         " разн.= ", 14, true},
-    };
+// The sum checks of both rule sets in the order they run: a total of
+// section 2 or 3 in its month or its year-to-date column.
+struct SumCheck {
+    const char* name;
+    int section;
+    const char* total;
+    db::CellPeriod period;
+};
+const SumCheck sum_checks[] = {
+    {"S1", 2, "10", db::CellPeriod::month}, {"S2", 2, "10", db::CellPeriod::year_to_date},
+    {"S3", 2, "15", db::CellPeriod::month}, {"S4", 2, "15", db::CellPeriod::year_to_date},
+    {"S5", 3, "21", db::CellPeriod::month}, {"S6", 3, "26", db::CellPeriod::month},
+    {"S7", 3, "21", db::CellPeriod::year_to_date}, {"S8", 3, "26", db::CellPeriod::year_to_date},
+};
+
+// What a section adds up to in the month column of its totals.
+std::vector<Term> month_total(const SectionGrid& g, RowSet set) {
+    std::vector<Term> out;
+    for (const std::string& r : g.summed_rows(set)) out.push_back({g.section, db::cell_name(r, g.total_column)});
+    return out;
 }
 
-std::vector<Check> joined(std::vector<Check> a, std::vector<Check> b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+std::string month_total_text(const SectionGrid& g, RowSet set) {
+    return "Стр." + cells_text(g.summed_rows(set), g.total_column);
+}
+
+// A rule set over the totals' parts in a set: the sum checks, then the
+// cross-checks against section 1. X2's text has its own spacing in each.
+std::vector<Check> rule_set(RowSet set, const char* x2_end) {
+    std::vector<Check> checks;
+    for (const SumCheck& c : sum_checks) {
+        const SectionGrid& g = section_grid(c.section);
+        Check k = sum_check(g, *g.total_named(c.total), c.period == db::CellPeriod::month ? g.total_column : g.total_year_to_date(),
+                            set);
+        k.name = c.name;
+        checks.push_back(std::move(k));
+    }
+    const SectionGrid &two = section_grid(2), &three = section_grid(3);
+    const std::vector<Check> cross = {
+        {"X1", month_total(two, set), accepted_bills(), FailsWhen::sides_differ, month_total_text(two, set) + "=",
+         " не <> 06.3+07a.3-07b.3-07.3=", " разн.=", 14, true},
+        {"X2", month_total(three, set), {s1("08"), s1("09", -1)}, FailsWhen::sides_differ,
+         month_total_text(three, set) + x2_end, " не <> стр.08.3-09.3 = ", " разн.= ", 14, true},
+        {"X3", {s1("01"), s1("04"), s1("01a"), s1("01b", -1)}, accepted_bills(), FailsWhen::sides_differ,
+         "Стр.01.3+04.3+01а_3-01б.3=", " не <> стр.06.3+07a.3-07b.3-07.3=", " разн.=", 12, true},
+        {"X4", {s1("09")}, {s1("08")}, FailsWhen::left_greater, "Стр.09.3= ", " > стр.08.3 = ", " разн.= ", 14, true},
+        {"X5", {s1("07")}, {s1("06")}, FailsWhen::left_greater, "Стр.07.3= ", " > стр.06.3 = ", " разн.= ", 14, true},
+    };
+    checks.insert(checks.end(), cross.begin(), cross.end());
+    return checks;
 }
 
 Decimal side(const std::vector<Term>& terms, xbase::Table* const (&tables)[3]) {
@@ -59,46 +84,12 @@ Decimal side(const std::vector<Term>& terms, xbase::Table* const (&tables)[3]) {
 }  // namespace
 
 const std::vector<Check>& rule_set_a() {
-    static const std::vector<Check> a = joined(
-        {
-            sum_check("S1", 2, "str_10_8", {"str_11_8", "str_12_8", "str_13_8", "str_14_8", "str_11b_8", "str_11c_8", "str_12b_8"},
-                      "Стр.10.8 =", " не <> стр. 11.8+12.8+13.8+14.8 = "),
-            sum_check("S2", 2, "str_10_9", {"str_11_9", "str_12_9", "str_13_9", "str_14_9", "str_11b_9", "str_11c_9", "str_12b_9"},
-                      "Стр.10.9 =", " не <> стр. 11.9+12.9+13.9+14.9 = "),
-            sum_check("S3", 2, "str_15_8", {"str_16_8", "str_18_8", "str_19_8", "str_16b_8", "str_20_8"}, "Стр.15.8 =",
-                      " не <> стр. 16.8+18.8+19.8+20.8 = "),
-            sum_check("S4", 2, "str_15_9", {"str_16_9", "str_18_9", "str_19_9", "str_16b_9", "str_20_9"}, "Стр.15.9 =",
-                      " не <> стр. 16.9+18.9+19.9+20.9 = "),
-            sum_check("S5", 3, "str_21_8", {"str_22_8", "str_23_8", "str_24_8", "str_25_8", "str_22b_8", "str_22c_8", "str_23b_8"},
-                      "Стр.21.8 =", " не <> стр. 22.8+23.8+24.8+25.8 = "),
-            sum_check("S6", 3, "str_26_8", {"str_27_8", "str_29_8", "str_30_8", "str_27b_8", "str_31_8"}, "Стр.26.8 =",
-                      " не <> стр. 27.8+29.8+30.8+31.8 = "),
-            sum_check("S7", 3, "str_21_9", {"str_22_9", "str_23_9", "str_24_9", "str_25_9", "str_22b_9", "str_22c_9", "str_23b_9"},
-                      "Стр.21.9 =", " не <> стр. 22.9+23.9+24.9+25.9 = "),
-            sum_check("S8", 3, "str_26_9", {"str_27_9", "str_29_9", "str_30_9", "str_27b_9", "str_31_9"}, "Стр.26.9 =",
-                      " не <> стр. 27.9+29.9+30.9+31.9 = "),
-        },
-        cross_checks(cells(2, {"str_10_8", "str_15_8"}), "Стр.10.8+15.8=", "Стр.21.8+26.8 = "));
+    static const std::vector<Check> a = rule_set(RowSet::with_sub_rows, " = ");
     return a;
 }
 
 const std::vector<Check>& rule_set_b() {
-    static const std::vector<Check> b = joined(
-        {
-            sum_check("S1", 2, "str_10_8", {"str_11_8", "str_12_8", "str_13_8", "str_14_8"}, "Стр.10.8 =",
-                      " не <> стр. 11.8+12.8+13.8+14.8 = "),
-            sum_check("S2", 2, "str_10_9", {"str_11_9", "str_12_9", "str_13_9", "str_14_9"}, "Стр.10.9 =",
-                      " не <> стр. 11.9+12.9+13.9+14.9 = "),
-            sum_check("S3", 2, "str_15_8", {"str_16_8", "str_18_8", "str_19_8"}, "Стр.15.8 =", " не <> стр. 16.8+18.8+19.8 = "),
-            sum_check("S4", 2, "str_15_9", {"str_16_9", "str_18_9", "str_19_9"}, "Стр.15.9 =", " не <> стр. 16.9+18.9+19.9 = "),
-            sum_check("S5", 3, "str_21_8", {"str_22_8", "str_23_8", "str_24_8", "str_25_8"}, "Стр.21.8 =",
-                      " не <> стр. 22.8+23.8+24.8+25.8 = "),
-            sum_check("S6", 3, "str_26_8", {"str_27_8", "str_29_8", "str_30_8"}, "Стр.26.8 =", " не <> стр. 27.8+29.8+30.8 = "),
-            sum_check("S7", 3, "str_21_9", {"str_22_9", "str_23_9", "str_24_9", "str_25_9"}, "Стр.21.9 =",
-                      " не <> стр. 22.9+23.9+24.9+25.9 = "),
-            sum_check("S8", 3, "str_26_9", {"str_27_9", "str_29_9", "str_30_9"}, "Стр.26.9 =", " не <> стр. 27.9+29.9+30.9 = "),
-        },
-        cross_checks(cells(2, {"str_10_8", "str_15_8", "str_20_8"}), "Стр.10.8+15.8+20.8=", "Стр.21.8+26.8= "));
+    static const std::vector<Check> b = rule_set(RowSet::base, "= ");
     return b;
 }
 

@@ -39,9 +39,11 @@ struct Check {
 };
 
 // The sum checks of the total rows of sections 2 and 3 (S1 to S8) and the
-// cross-checks against section 1 (X1 to X5): rule set A, which counts the
-// sub-rows and rows 20 and 31 inside their totals, and rule set B, which
-// counts row 20 once, in X1, and row 31 nowhere.
+// cross-checks against section 1 (X1 to X5), over the totals of the sheets'
+// grids: rule set A, which counts the sub-rows and rows 20 and 31 inside
+// their totals, as the fuller row sets do, and rule set B, which counts
+// them as the base set does: row 20 in no total, so once, in X1, and row 31
+// nowhere.
 const std::vector<Check>& rule_set_a();
 const std::vector<Check>& rule_set_b();
 

@@ -17,49 +17,6 @@ namespace {
 
 using startup::AppState;
 
-// The rows of section 1 in the order of their numbers; `row` names the cell
-// (Latin letters), `number` is the label (Cyrillic).
-struct Row {
-    const char* number;
-    const char* row;
-    const char* caption;
-};
-
-const Row rows[] = {
-    {"01", "01", " Поступило авансовых платежей в предыдущем месяце на оплату медицинской помощи "},
-    {"01а", "01a", " остаток предыдущего периода"},
-    {"01б", "01b", " переавансирование средств предыдущего месяца"},
-    {"02", "02",
-     " Поступило средств на оплату медицинской помощи в отчетном месяце из страховой медицинской организации, всего "
-     "( стр.03+стр.04)"},
-    {"", "", "в том числе:"},
-    {"03", "03",
-     "авансовый платеж на оплату медицинских расходов на оказание медицинской помощи в отчетном месяце "},
-    {"04", "04", " на оплату медицинской помощи, оказанной в предыдущем месяце "},
-    {"05", "05",
-     "Поступило средств на оплату медицинской помощи в отчетном месяце из территориального фонда по меж.территориальным "
-     "расчетам"},
-    {"06", "06",
-     "Сумма средств, по счетам,  предоставленным страховой медицинской организации к оплате в отчетном месяце, за "
-     "предыдущий месяц"},
-    {"07", "07",
-     " в том числе сумма средств, не принятых(удержанных) по результатам контроля обьемов, сроков, качества и условий "
-     "предоставления медицинской помощи из представленных к оплате счетов"},
-    {"07а", "07a", " сумма средств возвращенных из СМО в медицинскую организацию из представленных к оплате счетов"},
-    {"07б", "07b", " остаток предыдущего периода"},
-    {"08", "08",
-     "Сумма средств по счетам, предоставленным территориальному фонду к оплате в отчетном месяце по "
-     "меж.территориальным расчетам"},
-    {"09", "09",
-     " в том числе сумма средств, не принятых(удержанных) по результатам контроля обьемов, сроков, качества и условий "
-     "предоставления медицинской помощи по меж. территориальным  расчетам  оказанных в предыдущем месяце"},
-};
-
-const char* const row03_two_blanks =
-    "авансовый платеж на оплату медицинских расходов на оказание медицинской помощи в отчетном  месяце ";
-
-std::string cell(const std::string& row) { return "str_" + row + "_3"; }
-
 bool listed(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -98,77 +55,72 @@ void on_button(Section1Screen& w, const Section1Button& b) {
 }
 
 platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
+    const Section1Grid& g = section1_grid();
+    const Section1Geometry& at = g.geometry;
     platform::FormSpec f;
     f.name = u.name;
-    f.caption = "РАЗДЕЛ 1.  ИСПОЛЬЗОВАНИЕ СРЕДСТВ ОБЯЗАТЕЛЬНОГО МЕДИЦИНСКОГО СТРАХОВАНИЯ";
-    f.size = {1000, 800};
+    f.caption = g.caption;
     f.options.close_box = u.close_box_works ? platform::CloseBox::working : platform::CloseBox::disabled;
     f.options.minimise_button = f.options.maximise_button = false;
 
     // The header.
-    auto field = [&u](const char* name) { return platform::FieldBinding{u.alias, name}; };
-    const struct {
-        const char* caption;
-        const char* name;
-        int label_x, box_x, box_width;
-    } keys[] = {{"Код ЛПУ:", "lpu_cod", 10, 85, 40},
-                {"Квартал расчета:", "kvart", 145, 270, 40},
-                {"Месяц расчета:", "mes_0", 330, 445, 40},
-                {"Год расчета:", "god_0", 505, 600, 60}};
-    for (const auto& k : keys) {
-        f.labels.push_back({k.caption, {k.label_x, 10, k.box_x - k.label_x - 5, 22}});
-        f.boxes.push_back({k.name, {k.box_x, 10, k.box_width, 22}, field(k.name), true});
+    auto field = [&u](const std::string& name) { return platform::FieldBinding{u.alias, name}; };
+    for (const KeyBox& k : g.keys) {
+        f.labels.push_back({k.caption, {k.label_x, at.keys_y, k.box_x - k.label_x - at.label_gap, at.box_height}});
+        f.boxes.push_back({k.field, {k.box_x, at.keys_y, k.box_width, at.box_height}, field(k.field), true});
     }
-    platform::BoxSpec ver{"ver", {780, 10, 200, 22}, field("ver"), true};
-    ver.max_length = 20;
+    platform::BoxSpec ver{"ver", g.version, field("ver"), true};
+    ver.max_length = g.version_length;
     f.boxes.push_back(std::move(ver));
-    f.labels.push_back({"Название месяца:", {10, 40, 130, 22}});
-    f.boxes.push_back({"mes_2008", {140, 40, 150, 22}, startup::bind(s, &AppState::mes_2008), true});
-    f.labels.push_back({"Выполняется для:", {310, 40, 130, 22}});
-    f.boxes.push_back({"naim_fil", {440, 40, 540, 22}, startup::bind(s, &AppState::naim_fil), true});
-    f.boxes.push_back({"name", {10, 70, u.balance_box ? 760 : 970, 22},
-                       startup::bind(s, u.reviewed_name ? &AppState::naim0_1 : &AppState::naim0), true});
+    f.labels.push_back({g.month_name.caption, g.month_name.label});
+    f.boxes.push_back({"mes_2008", g.month_name.box, startup::bind(s, &AppState::mes_2008), true});
+    f.labels.push_back({g.recipient.caption, g.recipient.label});
+    f.boxes.push_back({"naim_fil", g.recipient.box, startup::bind(s, &AppState::naim_fil), true});
+    QRect name = g.name;
+    if (u.balance_box) name.setWidth(g.name_beside_balance);
+    f.boxes.push_back({"name", name, startup::bind(s, u.reviewed_name ? &AppState::naim0_1 : &AppState::naim0), true});
     if (u.balance_box)
-        f.boxes.push_back({"ostkon", {780, 70, 200, 22},
-                           platform::VariableBinding{[&s] { return s.app.ostkon.to_string(); }, {}}, true});
+        f.boxes.push_back({"ostkon", g.balance, platform::VariableBinding{[&s] { return s.app.ostkon.to_string(); }, {}}, true});
 
     // The table: headings, then one line per row.
-    const int top = 100;
-    f.labels.push_back({"Наименование показателя", {10, top, 640, 22}});
-    f.labels.push_back({"№  стр", {660, top, 60, 22}});
-    f.labels.push_back({"Величина показателя", {730, top, 160, 22}});
-    f.labels.push_back({"Примечание", {900, top, 90, 22}});
-    f.labels.push_back({"1", {10, top + 22, 640, 18}});
-    f.labels.push_back({"2", {660, top + 22, 60, 18}});
-    f.labels.push_back({"3", {730, top + 22, 160, 18}});
-    f.labels.push_back({"4", {900, top + 22, 90, 18}});
-    int y = top + 44;
-    for (const Row& r : rows) {
-        const std::string row = r.row;
-        const bool heading = row.empty();
-        const int h = heading ? 22 : 40;
-        f.labels.push_back({row == "03" && u.row03_two_blanks ? row03_two_blanks : r.caption, {10, y, 640, h}});
+    const TableColumn* columns[] = {&g.caption_column, &g.number_column, &g.value_column, &g.note_column};
+    for (const TableColumn* c : columns) f.labels.push_back({c->heading, {c->x, at.table_y, c->width, at.heading_height}});
+    for (const TableColumn* c : columns)
+        f.labels.push_back({c->number, {c->x, at.table_y + at.heading_height, c->width, at.numbers_height}});
+    auto in = [](const TableColumn& c, int y, int height) { return QRect(c.x, y, c.width, height); };
+    int y = at.lines_y;
+    for (const Section1Row& r : g.rows) {
+        const bool heading = r.row.empty();
+        const int h = heading ? at.subheading_height : at.line_height;
+        f.labels.push_back({u.row03_two_blanks && !r.variant.empty() ? r.variant : r.caption, in(g.caption_column, y, h)});
         if (!heading) {
-            f.labels.push_back({r.number, {660, y, 60, h}});
-            platform::BoxSpec b{cell(row), {730, y + 9, 160, 22}, platform::FieldBinding{u.alias, cell(row), "0.00"}};
-            b.read_only = u.read_only || row == "02" || listed(u.read_only_rows, row);
-            if (auto d = u.digits.find(row); d != u.digits.end()) b.integer_digits = d->second;
-            if ((row == "03" || row == "04") && !u.read_only) b.on_touch = [](platform::Form& form) { recompute_row_02(screen(form)); };
+            f.labels.push_back({r.number, in(g.number_column, y, h)});
+            const std::string cell = g.cell(r.row);
+            platform::BoxSpec b{cell, in(g.value_column, y + at.box_inset, at.box_height), platform::FieldBinding{u.alias, cell, "0.00"}};
+            b.read_only = u.read_only || g.sum_of(r.row) || listed(u.read_only_rows, r.row);
+            if (auto d = u.digits.find(r.row); d != u.digits.end()) b.integer_digits = d->second;
+            const std::vector<const RowSum*> sums = g.sums_with(r.row);
+            if (!sums.empty() && !u.read_only) b.on_touch = [sums](platform::Form& form) {
+                for (const RowSum* sum : sums) recompute_sum(screen(form), *sum);
+            };
             f.boxes.push_back(std::move(b));
         }
-        y += h + 2;
+        y += h + at.line_gap;
     }
-    for (int i = 0; i < u.legend_count; ++i) f.labels.push_back({u.legend, {10 + 500 * i, y + 4, 480, 22}});
+    for (int i = 0; i < u.legend_count; ++i)
+        f.labels.push_back({u.legend, {at.left + at.legend_step * i, y + at.legend_y, at.legend_width, at.box_height}});
 
     // The buttons.
-    const int per_line = 5, w = 190, bh = 30;
+    const int per_line = at.buttons_per_line, step = at.button_width + at.button_gap, line = at.button_height + at.button_gap;
     for (std::size_t i = 0; i < u.buttons.size(); ++i) {
         const Section1Button& b = u.buttons[i];
-        const QRect at(10 + int(i % per_line) * (w + 6), y + 34 + int(i / per_line) * (bh + 6), w, bh);
-        f.buttons.push_back({"button" + std::to_string(i + 1), b.caption, at,
+        const QRect place(at.left + int(i % per_line) * step, y + at.buttons_y + int(i / per_line) * line, at.button_width,
+                          at.button_height);
+        f.buttons.push_back({"button" + std::to_string(i + 1), b.caption, place,
                              [&b](platform::Form& form) { on_button(screen(form), b); }, b.tooltip});
     }
-    f.size = {1000, y + 34 + int((u.buttons.size() + per_line - 1) / per_line) * (bh + 6) + 10};
+    const int lines = int((u.buttons.size() + per_line - 1) / per_line);
+    f.size = {at.width, y + at.buttons_y + lines * line + at.bottom_margin};
     f.keys[Qt::Key_Escape] = [](platform::Form& form) { escape(screen(form)); };
     if (u.store_area) f.may_write = [](platform::Form& form) {
         Section1Screen& w = screen(form);
@@ -201,23 +153,26 @@ bool Section1Screen::still_bound() const {
 
 bool Section1Screen::store() { return store_bound(*session_, store_use_, bound_); }
 
-void recompute_row_02(Section1Screen& w) {
+void recompute_sum(Section1Screen& w, const RowSum& sum) {
     startup::Session& s = w.edition();
+    const Section1Grid& g = section1_grid();
+    const std::string total = g.cell(sum.total);
     xbase::Table* t = s.areas.find(w.use().alias);
-    if (!t || t->eof() || !t->has_field("str_02_3") || (w.stores() && !w.still_bound())) return;
+    if (!t || t->eof() || !t->has_field(total) || (w.stores() && !w.still_bound())) return;
     // The boxes as they show now: a box being left has not written yet.
-    auto shown = [&](const char* field) {
+    auto shown = [&](const std::string& field) {
         auto n = xbase::parse_stored_number(w.box(field)->text().toStdString());
         return n ? *n : t->has_field(field) ? t->number(field) : xbase::Decimal();
     };
-    const xbase::Decimal sum = shown("str_03_3") + shown("str_04_3");
-    const xbase::FieldDescriptor& d = t->field("str_02_3");
-    if (!xbase::format_field_number(sum, d.width, d.decimals)) {
+    xbase::Decimal value;
+    for (const std::string& part : sum.parts) value = value + shown(g.cell(part));
+    const xbase::FieldDescriptor& d = t->field(total);
+    if (!xbase::format_field_number(value, d.width, d.decimals)) {
         s.stop(std::string(texts::sum_does_not_fit) + d.name);
         return;
     }
-    t->replace("str_02_3", sum);
-    w.box("str_02_3")->setText(QString::fromStdString(xbase::trim(t->text("str_02_3"))));
+    t->replace(total, value);
+    w.box(total)->setText(QString::fromStdString(xbase::trim(t->text(total))));
 }
 
 void escape(Section1Screen& w) {

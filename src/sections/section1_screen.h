@@ -1,4 +1,5 @@
 #pragma once
+#include "section1_rows.h"
 #include "section1_uses.h"
 #include "section_store.h"
 
@@ -33,7 +34,8 @@ private:
 void escape(Section1Screen& w);
 void next_sheet(Section1Screen& w);
 void emergency_exit(Section1Screen& w);
-void recompute_row_02(Section1Screen& w);
+// Sets a sum's total to the sum of its parts as their boxes show them.
+void recompute_sum(Section1Screen& w, const RowSum& sum);
 
 // The section 1 screens of every use, by their window names.
 void register_section1_screens(startup::Session& s);

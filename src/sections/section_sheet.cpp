@@ -28,7 +28,7 @@ Decimal cell_value(xbase::Table& t, const std::string& cell) {
 
 Decimal sum(xbase::Table& t, const std::vector<std::string>& rows, int column) {
     Decimal total(0, 2);
-    for (const std::string& r : rows) total = total + cell_value(t, cell_name(r, column));
+    for (const std::string& r : rows) total = total + cell_value(t, db::cell_name(r, column));
     return total;
 }
 
@@ -51,30 +51,21 @@ Decimal carried(SectionSheet& w, const std::string& cell) {
     return it == w.state().carry.end() ? Decimal(0, 2) : it->second;
 }
 
-const GroupTotal* total_of(const SectionGrid& g, const std::string& row, RowSet set) {
-    for (const GroupTotal& t : g.totals) {
-        const auto& p = parts(t, set);
-        if (std::find(p.begin(), p.end(), row) != p.end()) return &t;
-    }
-    return nullptr;
-}
-
-const GroupTotal* total_named(const SectionGrid& g, const std::string& row) {
-    for (const GroupTotal& t : g.totals)
-        if (t.total == row) return &t;
-    return nullptr;
-}
-
 // A total's two cells: in the fuller sets both are the sums of their parts;
-// in the base set column 8 is the sum and column 9 the month total plus the
-// previous period's total.
+// in the base set the month is the sum and the year-to-date the month total
+// plus the previous period's total.
 void set_total(SectionSheet& w, xbase::Table& t, const GroupTotal& g, bool month_too) {
     const RowSet set = w.rows();
-    if (month_too) set_cell(w, t, cell_name(g.total, 8), sum(t, parts(g, set), 8));
-    const Decimal year = set == RowSet::base ? cell_value(t, cell_name(g.total, 8)) + carried(w, cell_name(g.total, 9))
-                                             : sum(t, parts(g, set), 9);
-    set_cell(w, t, cell_name(g.total, 9), year);
+    const int month = w.grid().total_column, year_column = w.grid().total_year_to_date();
+    if (month_too) set_cell(w, t, db::cell_name(g.total, month), sum(t, parts(g, set), month));
+    const Decimal year = set == RowSet::base
+                             ? cell_value(t, db::cell_name(g.total, month)) + carried(w, db::cell_name(g.total, year_column))
+                             : sum(t, parts(g, set), year_column);
+    set_cell(w, t, db::cell_name(g.total, year_column), year);
 }
+
+// The box of an ИТОГО line's cell.
+std::string itogo_box(std::size_t line, int column) { return "itogo" + std::to_string(line) + "_" + std::to_string(column); }
 
 bool shown_detail(const SheetRow& r, RowSet set) { return r.kind == SheetRow::detail && shows(r, set); }
 
@@ -82,7 +73,7 @@ bool shown_detail(const SheetRow& r, RowSet set) { return r.kind == SheetRow::de
 void carry_on_opening(SectionSheet& w) {
     startup::Session& s = w.edition();
     const SheetUse& u = w.use();
-    const SectionGrid& g = section_grid(u.section);
+    const SectionGrid& g = w.grid();
     const RowSet set = w.rows();
     xbase::Table& t = *shown_table(w);
     SheetState& st = w.state();
@@ -90,8 +81,9 @@ void carry_on_opening(SectionSheet& w) {
     std::vector<std::string> carry_cells;
     for (const SheetRow& r : g.rows)
         if (shown_detail(r, set))
-            for (int c : {5, 7, 9}) carry_cells.push_back(cell_name(r.row, c));
-    for (const GroupTotal& total : g.totals) carry_cells.push_back(cell_name(total.total, 9));
+            for (const SheetColumn& c : g.columns)
+                if (c.year_to_date) carry_cells.push_back(db::cell_name(r.row, c.year_to_date));
+    for (const GroupTotal& total : g.totals) carry_cells.push_back(db::cell_name(total.total, g.total_year_to_date()));
     for (const std::string& c : carry_cells) st.carry[c] = Decimal(0, 2);
 
     if (const auto before = db::previous_period(s.app.god0, s.app.kvart0, s.app.mes0)) {
@@ -107,16 +99,20 @@ void carry_on_opening(SectionSheet& w) {
     }
     for (const SheetRow& r : g.rows)
         if (shown_detail(r, set))
-            for (int c : {5, 7, 9})
-                set_cell(w, t, cell_name(r.row, c), carried(w, cell_name(r.row, c)) + cell_value(t, cell_name(r.row, c - 1)));
+            for (const SheetColumn& c : g.columns)
+                if (c.year_to_date) {
+                    const std::string year = db::cell_name(r.row, c.year_to_date);
+                    set_cell(w, t, year, carried(w, year) + cell_value(t, db::cell_name(r.row, c.number)));
+                }
+    const int month = g.total_column, year_column = g.total_year_to_date();
     for (const GroupTotal& total : g.totals) {
         if (set != RowSet::base) {
             set_total(w, t, total, true);
             continue;
         }
-        Decimal year = cell_value(t, cell_name(total.total, 8));
-        for (const std::string& p : total.base_parts) year = year + carried(w, cell_name(p, 9));
-        set_cell(w, t, cell_name(total.total, 9), year);
+        Decimal year = cell_value(t, db::cell_name(total.total, month));
+        for (const std::string& p : total.parts) year = year + carried(w, db::cell_name(p, year_column));
+        set_cell(w, t, db::cell_name(total.total, year_column), year);
     }
 }
 
@@ -124,17 +120,15 @@ void carry_on_opening(SectionSheet& w) {
 void review_on_opening(SectionSheet& w) {
     startup::Session& s = w.edition();
     const SheetUse& u = w.use();
-    const SectionGrid& g = section_grid(u.section);
+    const SectionGrid& g = w.grid();
     xbase::Table& t = *shown_table(w);
     for (std::size_t line = 0; line < g.itogo.size(); ++line)
-        for (int c = 4; c <= 9; ++c)
-            w.state().itogo["itogo" + std::to_string(line) + "_" + std::to_string(c)] = sum(t, g.itogo[line].rows, c);
+        for (const SheetColumn& c : g.columns)
+            w.state().itogo[itogo_box(line, c.number)] = sum(t, g.itogo[line].rows, c.number);
     ControlRun run{{0, 0, 0}, {}};
     run.areas[u.section - 1] = u.area;
-    for (const ReviewControl& r : review_controls(u.section)) run.checks.push_back(r.check);
-    if (append_failures(s, run) > 0)
-        s.ui.message_box({u.section == 2 ? texts::correct_section_2 : texts::correct_section_3,
-                          "ВНИМАНИЕ !!!! (нажм.кл.) ", platform::Icon::stop});
+    for (const ReviewControl& r : review_controls(g)) run.checks.push_back(r.check);
+    if (append_failures(s, run) > 0) s.ui.message_box({g.correct_errors, "ВНИМАНИЕ !!!! (нажм.кл.) ", platform::Icon::stop});
 }
 
 std::string previous_window(SectionSheet& w) {
@@ -146,10 +140,10 @@ std::string previous_window(SectionSheet& w) {
 StoreUse store_use(SectionSheet& w, bool by_escape) {
     const SheetUse& u = w.use();
     const bool review = u.kind == SheetKind::review;
-    StoreUse su{u.area, u.store_area, 4, true, section_title(u.section),
-                u.section == 3 && by_escape ? " ВВЕДЕНО" : texts::entered, {"data_ras"}};
+    StoreUse su{u.area, u.store_area, 4, true, section_title(u.section), by_escape ? w.grid().escape_notice : texts::entered,
+                {"data_ras"}};
     su.date_today = su.payer_on_update = review;
-    const db::RecordLayout& layout = db::section_layout(db::Form::n1, u.section);
+    const db::RecordLayout& layout = *w.grid().layout;
     const auto cells = review || w.rows() != RowSet::base ? layout.cells() : layout.base_cells;
     for (const db::Cell& c : cells) su.data_fields.push_back(c.name);
     return su;
@@ -186,31 +180,64 @@ void escape(SectionSheet& w) {
     leave(w, Way::previous, true);
 }
 
-// The grid of the printed table.
+// Where each column of cells stands, and on the entry sheets the previous
+// month's column beside each year-to-date one.
 struct Columns {
-    std::map<std::string, int> x;  // "4" .. "9", and "p5", "p7", "p9" beside them
+    std::map<int, int> x, carry_x;
     int right = 0;
 };
 
-Columns columns(bool with_carry) {
+Columns place_columns(const SectionGrid& g, bool with_carry) {
+    const SheetGeometry& at = g.geometry;
     Columns c;
-    int x = 560;
-    for (int col = 4; col <= 9; ++col) {
-        c.x[std::to_string(col)] = x;
-        x += 110;
-        if (with_carry && col % 2 == 1) {
-            c.x["p" + std::to_string(col)] = x;
-            x += 110;
+    int x = at.cells_x;
+    for (const SheetColumn& col : g.columns) {
+        c.x[col.number] = x;
+        x += at.cell_step;
+        if (with_carry && col.period == db::CellPeriod::year_to_date) {
+            c.carry_x[col.number] = x;
+            x += at.cell_step;
         }
     }
     c.right = x;
     return c;
 }
 
-platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, const std::shared_ptr<SheetState>& state) {
-    const SectionGrid& g = section_grid(u.section);
+QRect spanned(SheetGeometry::Span s, int y, int height) { return {s.x, y, s.width, height}; }
+
+void add_headings(platform::FormSpec& f, const SectionGrid& g, const SheetUse& u, const Columns& cols) {
+    const SheetGeometry& at = g.geometry;
     const bool entry = u.kind == SheetKind::entry;
-    const Columns cols = columns(entry);
+    f.labels.push_back({g.caption_heading, spanned(at.caption, at.heading_y, at.heading_height)});
+    f.labels.push_back({u.kind == SheetKind::review ? g.review_number_heading : g.number_heading,
+                        spanned(at.number, at.heading_y, at.heading_height)});
+    f.labels.push_back({g.unit_heading, spanned(at.unit, at.heading_y, at.heading_height)});
+    std::size_t measure = 0;
+    for (const SheetColumn& c : g.columns) {
+        if (!c.year_to_date) continue;
+        const int left = cols.x.at(c.number);
+        f.labels.push_back({g.measures.at(measure++), {left, at.measure_y, at.measure_width, at.measure_height}});
+        f.labels.push_back({g.month_heading, {left, at.period_y, at.cell_width, at.period_height}});
+        f.labels.push_back({g.year_to_date_heading, {cols.x.at(c.year_to_date), at.period_y, at.cell_width, at.period_height}});
+        if (entry) {
+            const int p = cols.carry_x.at(c.year_to_date);
+            for (std::size_t line = 0; line < g.carry_heading.size(); ++line)
+                f.labels.push_back({g.carry_heading[line],
+                                    {p, at.carry_y + int(line) * at.carry_line_height, at.cell_width, at.carry_line_height}});
+        }
+    }
+    const SheetGeometry::Span text_columns[] = {at.caption, at.number, at.unit};
+    for (std::size_t n = 0; n < g.column_numbers.size(); ++n)
+        f.labels.push_back({g.column_numbers[n], spanned(text_columns[n], at.numbers_y, at.numbers_height)});
+    for (const SheetColumn& c : g.columns)
+        f.labels.push_back({std::to_string(c.number), {cols.x.at(c.number), at.numbers_y, at.cell_width, at.numbers_height}});
+}
+
+platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, const std::shared_ptr<SheetState>& state) {
+    const SectionGrid& g = sheet_grid(u);
+    const SheetGeometry& at = g.geometry;
+    const bool entry = u.kind == SheetKind::entry;
+    const Columns cols = place_columns(g, entry);
     platform::FormSpec f;
     f.name = u.name;
     f.caption = g.caption + u.caption_suffix;
@@ -221,100 +248,83 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
         f.options.placement = platform::Placement::maximised;
     }
     auto field = [&u](const std::string& name) { return platform::FieldBinding{u.alias, name, "0.00"}; };
-    int x = 10;
-    for (const char* key : {"lpu_cod", "kvart", "mes_0", "god_0"}) {
-        f.boxes.push_back({key, {x, 10, 60, 22}, platform::FieldBinding{u.alias, key}, true});
-        x += 70;
+    int x = at.left;
+    for (const std::string& key : g.keys) {
+        f.boxes.push_back({key, {x, at.keys_y, at.key_width, at.box_height}, platform::FieldBinding{u.alias, key}, true});
+        x += at.key_step;
     }
-
-    // Headings.
-    const int h = 30;
-    f.labels.push_back({"Наименование показателя", {10, 40, 300, 50}});
-    f.labels.push_back({u.kind == SheetKind::review && u.section == 2 ? "№ стр-и    " : "№   строки    ", {315, 40, 60, 50}});
-    f.labels.push_back({"единица измерения обьема медицинской помощи", {380, 40, 175, 50}});
-    const char* over[] = {"        Обьем медицинской помощи", "Численность лиц, получивших медицинскую помощь, человек",
-                          "Стоимость оказанной медицинской помощи, руб."};
-    for (int pair = 0; pair < 3; ++pair) {
-        const int month = 4 + 2 * pair;
-        const int left = cols.x.at(std::to_string(month));
-        f.labels.push_back({over[pair], {left, 36, 220, 30}});
-        f.labels.push_back({"за отчетный месяц", {left, 66, 105, 30}});
-        f.labels.push_back({"с начала года", {cols.x.at(std::to_string(month + 1)), 66, 105, 30}});
-        if (entry) {
-            const int p = cols.x.at("p" + std::to_string(month + 1));
-            f.labels.push_back({"(предыдущий", {p, 62, 105, 16}});
-            f.labels.push_back({"месяц)", {p, 78, 105, 16}});
-        }
-    }
-    f.labels.push_back({"1", {10, 98, 300, 16}});
-    f.labels.push_back({"2", {315, 98, 60, 16}});
-    f.labels.push_back({"3", {380, 98, 175, 16}});
-    for (int c = 4; c <= 9; ++c) f.labels.push_back({std::to_string(c), {cols.x.at(std::to_string(c)), 98, 105, 16}});
+    add_headings(f, g, u, cols);
 
     // The rows.
-    int y = 118;
+    const int h = at.line_height;
+    const int month = g.total_column, year = g.total_year_to_date();
+    int y = at.lines_y;
+    auto cell_at = [&](int x_of, int line_y) { return QRect(x_of, line_y + at.box_inset, at.cell_width, at.box_height); };
     for (const SheetRow& r : g.rows) {
         if (!shows(r, set)) continue;
         const bool lettered = set != RowSet::base && !r.letter.empty();
-        if (!r.caption.empty()) f.labels.push_back({r.caption, {10, y, 300, h}});
-        f.labels.push_back({r.number, {315, y, 35, h}});
-        if (lettered) f.labels.push_back({r.letter, {350, y, 25, h}});
-        f.labels.push_back({lettered ? r.line_unit : r.unit, {380, y, 175, h}});
-        for (int c = 4; c <= 9; ++c) {
-            const QRect at(cols.x.at(std::to_string(c)), y + 4, 105, 22);
-            const bool crossed = r.kind == SheetRow::crossed || (r.kind == SheetRow::group && c < 8);
+        if (!r.caption.empty()) f.labels.push_back({r.caption, spanned(at.caption, y, h)});
+        f.labels.push_back({r.number, spanned(at.line_number, y, h)});
+        if (lettered) f.labels.push_back({r.letter, spanned(at.letter, y, h)});
+        f.labels.push_back({lettered ? r.line_unit : r.unit, spanned(at.unit, y, h)});
+        for (const SheetColumn& col : g.columns) {
+            const int c = col.number;
+            const QRect box_at = cell_at(cols.x.at(c), y);
+            const bool crossed = r.kind == SheetRow::crossed || (r.kind == SheetRow::group && c != month && c != year);
             if (crossed) {
-                f.labels.push_back({"Х", at});
+                f.labels.push_back({"Х", box_at});
                 continue;
             }
-            platform::BoxSpec b{cell_name(r.row, c), at, field(cell_name(r.row, c)), true};
-            const bool typed = entry && r.kind == SheetRow::detail && c % 2 == 0;
+            platform::BoxSpec b{db::cell_name(r.row, c), box_at, field(db::cell_name(r.row, c)), true};
+            const bool typed = entry && r.kind == SheetRow::detail && col.period == db::CellPeriod::month;
             b.read_only = !typed;
-            if (entry && (typed || (r.kind == SheetRow::group && c == 8))) {
+            if (entry && (typed || (r.kind == SheetRow::group && c == month))) {
                 const std::string row = r.row;
                 b.on_touch = [row, c](platform::Form& form) { cell_rule(sheet(form), row, c); };
             }
             f.boxes.push_back(std::move(b));
         }
         if (entry)
-            for (int c : r.carry_columns) {
-                const std::string cell = cell_name(r.row, c);
-                f.boxes.push_back({"str" + r.row + "_" + std::to_string(c), {cols.x.at("p" + std::to_string(c)), y + 4, 105, 22},
+            for (int c : g.carry_columns(r)) {
+                const std::string cell = db::cell_name(r.row, c);
+                f.boxes.push_back({"str" + r.row + "_" + std::to_string(c), cell_at(cols.carry_x.at(c), y),
                                    platform::VariableBinding{[state, cell] {
                                        auto it = state->carry.find(cell);
                                        return it == state->carry.end() ? std::string("0.00") : it->second.to_string();
                                    }},
                                    true});
             }
-        y += h + 4;
+        y += h + at.line_gap;
     }
     if (set == RowSet::review) {
-        f.labels.push_back({g.itogo_caption, {10, y, 300, h}});
-        f.labels.push_back({g.itogo_number, {315, y, 35, h}});
+        f.labels.push_back({g.itogo_caption, spanned(at.caption, y, h)});
+        f.labels.push_back({g.itogo_number, spanned(at.line_number, y, h)});
         for (std::size_t line = 0; line < g.itogo.size(); ++line) {
-            f.labels.push_back({g.itogo[line].letter, {350, y, 25, h}});
-            f.labels.push_back({g.itogo[line].unit, {380, y, 175, h}});
-            for (int c = 4; c <= 9; ++c) {
-                const std::string name = "itogo" + std::to_string(line) + "_" + std::to_string(c);
-                f.boxes.push_back({name, {cols.x.at(std::to_string(c)), y + 4, 105, 22},
+            f.labels.push_back({g.itogo[line].letter, spanned(at.letter, y, h)});
+            f.labels.push_back({g.itogo[line].unit, spanned(at.unit, y, h)});
+            for (const SheetColumn& col : g.columns) {
+                const std::string name = itogo_box(line, col.number);
+                f.boxes.push_back({name, cell_at(cols.x.at(col.number), y),
                                    platform::VariableBinding{[state, name] { return state->itogo[name].to_string(); }},
                                    true});
             }
-            y += h + 4;
+            y += h + at.line_gap;
         }
     }
 
     // Legends, banner and buttons.
-    for (int i = 0; i < u.legend_count; ++i) f.labels.push_back({"ESC - Выход", {10 + 400 * i, y + 6, 200, 22}});
+    for (int i = 0; i < u.legend_count; ++i)
+        f.labels.push_back({"ESC - Выход", {at.left + at.legend_step * i, y + at.legend_y, at.legend_width, at.box_height}});
     if (u.kind == SheetKind::archive_copy || u.kind == SheetKind::archive_extract)
-        f.labels.push_back({"ВНИМАНИЕ !!!   ВЫ РАБОТАЕТЕ С АРХИВОМ по МО", {820, y + 6, 480, 22}});
-    y += 34;
+        f.labels.push_back({"ВНИМАНИЕ !!!   ВЫ РАБОТАЕТЕ С АРХИВОМ по МО", spanned(at.banner, y + at.legend_y, at.box_height)});
+    y += at.buttons_y;
     for (std::size_t i = 0; i < u.buttons.size(); ++i) {
         const SheetButton& b = u.buttons[i];
-        f.buttons.push_back({"button" + std::to_string(i + 1), b.caption, {10 + int(i) * 196, y, 190, 30},
+        f.buttons.push_back({"button" + std::to_string(i + 1), b.caption,
+                             {at.left + int(i) * at.button_step, y, at.button_width, at.button_height},
                              [&b](platform::Form& form) { on_button(sheet(form), b); }, b.tooltip});
     }
-    f.size = {std::max(cols.right + 10, 1200), y + 44};
+    f.size = {std::max(cols.right + at.right_margin, at.min_width), y + at.bottom_margin};
     f.keys[Qt::Key_Escape] = [](platform::Form& form) { escape(sheet(form)); };
     if (u.store_area) f.may_write = [state, &s, &u](platform::Form&) {
         if (state->bound && still_bound(s, section_store_use(u), *state->bound)) return true;
@@ -357,14 +367,14 @@ void cell_rule(SectionSheet& w, const std::string& row, int column) {
     xbase::Table* t = shown_table(w);
     SheetState& st = w.state();
     if (!t || t->eof() || !st.bound || !still_bound(w.edition(), section_store_use(w.use()), *st.bound)) return;
-    const SectionGrid& g = section_grid(w.use().section);
-    if (const GroupTotal* total = total_named(g, row)) {
-        set_total(w, *t, *total, false);  // a total's own box: column 9 follows
+    const SectionGrid& g = w.grid();
+    if (const GroupTotal* total = g.total_named(row)) {
+        set_total(w, *t, *total, false);  // a total's own box: its year-to-date follows
     } else {
-        const std::string year = cell_name(row, column + 1);
-        set_cell(w, *t, year, cell_value(*t, cell_name(row, column)) + carried(w, year));
-        if (column == 8)
-            if (const GroupTotal* total = total_of(g, row, w.rows())) set_total(w, *t, *total, true);
+        const std::string year = db::cell_name(row, g.column(column).year_to_date);
+        set_cell(w, *t, year, cell_value(*t, db::cell_name(row, column)) + carried(w, year));
+        if (column == g.total_column)
+            if (const GroupTotal* total = g.total_of(row, w.rows())) set_total(w, *t, *total, true);
     }
     w.refresh();
 }
@@ -394,7 +404,7 @@ void correct_totals(SectionSheet& w) {
     const SheetUse& u = w.use();
     xbase::Table* t = shown_table(w);
     if (!t || t->eof()) return;
-    const std::vector<ReviewControl> controls = review_controls(u.section);
+    const std::vector<ReviewControl> controls = review_controls(w.grid());
     ControlRun run{{0, 0, 0}, {}};
     run.areas[u.section - 1] = u.area;
     for (const ReviewControl& r : controls) run.checks.push_back(r.check);
@@ -411,9 +421,7 @@ void correct_totals(SectionSheet& w) {
     const std::string n = std::to_string(u.section);
     if (s.ui.message_box({"ВНИМАНИЕ !!! БУДЕТЕ ИСПРАВЛЯТЬ ОШИБКИ В РАЗДЕЛЕ №" + n, "ВНИМАНИЕ !!!!(нажм.кл.)",
                           platform::Icon::stop, platform::Buttons::yes_no}) != platform::Answer::yes) {
-        s.ui.message_box({u.section == 2 ? "ВНИМАНИЕ !!! ОТКАЗ ОТ ИСПРАВЛЕНИЯ ОШИБОК ! "
-                                         : "ВНИМАНИЕ !!! ОТКАЗ ОТ ИСПРАВЛЕНИЯ ОШИБОК в разделе №3 ! ",
-                          "ВНИМАНИЕ !!!! (нажм.кл.)", platform::Icon::stop});
+        s.ui.message_box({w.grid().correction_refused, "ВНИМАНИЕ !!!! (нажм.кл.)", platform::Icon::stop});
         return;
     }
     // All four totals or none: a sum that does not fit its field leaves every

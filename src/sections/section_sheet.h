@@ -30,6 +30,7 @@ public:
 
     startup::Session& edition() { return *session_; }
     const SheetUse& use() const { return *use_; }
+    const SectionGrid& grid() const { return sheet_grid(*use_); }
     const Chain& chain() const { return chain_; }
     RowSet rows() const { return row_set(*use_, chain_); }
     SheetState& state() { return *state_; }

@@ -101,4 +101,6 @@ RowSet row_set(const SheetUse& u, const Chain& c) {
     return RowSet::base;
 }
 
+const SectionGrid& sheet_grid(const SheetUse& u) { return section_grid(u.section); }
+
 }  // namespace sections

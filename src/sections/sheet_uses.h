@@ -51,5 +51,7 @@ const std::vector<SheetUse>& sheet_uses();
 
 // The rows a sheet shows in its chain.
 RowSet row_set(const SheetUse& u, const Chain& c);
+// The printed table that a sheet shows.
+const SectionGrid& sheet_grid(const SheetUse& u);
 
 }  // namespace sections
