@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -61,10 +62,16 @@ std::optional<fs::path> denied_on_the_way(const fs::path& path);
 // letter case (and `path` itself), so that the file written next is the only
 // spelling left.
 void remove_case_variants(const fs::path& path);
+// The same for several paths, listing each folder once.
+void remove_case_variants(const std::vector<fs::path>& paths);
 
-// Writes a whole file through a temporary one renamed over it; `durable`
-// syncs it to the disk first (derived files such as index files skip that).
+// Writes a whole file through a temporary one, synced and renamed over it.
 // `mode` is the new file's permission (0600 for secrets).
-void write_file_atomically(const fs::path& path, const std::string& bytes, bool durable = true, mode_t mode = 0644);
+void write_file_atomically(const fs::path& path, const std::string& bytes, mode_t mode = 0644);
+// Writes a file that is rebuilt whenever it is needed (an index file) under
+// a name whose every spelling the caller has removed, through a temporary
+// renamed onto it, not synced: a file renamed over an old one is written out
+// to the disk at once by some file systems, which costs more than the writing.
+void write_derived_file(const fs::path& path, const std::string& bytes);
 
 }  // namespace xbase

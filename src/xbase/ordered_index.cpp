@@ -1,6 +1,7 @@
 #include "ordered_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace xbase {
@@ -154,6 +155,20 @@ std::vector<std::uint32_t> OrderedIndex::records() const {
     out.reserve(size_);
     for (const Block& b : blocks_) out.insert(out.end(), b.records.begin(), b.records.end());
     return out;
+}
+
+void OrderedIndex::append_records(std::string& out) const {
+    std::size_t at = out.size();
+    out.resize(at + 4 * size_);
+    for (const Block& b : blocks_) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out.data() + at, b.records.data(), 4 * b.records.size());
+            at += 4 * b.records.size();
+        } else {
+            for (std::uint32_t r : b.records)
+                for (int k = 0; k < 4; ++k) out[at++] = char((r >> (8 * k)) & 0xFF);
+        }
+    }
 }
 
 }  // namespace xbase

@@ -46,6 +46,8 @@ public:
 
     // Every record number in key order.
     std::vector<std::uint32_t> records() const;
+    // The same after `out`'s bytes, four bytes each, the lowest first.
+    void append_records(std::string& out) const;
 
 private:
     static constexpr std::size_t block_size = 256;

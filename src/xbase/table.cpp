@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <sys/mman.h>
 
@@ -118,13 +121,10 @@ void Table::load_records() {
     const std::size_t bytes = std::size_t(header_.record_count) * header_.record_length;
     if (bytes == 0) return;
     const std::size_t length = header_.header_length + bytes;
-    // Mapped for reading first, so that populating shares the cached pages
-    // instead of copying them; a page is copied when it is first changed.
-    void* m = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file_.fd(), 0);
-    if (m != MAP_FAILED && ::mprotect(m, length, PROT_READ | PROT_WRITE) != 0) {
-        ::munmap(m, length);
-        m = MAP_FAILED;
-    }
+    // Not populated: a page is mapped when first read (sharing the cached
+    // page; the index builders read it on their threads, not the opener) and
+    // copied when first changed.
+    void* m = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE, file_.fd(), 0);
     if (m != MAP_FAILED) {
         mapping_ = static_cast<char*>(m);
         mapping_length_ = length;
@@ -147,8 +147,7 @@ Table::~Table() { drop_mapping(); }
 
 void Table::close() {
     commit();
-    for (Index& i : indexes_)
-        if (i.dirty) write_index_file(i);
+    write_changed_index_files();
 }
 
 std::unique_ptr<Table> Table::open(const fs::path& path, const Environment& env, OpenOptions options) {
@@ -670,10 +669,7 @@ void Table::rewrite(DbfHeader header, std::string data) {
     touched_ = true;
     contents_id_ = next_contents_id();
     rebuild_names();
-    for (Index& i : indexes_) {
-        build(i);
-        write_index_file(i);
-    }
+    reindex();
     go_top();
 }
 
@@ -716,7 +712,7 @@ void Table::flush() {
 
 // ---- indexes
 
-void Table::build(Index& index) {
+void Table::build(Index& index) const {
     // Keys are evaluated once into one buffer and the record numbers sorted
     // by them; short keys compare as two integers.
     const std::uint32_t n = header_.record_count;
@@ -756,56 +752,117 @@ void Table::build(Index& index) {
     ++index.version;
 }
 
-void Table::write_index_file(Index& index) {
-    std::string out = "XBASE-IDX 1\n" + index.expression.text() + "\n" + file_.path().filename().string() + "\n" +
-                      std::to_string(index.entries.size()) + "\n";
-    for (std::uint32_t r : index.entries.records())
-        for (int b = 0; b < 4; ++b) out += char((r >> (8 * b)) & 0xFF);
-    // Derived data: every open rebuilds it, so it need not reach the disk.
-    write_file_atomically(index.file, out, false);
-    index.dirty = false;
+void Table::write_index_files(const std::vector<Index*>& indexes) {
+    // The old files go first, each spelling of their names found in one
+    // listing of the folder; the new ones then take free names.
+    std::vector<fs::path> files;
+    for (const Index* i : indexes) files.push_back(i->file);
+    remove_case_variants(files);
+    for (Index* i : indexes) {
+        std::string out = "XBASE-IDX 1\n" + i->expression.text() + "\n" + file_.path().filename().string() + "\n" +
+                          std::to_string(i->entries.size()) + "\n";
+        i->entries.append_records(out);
+        // Derived data: every open rebuilds it, so it need not reach the disk.
+        write_derived_file(i->file, out);
+        i->dirty = false;
+    }
+}
+
+void Table::write_changed_index_files() {
+    std::vector<Index*> changed;
+    for (Index& i : indexes_)
+        if (i.dirty) changed.push_back(&i);
+    if (!changed.empty()) write_index_files(changed);
 }
 
 int Table::attach_index(const fs::path& file, std::string_view expression) {
-    attach_indexes({{file, std::string(expression)}});
+    attach_indexes(std::vector<IndexSpec>{{file, std::string(expression)}});
     return int(indexes_.size());
 }
 
-void Table::attach_indexes(const std::vector<std::pair<fs::path, std::string>>& specs) {
-    commit();
-    std::vector<Index> built;
-    for (const auto& [file, expression] : specs)
-        built.push_back({file, KeyExpression::parse(expression, header_.fields, collation_weights(page_), file_.path().string()),
-                         {}, 0, false});
-    // The orders only read the records, each into its own index.
-    std::vector<std::thread> workers;
-    for (std::size_t i = 1; i < built.size(); ++i) workers.emplace_back([this, &built, i] { build(built[i]); });
-    if (!built.empty()) build(built[0]);
-    for (std::thread& w : workers) w.join();
-    for (Index& i : built) {
-        write_index_file(i);
-        indexes_.push_back(std::move(i));
+Table::Index Table::parse_index(const IndexSpec& spec) const {
+    return {spec.file, KeyExpression::parse(spec.expression, header_.fields, collation_weights(page_), file_.path().string()),
+            {}, 0, false};
+}
+
+void Table::attach_indexes(const std::vector<IndexSpec>& specs) { attach_indexes({{this, specs}}); }
+
+void Table::attach_indexes(const std::vector<std::pair<Table*, std::vector<IndexSpec>>>& tables) {
+    // Every expression is checked before anything is built.
+    std::vector<std::vector<Index>> built;
+    for (const auto& [t, specs] : tables) {
+        t->commit();
+        std::vector<Index>& mine = built.emplace_back();
+        for (const IndexSpec& spec : specs) mine.push_back(t->parse_index(spec));
     }
-    if (order_ == 0 && !indexes_.empty()) {
-        order_ = 1;
-        cursor_version_ = ~std::uint64_t(0);
+    struct Job {
+        const Table* table;
+        Index* index;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t k = 0; k < tables.size(); ++k)
+        for (Index& i : built[k]) jobs.push_back({tables[k].first, &i});
+    // The largest first, so that no thread is left with a large one at the
+    // end; a small table's orders are not worth a thread of their own.
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const Job& a, const Job& b) { return a.table->record_count() > b.table->record_count(); });
+    constexpr std::uint32_t records_worth_a_thread = 4096;
+    const std::size_t large = std::size_t(std::count_if(
+        jobs.begin(), jobs.end(), [](const Job& j) { return j.table->record_count() >= records_worth_a_thread; }));
+    const std::size_t threads = std::min<std::size_t>(large, std::max(1u, std::thread::hardware_concurrency()));
+
+    // The orders only read the records, each into its own index.
+    std::atomic<std::size_t> next{0};
+    std::mutex failure_lock;
+    std::exception_ptr failure;
+    auto work = [&] {
+        for (std::size_t j; (j = next++) < jobs.size();) {
+            try {
+                jobs[j].table->build(*jobs[j].index);
+            } catch (...) {
+                std::lock_guard<std::mutex> g(failure_lock);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    try {
+        while (workers.size() + 1 < threads) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads share the same orders.
+    }
+    work();
+    for (std::thread& w : workers) w.join();
+    if (failure) std::rethrow_exception(failure);
+
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        Table& t = *tables[k].first;
+        std::vector<Index*> files;
+        for (Index& i : built[k]) files.push_back(&i);
+        t.write_index_files(files);
+        for (Index& i : built[k]) t.indexes_.push_back(std::move(i));
+        if (t.order_ == 0 && !t.indexes_.empty()) {
+            t.order_ = 1;
+            t.cursor_version_ = ~std::uint64_t(0);
+        }
     }
 }
 
 void Table::close_indexes() {
     commit();
-    for (Index& i : indexes_)
-        if (i.dirty) write_index_file(i);
+    write_changed_index_files();
     indexes_.clear();
     order_ = 0;
 }
 
 void Table::reindex() {
     commit();
+    std::vector<Index*> all;
     for (Index& i : indexes_) {
         build(i);
-        write_index_file(i);
+        all.push_back(&i);
     }
+    if (!all.empty()) write_index_files(all);
 }
 
 const KeyExpression& Table::index_expression(int order) const {

@@ -33,6 +33,12 @@ struct OpenOptions {
 
 class Table;
 
+// An index file to open a table with: where it is written and its key.
+struct IndexSpec {
+    fs::path file;
+    std::string expression;
+};
+
 // One record of a table: the current one, or one a copy or a condition looks
 // at. Fields are named without regard to letter case.
 class Record {
@@ -155,11 +161,17 @@ public:
     void close();
 
     // Index orders: builds one from `expression` over every record, writes
-    // it to `file` and gives it the next order number.
+    // it to `file` (replacing every spelling of its name) and gives it the
+    // next order number.
     int attach_index(const fs::path& file, std::string_view expression);
     // Several at once, built side by side; the first of them controls when
     // the table had no order.
-    void attach_indexes(const std::vector<std::pair<fs::path, std::string>>& indexes);
+    void attach_indexes(const std::vector<IndexSpec>& indexes);
+    // The orders of several tables, all built side by side on threads that
+    // only read the records; then each table in turn gets its files written
+    // and its orders attached, as above. A failure leaves the tables after
+    // the one it met without their new orders.
+    static void attach_indexes(const std::vector<std::pair<Table*, std::vector<IndexSpec>>>& tables);
     void close_indexes();
     void reindex();
     int index_count() const { return int(indexes_.size()); }
@@ -222,8 +234,10 @@ private:
     void write_header();
     void touch();
     void rebuild_names();
-    void build(Index& index);
-    void write_index_file(Index& index);
+    Index parse_index(const IndexSpec& spec) const;
+    void build(Index& index) const;
+    void write_index_files(const std::vector<Index*>& indexes);
+    void write_changed_index_files();
     void rewrite(DbfHeader header, std::string data);
     std::string record_key(const Index& index, std::uint32_t n) const;
     std::string key_of(const Index& index, const char* bytes) const;
