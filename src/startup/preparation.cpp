@@ -50,7 +50,8 @@ bool prepare(Session& s, const TableStep& t, Waiting& waiting) {
     if (t.register_copy || std::any_of(waiting.begin(), waiting.end(), [&](const auto& w) { return w.first == t.area; }))
         build_waiting(s, waiting);
     areas.select(t.area);
-    if (t.register_copy) areas["f_zor_eve"].copy_to(db / t.file, {"lpu_cod", "lpu_name"});
+    // Made afresh at every start, so it need not reach the disk at once.
+    if (t.register_copy) areas["f_zor_eve"].copy_to(db / t.file, {"lpu_cod", "lpu_name"}, xbase::Table::Copy::derived);
     bool open = false;
     if (t.ladder) {
         xbase::Table& table = areas.open(t.area, db / t.file, t.alias, xbase::OpenMode::exclusive);

@@ -989,7 +989,7 @@ void Table::append_from(const Table& source, const std::function<bool(const Reco
     place(header_.record_count);
 }
 
-void Table::copy_to(const fs::path& target, const std::vector<std::string>& field_names) {
+void Table::copy_to(const fs::path& target, const std::vector<std::string>& field_names, Copy kind) {
     commit();
     std::vector<FieldSpec> specs;
     std::vector<int> from;
@@ -1027,7 +1027,9 @@ void Table::copy_to(const fs::path& target, const std::vector<std::string>& fiel
     std::string out(h.raw.begin(), h.raw.end());
     out += data;
     out += end_of_file;
-    write_file_atomically(target, out);
+    if (kind == Copy::durable) return write_file_atomically(target, out);
+    remove_case_variants(target);
+    write_derived_file(target, out);
 }
 
 }  // namespace xbase

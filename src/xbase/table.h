@@ -191,8 +191,10 @@ public:
     // appended when one value does not fit.
     void append_from(const Table& source, const std::function<bool(const Record&)>& condition = {});
     // Writes the chosen fields of the records, in the controlling order, to a
-    // new table at `target`.
-    void copy_to(const fs::path& target, const std::vector<std::string>& field_names);
+    // new table at `target`, synced unless it is `derived` (made afresh
+    // whenever it is needed, as an index file is).
+    enum class Copy { durable, derived };
+    void copy_to(const fs::path& target, const std::vector<std::string>& field_names, Copy kind = Copy::durable);
 
 private:
     struct Index {
