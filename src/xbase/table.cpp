@@ -713,42 +713,12 @@ void Table::flush() {
 // ---- indexes
 
 void Table::build(Index& index) const {
-    // Keys are evaluated once into one buffer and the record numbers sorted
-    // by them; short keys compare as two integers.
+    // Keys are evaluated once into one buffer, then sorted.
     const std::uint32_t n = header_.record_count;
     const std::size_t w = index.expression.width();
     std::string keys(std::size_t(n) * w, '\0');
     for (std::uint32_t r = 0; r < n; ++r) index.expression.evaluate_into(record_bytes(r + 1), keys.data() + std::size_t(r) * w);
-    std::vector<std::uint32_t> order(n);
-    if (w <= 16) {
-        struct Packed {
-            std::uint64_t hi, lo;
-            std::uint32_t record;
-        };
-        std::vector<Packed> packed(n);
-        for (std::uint32_t r = 0; r < n; ++r) {
-            unsigned char k[16] = {};
-            std::memcpy(k, keys.data() + std::size_t(r) * w, w);
-            std::uint64_t hi = 0, lo = 0;
-            for (int b = 0; b < 8; ++b) hi = (hi << 8) | k[b];
-            for (int b = 8; b < 16; ++b) lo = (lo << 8) | k[b];
-            packed[r] = {hi, lo, r};
-        }
-        std::sort(packed.begin(), packed.end(), [](const Packed& a, const Packed& b) {
-            if (a.hi != b.hi) return a.hi < b.hi;
-            if (a.lo != b.lo) return a.lo < b.lo;
-            return a.record < b.record;
-        });
-        for (std::uint32_t i = 0; i < n; ++i) order[i] = packed[i].record;
-    } else {
-        for (std::uint32_t r = 0; r < n; ++r) order[r] = r;
-        const char* k = keys.data();
-        std::sort(order.begin(), order.end(), [k, w](std::uint32_t a, std::uint32_t b) {
-            int c = std::memcmp(k + std::size_t(a) * w, k + std::size_t(b) * w, w);
-            return c < 0 || (c == 0 && a < b);
-        });
-    }
-    index.entries.assign_sorted(w, keys.data(), order);
+    index.entries.assign(w, keys.data(), n);
     ++index.version;
 }
 

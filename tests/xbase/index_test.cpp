@@ -149,7 +149,9 @@ void expect_in_key_order(Table& t, int order) {
         t.index_expression(order).evaluate(t.record().bytes(), key);
         ASSERT_FALSE(seen[t.recno()]) << t.name() << " order " << order;
         seen[t.recno()] = true;
-        if (count) ASSERT_TRUE(last < key || (last == key && last_record < t.recno())) << t.name() << " " << t.recno();
+        if (count) {
+            ASSERT_TRUE(last < key || (last == key && last_record < t.recno())) << t.name() << " " << t.recno();
+        }
         last = key;
         last_record = t.recno();
     }
