@@ -75,6 +75,14 @@ File File::open(const fs::path& path, bool writable, Lock lock) {
     return f;
 }
 
+File File::create(const fs::path& path) {
+    File f;
+    f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (f.fd_ < 0) throw Error(path.string() + ": НЕ СОЗДАЕТСЯ: " + why());
+    f.path_ = path;
+    return f;
+}
+
 File File::create_temporary(const fs::path& beside, Lock lock, mode_t mode) {
     std::random_device rd;
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -212,10 +220,9 @@ void write_file_atomically(const fs::path& path, const std::string& bytes, mode_
 }
 
 void write_derived_file(const fs::path& path, const std::string& bytes) {
-    File f = File::create_temporary(path, File::Lock::none);
+    File f = File::create(path);
     try {
         f.write_at(0, bytes.data(), bytes.size());
-        f.rename_over(path, false);
     } catch (...) {
         std::error_code ec;
         fs::remove(f.path(), ec);

@@ -26,6 +26,8 @@ public:
     ~File();
 
     static File open(const fs::path& path, bool writable, Lock lock);
+    // Creates `path` for writing, emptying it if it is there; no lock.
+    static File create(const fs::path& path);
     // A new empty file in the folder of `beside`, to be renamed over it.
     static File create_temporary(const fs::path& beside, Lock lock, mode_t mode = 0644);
 
@@ -68,10 +70,11 @@ void remove_case_variants(const std::vector<fs::path>& paths);
 // Writes a whole file through a temporary one, synced and renamed over it.
 // `mode` is the new file's permission (0600 for secrets).
 void write_file_atomically(const fs::path& path, const std::string& bytes, mode_t mode = 0644);
-// Writes a file that is rebuilt whenever it is needed (an index file) under
-// a name whose every spelling the caller has removed, through a temporary
-// renamed onto it, not synced: a file renamed over an old one is written out
-// to the disk at once by some file systems, which costs more than the writing.
+// Writes a file that is rebuilt whenever it is needed (an index file), in
+// place and not synced, under a name whose every spelling the caller has
+// removed: a file renamed over an old one, or emptied, is written out to the
+// disk at once by some file systems, which costs more than the writing. A
+// write that fails takes the file away.
 void write_derived_file(const fs::path& path, const std::string& bytes);
 
 }  // namespace xbase
