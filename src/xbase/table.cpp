@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstring>
 #include <exception>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <sys/mman.h>
@@ -765,48 +764,70 @@ void Table::attach_indexes(const std::vector<std::pair<Table*, std::vector<Index
         std::vector<Index>& mine = built.emplace_back();
         for (const IndexSpec& spec : specs) mine.push_back(t->parse_index(spec));
     }
+    // A large table's orders are built on threads of their own (which only
+    // read the records, each into its own index), the largest first, so that
+    // no thread is left with a large one at the end. This thread builds the
+    // small tables' orders and writes each table's files once its orders are
+    // built, while the threads go on with the later tables.
+    constexpr std::uint32_t records_worth_a_thread = 4096;
     struct Job {
         const Table* table;
         Index* index;
+        std::size_t of;  // in `tables`
+        std::exception_ptr failure;
     };
     std::vector<Job> jobs;
+    std::vector<std::atomic<std::size_t>> unbuilt(tables.size());
     for (std::size_t k = 0; k < tables.size(); ++k)
-        for (Index& i : built[k]) jobs.push_back({tables[k].first, &i});
-    // The largest first, so that no thread is left with a large one at the
-    // end; a small table's orders are not worth a thread of their own.
+        if (tables[k].first->record_count() >= records_worth_a_thread)
+            for (Index& i : built[k]) {
+                jobs.push_back({tables[k].first, &i, k, nullptr});
+                ++unbuilt[k];
+            }
     std::stable_sort(jobs.begin(), jobs.end(),
                      [](const Job& a, const Job& b) { return a.table->record_count() > b.table->record_count(); });
-    constexpr std::uint32_t records_worth_a_thread = 4096;
-    const std::size_t large = std::size_t(std::count_if(
-        jobs.begin(), jobs.end(), [](const Job& j) { return j.table->record_count() >= records_worth_a_thread; }));
-    const std::size_t threads = std::min<std::size_t>(large, std::max(1u, std::thread::hardware_concurrency()));
-
-    // The orders only read the records, each into its own index.
     std::atomic<std::size_t> next{0};
-    std::mutex failure_lock;
-    std::exception_ptr failure;
-    auto work = [&] {
-        for (std::size_t j; (j = next++) < jobs.size();) {
-            try {
-                jobs[j].table->build(*jobs[j].index);
-            } catch (...) {
-                std::lock_guard<std::mutex> g(failure_lock);
-                if (!failure) failure = std::current_exception();
-            }
+    auto build_next = [&] {
+        const std::size_t j = next++;
+        if (j >= jobs.size()) return false;
+        Job& job = jobs[j];
+        try {
+            job.table->build(*job.index);
+        } catch (...) {
+            job.failure = std::current_exception();
         }
+        if (--unbuilt[job.of] == 0) unbuilt[job.of].notify_all();
+        return true;
     };
     std::vector<std::thread> workers;
+    // However this ends, no thread is left reading.
+    struct Joined {
+        std::vector<std::thread>& workers;
+        std::atomic<std::size_t>& next;
+        std::size_t all;
+        ~Joined() {
+            next = all;
+            for (std::thread& w : workers) w.join();
+        }
+    } joined{workers, next, jobs.size()};
     try {
-        while (workers.size() + 1 < threads) workers.emplace_back(work);
+        const std::size_t threads = std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+        while (workers.size() < threads) workers.emplace_back([&] {
+            while (build_next()) {
+            }
+        });
     } catch (const std::system_error&) {
-        // Fewer threads share the same orders.
+        // Fewer threads, or none: this one builds what they leave.
     }
-    work();
-    for (std::thread& w : workers) w.join();
-    if (failure) std::rethrow_exception(failure);
 
     for (std::size_t k = 0; k < tables.size(); ++k) {
         Table& t = *tables[k].first;
+        if (t.record_count() < records_worth_a_thread)
+            for (Index& i : built[k]) t.build(i);
+        for (std::size_t left; (left = unbuilt[k]) != 0;)
+            if (!build_next()) unbuilt[k].wait(left);
+        for (const Job& job : jobs)
+            if (job.of == k && job.failure) std::rethrow_exception(job.failure);
         std::vector<Index*> files;
         for (Index& i : built[k]) files.push_back(&i);
         t.write_index_files(files);
