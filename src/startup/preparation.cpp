@@ -6,7 +6,8 @@
 #include "xbase/error.h"
 #include "xbase/file_io.h"
 
-#include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace startup {
 
@@ -37,18 +38,27 @@ namespace {
 // of several tables are built side by side once the run needs them.
 using Waiting = std::vector<std::pair<int, std::vector<xbase::IndexSpec>>>;
 
-void build_waiting(Session& s, Waiting& waiting) {
-    const Waiting w = std::move(waiting);
-    waiting.clear();
-    s.areas.attach(w);
+// Builds the index files of the waiting tables whose area `now` accepts.
+void build_waiting(Session& s, Waiting& waiting, const std::function<bool(int)>& now) {
+    Waiting these;
+    for (auto w = waiting.begin(); w != waiting.end();)
+        if (now(w->first)) {
+            these.push_back(std::move(*w));
+            w = waiting.erase(w);
+        } else {
+            ++w;
+        }
+    s.areas.attach(these);
 }
 
 bool prepare(Session& s, const TableStep& t, Waiting& waiting) {
     const auto& db = s.folders.database;
     xbase::WorkAreas& areas = s.areas;
-    // The register copy is made in the register's order.
-    if (t.register_copy || std::any_of(waiting.begin(), waiting.end(), [&](const auto& w) { return w.first == t.area; }))
-        build_waiting(s, waiting);
+    // The register copy is made in the register's order, and no area is
+    // opened again before its table's index files are built; the other
+    // tables wait on.
+    const std::optional<int> source = t.register_copy ? areas.area_of("f_zor_eve") : std::nullopt;
+    build_waiting(s, waiting, [&](int area) { return area == t.area || area == source; });
     areas.select(t.area);
     // Made afresh at every start, so it need not reach the disk at once.
     if (t.register_copy) areas["f_zor_eve"].copy_to(db / t.file, {"lpu_cod", "lpu_name"}, xbase::Table::Copy::derived);
@@ -96,7 +106,7 @@ bool prepare_tables(Session& s) {
     // The tables prepared before a refusal or a failure get their index
     // files as well; the tables after it are not touched.
     try {
-        build_waiting(s, waiting);
+        build_waiting(s, waiting, [](int) { return true; });
     } catch (const std::exception& e) {
         if (failure.empty()) failure = e.what();
     }
