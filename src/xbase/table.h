@@ -167,10 +167,11 @@ public:
     // Several at once, built side by side; the first of them controls when
     // the table had no order.
     void attach_indexes(const std::vector<IndexSpec>& indexes);
-    // The orders of several tables, all built side by side on threads that
-    // only read the records; then each table in turn gets its files written
-    // and its orders attached, as above. A failure leaves the tables after
-    // the one it met without their new orders.
+    // The orders of several tables, built side by side: a large table's on
+    // threads that only read the records, while this thread builds the small
+    // tables' and gives each table in turn its files and its orders, as
+    // above. A failure leaves the tables after the one it met without their
+    // new orders.
     static void attach_indexes(const std::vector<std::pair<Table*, std::vector<IndexSpec>>>& tables);
     void close_indexes();
     void reindex();
