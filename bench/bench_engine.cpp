@@ -379,7 +379,7 @@ int bench(const Shape& s, const fs::path& dir, const Options& o) {
             our_sum = sum.to_string();
         }
     }
-    rows.push_back({"open, no index (reads the file)", double(s.records), open_s, ""});
+    rows.push_back({"open, no index (maps the records as they are read)", double(s.records), open_s, ""});
     rows.push_back({"scan summing " + s.sum_field + " (best of 3)", double(s.records), scan_s, "sum " + our_sum});
 
     // dbfread: the whole file unless that would take too long.

@@ -2,10 +2,12 @@
 // opened with fresh index files) over an installation whose archives hold
 // ten years, set beside a plain read of the installation's table files.
 //
-//   bench_fund_start [--dir DIR] [--runs N]
+//   bench_fund_start [--dir DIR] [--runs N] [--organisations N]
 //
 // --dir keeps the installation in DIR (it must not hold bd_oms yet); --runs
-// sets how many preparations the best is taken of (3), more for profiles.
+// sets how many preparations and plain reads the best is taken of (5), more
+// for profiles; --organisations how many medical organisations report every
+// month (600).
 //
 // Exits 0 when the goal is met, 1 when it is missed.
 
@@ -58,13 +60,12 @@ double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 
 const char* const program = "pr_oms_foms";
 const int first_year = 2011, years = 10;
-const int organisations = 170;
 // The fund works in the year after the archive's last.
 const platform::DateTime now{{first_year + years, 1, 20}, 9, 30, 0};
 
 // ---- the archive's records
 
-std::vector<std::string> organisation_codes() {
+std::vector<std::string> organisation_codes(int organisations) {
     std::mt19937_64 rng(20261221);
     const char* a = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::vector<std::string> all;
@@ -72,7 +73,7 @@ std::vector<std::string> organisation_codes() {
         for (int j = 0; j < 36; ++j)
             if (i || j) all.push_back({a[i], a[j]});
     std::shuffle(all.begin(), all.end(), rng);
-    all.resize(organisations);
+    all.resize(std::size_t(organisations));
     // Submitted in code order, as the fund's lists are kept.
     std::sort(all.begin(), all.end());
     return all;
@@ -234,13 +235,15 @@ std::uint64_t folder_bytes(const fs::path& database, const char* extension) {
 
 int main(int argc, char** argv) {
     fs::path dir;
-    int prep_runs = 3;
+    int runs_wanted = 5, organisations = 600;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--dir" && i + 1 < argc) dir = argv[++i];
-        else if (a == "--runs" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) prep_runs = std::atoi(argv[++i]);
+        else if (a == "--runs" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) runs_wanted = std::atoi(argv[++i]);
+        else if (a == "--organisations" && i + 1 < argc && std::atoi(argv[i + 1]) > 0 && std::atoi(argv[i + 1]) < 36 * 36)
+            organisations = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: bench_fund_start [--dir DIR] [--runs N]\n");
+            std::fprintf(stderr, "usage: bench_fund_start [--dir DIR] [--runs N] [--organisations N]\n");
             return 2;
         }
     }
@@ -269,7 +272,7 @@ int main(int argc, char** argv) {
             if (!conf.flush()) die("cannot write the configuration");
         }
         std::mt19937_64 rng(20261221);
-        const auto lpu = organisation_codes();
+        const auto lpu = organisation_codes(organisations);
         std::map<std::string, std::uint32_t> archive;
         std::uint32_t archive_records = 0;
         std::uint64_t archive_bytes = 0;
@@ -290,24 +293,33 @@ int main(int argc, char** argv) {
         std::printf("  written in %.2f s (with the demo installation)\n", since(t0));
 
         const auto files = table_files(folders.database);
-        double read_s = 1e30;
         std::uint64_t checksum = 0, read_bytes = 0;
-        for (int i = 0; i < 3; ++i) read_s = std::min(read_s, plain_read(files, checksum, read_bytes));
-
+        // Every start but an installation's first meets the index files of
+        // the start before, so one preparation goes untimed first. The reads
+        // and the preparations take turns, so that a busy spell of the
+        // machine falls on both.
+        prepare_once(folders, *edition, archive);
+        std::vector<double> reads;
         std::vector<Prepared> runs;
-        for (int i = 0; i < prep_runs; ++i) runs.push_back(prepare_once(folders, *edition, archive));
+        for (int i = 0; i < runs_wanted; ++i) {
+            reads.push_back(plain_read(files, checksum, read_bytes));
+            runs.push_back(prepare_once(folders, *edition, archive));
+        }
+        const double read_s = *std::min_element(reads.begin(), reads.end());
         const Prepared best = *std::min_element(runs.begin(), runs.end(),
                                                 [](const Prepared& a, const Prepared& b) { return a.seconds < b.seconds; });
 
         std::printf("\n  %-60s %10s %10s %10s\n", "operation", "records", "MB", "seconds");
         std::printf("  %-60s %10u %10.2f %10.4f  %.0f MB/s, byte sum %016llx\n",
-                    ("plain read() of " + std::to_string(files.size()) + " table files, 1 MiB chunks (best of 3)").c_str(),
+                    ("plain read() of " + std::to_string(files.size()) + " table files, 1 MiB chunks (best of " +
+                     std::to_string(runs_wanted) + ")").c_str(),
                     best.records, read_bytes / 1e6, read_s, read_bytes / 1e6 / read_s, (unsigned long long)checksum);
         std::printf("  %-60s %10u %10.2f %10.4f  %d tables, %d index orders\n",
-                    ("check_presence + prepare_tables (best of " + std::to_string(prep_runs) + ")").c_str(), best.records, read_bytes / 1e6, best.seconds,
-                    best.tables, best.orders);
+                    ("check_presence + prepare_tables (best of " + std::to_string(runs_wanted) + ")").c_str(), best.records,
+                    read_bytes / 1e6, best.seconds, best.tables, best.orders);
         for (std::size_t i = 0; i < std::min<std::size_t>(runs.size(), 5); ++i)
-            std::printf("  %-60s %10s %10s %10.4f\n", ("  run " + std::to_string(i + 1)).c_str(), "", "", runs[i].seconds);
+            std::printf("  %-60s %10s %10s %10.4f  read %.4f\n", ("  run " + std::to_string(i + 1)).c_str(), "", "",
+                        runs[i].seconds, reads[i]);
         std::printf("  archive tables: %u records, %.2f MB; index files written: %.2f MB\n", archive_records,
                     archive_bytes / 1e6, folder_bytes(folders.database, ".idx") / 1e6);
 

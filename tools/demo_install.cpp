@@ -63,7 +63,7 @@ void write_configs(const startup::Folders& folders) {
                                  "# Report packages: the password of every site of the region, and how written\n"
                                  "# packages are encrypted (aes256, or traditional for sites whose archivers read no AES).\n"
                                  "archive_password = demo\narchive_encryption = aes256\n",
-                                 true, 0600);
+                                 0600);
 }
 
 // The demonstration logins; the README lists them.

@@ -96,7 +96,7 @@ fs::path keep_received(const startup::Session& s, const std::string& bytes, cons
         for (int n = 2; xbase::find_ignoring_case(target); ++n) target = folder / (stem + "_" + std::to_string(n) + ".ZIP");
     }
     try {
-        xbase::write_file_atomically(target, bytes, true);
+        xbase::write_file_atomically(target, bytes);
     } catch (const std::exception& e) {
         throw platform::FileError(target, false, e.what());
     }

@@ -68,7 +68,7 @@ void write_accounts(const std::filesystem::path& file, const std::vector<NewAcco
         out += a.login + "\t" + digest + "\t" + a.name + "\t" + a.address + "\t" + a.postal_address + "\t" + a.code + "\t" +
                std::to_string(a.outcome) + "\n";
     }
-    xbase::write_file_atomically(file, out, true, 0600);  // digests: for the owner's eyes only
+    xbase::write_file_atomically(file, out, 0600);  // digests: for the owner's eyes only
 }
 
 std::optional<Account> match(const std::vector<Account>& accounts, std::string login, std::string password) {

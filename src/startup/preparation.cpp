@@ -6,6 +6,9 @@
 #include "xbase/error.h"
 #include "xbase/file_io.h"
 
+#include <functional>
+#include <optional>
+
 namespace startup {
 
 bool check_presence(Session& s) {
@@ -31,11 +34,34 @@ bool check_presence(Session& s) {
 
 namespace {
 
-bool prepare(Session& s, const TableStep& t) {
+// Tables open in their areas whose index files are still to be built: those
+// of several tables are built side by side once the run needs them.
+using Waiting = std::vector<std::pair<int, std::vector<xbase::IndexSpec>>>;
+
+// Builds the index files of the waiting tables whose area `now` accepts.
+void build_waiting(Session& s, Waiting& waiting, const std::function<bool(int)>& now) {
+    Waiting these;
+    for (auto w = waiting.begin(); w != waiting.end();)
+        if (now(w->first)) {
+            these.push_back(std::move(*w));
+            w = waiting.erase(w);
+        } else {
+            ++w;
+        }
+    s.areas.attach(these);
+}
+
+bool prepare(Session& s, const TableStep& t, Waiting& waiting) {
     const auto& db = s.folders.database;
     xbase::WorkAreas& areas = s.areas;
+    // The register copy is made in the register's order, and no area is
+    // opened again before its table's index files are built; the other
+    // tables wait on.
+    const std::optional<int> source = t.register_copy ? areas.area_of("f_zor_eve") : std::nullopt;
+    build_waiting(s, waiting, [&](int area) { return area == t.area || area == source; });
     areas.select(t.area);
-    if (t.register_copy) areas["f_zor_eve"].copy_to(db / t.file, {"lpu_cod", "lpu_name"});
+    // Made afresh at every start, so it need not reach the disk at once.
+    if (t.register_copy) areas["f_zor_eve"].copy_to(db / t.file, {"lpu_cod", "lpu_name"}, xbase::Table::Copy::derived);
     bool open = false;
     if (t.ladder) {
         xbase::Table& table = areas.open(t.area, db / t.file, t.alias, xbase::OpenMode::exclusive);
@@ -47,14 +73,16 @@ bool prepare(Session& s, const TableStep& t) {
         open = t.mode == xbase::OpenMode::exclusive;
         if (!open) areas.close(t.area);
     }
-    // Each index file replaces the old one and every case variant of its
-    // name as it is written.
+    std::vector<std::filesystem::path> stray;
+    for (const std::string& file : t.also_delete) stray.push_back(db / file);
+    xbase::remove_case_variants(stray);
+    if (!t.notice.empty()) s.ui.msg(t.notice);
+    if (!open) areas.open(t.area, db / t.file, t.alias, t.mode);
+    // The old index files, in every case variant of their names, go as the
+    // new ones are written.
     std::vector<xbase::IndexSpec> indexes;
     for (const auto& [file, key] : t.indexes) indexes.push_back({db / file, key});
-    for (const std::string& file : t.also_delete) xbase::remove_case_variants(db / file);
-    if (!t.notice.empty()) s.ui.msg(t.notice);
-    if (open) areas.attach(t.area, indexes);
-    else areas.open(t.area, db / t.file, t.alias, t.mode, indexes);
+    if (!indexes.empty()) waiting.emplace_back(t.area, std::move(indexes));
     return true;
 }
 
@@ -63,16 +91,31 @@ bool prepare(Session& s, const TableStep& t) {
 bool prepare_tables(Session& s) {
     const platform::DateTime now = s.clock.now();
     s.ui.msg(texts::indexing + platform::date_text(now.date, platform::DateSettings{}) + platform::time_24(now));
+    Waiting waiting;
+    bool go_on = true;
+    std::string failure;
     for (const TableStep& t : s.edition.tables) {
         try {
-            if (!prepare(s, t)) return false;
+            go_on = prepare(s, t, waiting);
         } catch (const std::exception& e) {
-            // A damaged or unreadable table, a full disk: the engine's text names it.
-            s.stop(texts::table_error + std::string(e.what()));
-            return false;
+            failure = e.what();
+            go_on = false;
         }
+        if (!go_on) break;
     }
-    return true;
+    // The tables prepared before a refusal or a failure get their index
+    // files as well; the tables after it are not touched.
+    try {
+        build_waiting(s, waiting, [](int) { return true; });
+    } catch (const std::exception& e) {
+        if (failure.empty()) failure = e.what();
+    }
+    if (!failure.empty()) {
+        // A damaged or unreadable table, a full disk: the engine's text names it.
+        s.stop(texts::table_error + failure);
+        return false;
+    }
+    return go_on;
 }
 
 }  // namespace startup

@@ -3,9 +3,11 @@
 #include "error.h"
 #include "text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -70,6 +72,14 @@ File File::open(const fs::path& path, bool writable, Lock lock) {
     if (f.fd_ < 0) throw Error(path.string() + ": НЕ ОТКРЫВАЕТСЯ: " + why());
     f.path_ = path;
     take_lock(f.fd_, lock, path);
+    return f;
+}
+
+File File::create(const fs::path& path) {
+    File f;
+    f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (f.fd_ < 0) throw Error(path.string() + ": НЕ СОЗДАЕТСЯ: " + why());
+    f.path_ = path;
     return f;
 }
 
@@ -173,29 +183,46 @@ std::optional<fs::path> denied_on_the_way(const fs::path& path) {
     }
 }
 
-void remove_case_variants(const fs::path& path) {
-    std::error_code ec;
-    fs::path dir = path.parent_path();
-    std::string name = path.filename().string();
-    for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec))
-        if (equal_ignoring_case(entry.path().filename().string(), name)) {
+void remove_case_variants(const fs::path& path) { remove_case_variants(std::vector<fs::path>{path}); }
+
+void remove_case_variants(const std::vector<fs::path>& paths) {
+    std::map<fs::path, std::vector<std::string>> names;  // by folder
+    for (const fs::path& p : paths) names[p.parent_path()].push_back(p.filename().string());
+    for (const auto& [dir, wanted] : names) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (std::none_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return equal_ignoring_case(name, w); }))
+                continue;
             if (!fs::remove(entry.path(), ec) && ec)
                 throw Error(entry.path().string() + ": НЕ УДАЛЯЕТСЯ: " + ec.message());
         }
+    }
 }
 
-void write_file_atomically(const fs::path& path, const std::string& bytes, bool durable, mode_t mode) {
+void write_file_atomically(const fs::path& path, const std::string& bytes, mode_t mode) {
     File f = File::create_temporary(path, File::Lock::none, mode);
     try {
         f.write_at(0, bytes.data(), bytes.size());
-        if (durable) f.sync();
+        f.sync();
         fs::path temp = f.path();
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec))
             if (entry.path().filename() != path.filename() && entry.path() != temp &&
                 equal_ignoring_case(entry.path().filename().string(), path.filename().string()))
                 fs::remove(entry.path(), ec);
-        f.rename_over(path, durable);
+        f.rename_over(path);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(f.path(), ec);
+        throw;
+    }
+}
+
+void write_derived_file(const fs::path& path, const std::string& bytes) {
+    File f = File::create(path);
+    try {
+        f.write_at(0, bytes.data(), bytes.size());
     } catch (...) {
         std::error_code ec;
         fs::remove(f.path(), ec);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -25,6 +26,8 @@ public:
     ~File();
 
     static File open(const fs::path& path, bool writable, Lock lock);
+    // Creates `path` for writing, emptying it if it is there; no lock.
+    static File create(const fs::path& path);
     // A new empty file in the folder of `beside`, to be renamed over it.
     static File create_temporary(const fs::path& beside, Lock lock, mode_t mode = 0644);
 
@@ -61,10 +64,17 @@ std::optional<fs::path> denied_on_the_way(const fs::path& path);
 // letter case (and `path` itself), so that the file written next is the only
 // spelling left.
 void remove_case_variants(const fs::path& path);
+// The same for several paths, listing each folder once.
+void remove_case_variants(const std::vector<fs::path>& paths);
 
-// Writes a whole file through a temporary one renamed over it; `durable`
-// syncs it to the disk first (derived files such as index files skip that).
+// Writes a whole file through a temporary one, synced and renamed over it.
 // `mode` is the new file's permission (0600 for secrets).
-void write_file_atomically(const fs::path& path, const std::string& bytes, bool durable = true, mode_t mode = 0644);
+void write_file_atomically(const fs::path& path, const std::string& bytes, mode_t mode = 0644);
+// Writes a file that is rebuilt whenever it is needed (an index file), in
+// place and not synced, under a name whose every spelling the caller has
+// removed: a file renamed over an old one, or emptied, is written out to the
+// disk at once by some file systems, which costs more than the writing. A
+// write that fails takes the file away.
+void write_derived_file(const fs::path& path, const std::string& bytes);
 
 }  // namespace xbase

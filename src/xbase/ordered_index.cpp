@@ -1,6 +1,7 @@
 #include "ordered_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace xbase {
@@ -34,9 +35,56 @@ bool less(std::string_view entry_key, const std::uint32_t& entry_record, std::st
     return c < 0 || (c == 0 && entry_record < record);
 }
 
+// The records 0 .. count - 1 in key order, ties in record order. Short keys
+// sort as integers: up to 12 bytes with the record number behind them as one
+// of 128 bits, up to 16 as two of 64 and the number.
+std::vector<std::uint32_t> sorted_records(std::size_t width, const char* keys, std::uint32_t count) {
+    std::vector<std::uint32_t> order(count);
+    auto key = [&](std::uint32_t r, char (&k)[16]) {
+        std::memset(k, 0, sizeof k);
+        std::memcpy(k, keys + std::size_t(r) * width, width);
+    };
+    if (width <= 12) {
+        std::vector<unsigned __int128> packed(count);
+        for (std::uint32_t r = 0; r < count; ++r) {
+            char k[16];
+            key(r, k);
+            packed[r] = (static_cast<unsigned __int128>(big_endian(k)) << 64) | (big_endian(k + 8) | r);
+        }
+        // Records are mostly added in the order of some key (the period).
+        if (!std::is_sorted(packed.begin(), packed.end())) std::sort(packed.begin(), packed.end());
+        for (std::uint32_t i = 0; i < count; ++i) order[i] = std::uint32_t(packed[i]);
+    } else if (width <= 16) {
+        struct Packed {
+            std::uint64_t hi, lo;
+            std::uint32_t record;
+        };
+        std::vector<Packed> packed(count);
+        for (std::uint32_t r = 0; r < count; ++r) {
+            char k[16];
+            key(r, k);
+            packed[r] = {big_endian(k), big_endian(k + 8), r};
+        }
+        std::sort(packed.begin(), packed.end(), [](const Packed& a, const Packed& b) {
+            if (a.hi != b.hi) return a.hi < b.hi;
+            if (a.lo != b.lo) return a.lo < b.lo;
+            return a.record < b.record;
+        });
+        for (std::uint32_t i = 0; i < count; ++i) order[i] = packed[i].record;
+    } else {
+        for (std::uint32_t r = 0; r < count; ++r) order[r] = r;
+        std::sort(order.begin(), order.end(), [keys, width](std::uint32_t a, std::uint32_t b) {
+            int c = std::memcmp(keys + std::size_t(a) * width, keys + std::size_t(b) * width, width);
+            return c < 0 || (c == 0 && a < b);
+        });
+    }
+    return order;
+}
+
 }  // namespace
 
-void OrderedIndex::assign_sorted(std::size_t width, const char* keys, const std::vector<std::uint32_t>& sorted) {
+void OrderedIndex::assign(std::size_t width, const char* keys, std::uint32_t count) {
+    const std::vector<std::uint32_t> sorted = sorted_records(width, keys, count);
     width_ = width;
     blocks_.clear();
     tail_keys_.clear();
@@ -154,6 +202,20 @@ std::vector<std::uint32_t> OrderedIndex::records() const {
     out.reserve(size_);
     for (const Block& b : blocks_) out.insert(out.end(), b.records.begin(), b.records.end());
     return out;
+}
+
+void OrderedIndex::append_records(std::string& out) const {
+    std::size_t at = out.size();
+    out.resize(at + 4 * size_);
+    for (const Block& b : blocks_) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out.data() + at, b.records.data(), 4 * b.records.size());
+            at += 4 * b.records.size();
+        } else {
+            for (std::uint32_t r : b.records)
+                for (int k = 0; k < 4; ++k) out[at++] = char((r >> (8 * k)) & 0xFF);
+        }
+    }
 }
 
 }  // namespace xbase

@@ -21,9 +21,9 @@ public:
         std::uint32_t record;
     };
 
-    // Entry i holds the key at keys + sorted[i] * width, of record
-    // sorted[i] + 1; `sorted` is in key order, ties in record order.
-    void assign_sorted(std::size_t width, const char* keys, const std::vector<std::uint32_t>& sorted);
+    // Holds the keys of records 1 .. count, record r + 1's at keys + r *
+    // width, in key order, ties in record order.
+    void assign(std::size_t width, const char* keys, std::uint32_t count);
     void insert(std::string_view key, std::uint32_t record);  // key of the index's width
     void erase(std::string_view key, std::uint32_t record);
 
@@ -46,6 +46,8 @@ public:
 
     // Every record number in key order.
     std::vector<std::uint32_t> records() const;
+    // The same after `out`'s bytes, four bytes each, the lowest first.
+    void append_records(std::string& out) const;
 
 private:
     static constexpr std::size_t block_size = 256;

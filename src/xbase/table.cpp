@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <exception>
+#include <system_error>
 #include <thread>
 #include <sys/mman.h>
 
@@ -118,13 +120,10 @@ void Table::load_records() {
     const std::size_t bytes = std::size_t(header_.record_count) * header_.record_length;
     if (bytes == 0) return;
     const std::size_t length = header_.header_length + bytes;
-    // Mapped for reading first, so that populating shares the cached pages
-    // instead of copying them; a page is copied when it is first changed.
-    void* m = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file_.fd(), 0);
-    if (m != MAP_FAILED && ::mprotect(m, length, PROT_READ | PROT_WRITE) != 0) {
-        ::munmap(m, length);
-        m = MAP_FAILED;
-    }
+    // Not populated: a page is mapped when first read (sharing the cached
+    // page; the index builders read it on their threads, not the opener) and
+    // copied when first changed.
+    void* m = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE, file_.fd(), 0);
     if (m != MAP_FAILED) {
         mapping_ = static_cast<char*>(m);
         mapping_length_ = length;
@@ -147,8 +146,7 @@ Table::~Table() { drop_mapping(); }
 
 void Table::close() {
     commit();
-    for (Index& i : indexes_)
-        if (i.dirty) write_index_file(i);
+    write_changed_index_files();
 }
 
 std::unique_ptr<Table> Table::open(const fs::path& path, const Environment& env, OpenOptions options) {
@@ -670,10 +668,7 @@ void Table::rewrite(DbfHeader header, std::string data) {
     touched_ = true;
     contents_id_ = next_contents_id();
     rebuild_names();
-    for (Index& i : indexes_) {
-        build(i);
-        write_index_file(i);
-    }
+    reindex();
     go_top();
 }
 
@@ -716,96 +711,149 @@ void Table::flush() {
 
 // ---- indexes
 
-void Table::build(Index& index) {
-    // Keys are evaluated once into one buffer and the record numbers sorted
-    // by them; short keys compare as two integers.
+void Table::build(Index& index) const {
+    // Keys are evaluated once into one buffer, then sorted.
     const std::uint32_t n = header_.record_count;
     const std::size_t w = index.expression.width();
     std::string keys(std::size_t(n) * w, '\0');
     for (std::uint32_t r = 0; r < n; ++r) index.expression.evaluate_into(record_bytes(r + 1), keys.data() + std::size_t(r) * w);
-    std::vector<std::uint32_t> order(n);
-    if (w <= 16) {
-        struct Packed {
-            std::uint64_t hi, lo;
-            std::uint32_t record;
-        };
-        std::vector<Packed> packed(n);
-        for (std::uint32_t r = 0; r < n; ++r) {
-            unsigned char k[16] = {};
-            std::memcpy(k, keys.data() + std::size_t(r) * w, w);
-            std::uint64_t hi = 0, lo = 0;
-            for (int b = 0; b < 8; ++b) hi = (hi << 8) | k[b];
-            for (int b = 8; b < 16; ++b) lo = (lo << 8) | k[b];
-            packed[r] = {hi, lo, r};
-        }
-        std::sort(packed.begin(), packed.end(), [](const Packed& a, const Packed& b) {
-            if (a.hi != b.hi) return a.hi < b.hi;
-            if (a.lo != b.lo) return a.lo < b.lo;
-            return a.record < b.record;
-        });
-        for (std::uint32_t i = 0; i < n; ++i) order[i] = packed[i].record;
-    } else {
-        for (std::uint32_t r = 0; r < n; ++r) order[r] = r;
-        const char* k = keys.data();
-        std::sort(order.begin(), order.end(), [k, w](std::uint32_t a, std::uint32_t b) {
-            int c = std::memcmp(k + std::size_t(a) * w, k + std::size_t(b) * w, w);
-            return c < 0 || (c == 0 && a < b);
-        });
-    }
-    index.entries.assign_sorted(w, keys.data(), order);
+    index.entries.assign(w, keys.data(), n);
     ++index.version;
 }
 
-void Table::write_index_file(Index& index) {
-    std::string out = "XBASE-IDX 1\n" + index.expression.text() + "\n" + file_.path().filename().string() + "\n" +
-                      std::to_string(index.entries.size()) + "\n";
-    for (std::uint32_t r : index.entries.records())
-        for (int b = 0; b < 4; ++b) out += char((r >> (8 * b)) & 0xFF);
-    // Derived data: every open rebuilds it, so it need not reach the disk.
-    write_file_atomically(index.file, out, false);
-    index.dirty = false;
+void Table::write_index_files(const std::vector<Index*>& indexes) {
+    // The old files go first, each spelling of their names found in one
+    // listing of the folder; the new ones then take free names.
+    std::vector<fs::path> files;
+    for (const Index* i : indexes) files.push_back(i->file);
+    remove_case_variants(files);
+    for (Index* i : indexes) {
+        std::string out = "XBASE-IDX 1\n" + i->expression.text() + "\n" + file_.path().filename().string() + "\n" +
+                          std::to_string(i->entries.size()) + "\n";
+        i->entries.append_records(out);
+        // Derived data: every open rebuilds it, so it need not reach the disk.
+        write_derived_file(i->file, out);
+        i->dirty = false;
+    }
+}
+
+void Table::write_changed_index_files() {
+    std::vector<Index*> changed;
+    for (Index& i : indexes_)
+        if (i.dirty) changed.push_back(&i);
+    if (!changed.empty()) write_index_files(changed);
 }
 
 int Table::attach_index(const fs::path& file, std::string_view expression) {
-    attach_indexes({{file, std::string(expression)}});
+    attach_indexes(std::vector<IndexSpec>{{file, std::string(expression)}});
     return int(indexes_.size());
 }
 
-void Table::attach_indexes(const std::vector<std::pair<fs::path, std::string>>& specs) {
-    commit();
-    std::vector<Index> built;
-    for (const auto& [file, expression] : specs)
-        built.push_back({file, KeyExpression::parse(expression, header_.fields, collation_weights(page_), file_.path().string()),
-                         {}, 0, false});
-    // The orders only read the records, each into its own index.
-    std::vector<std::thread> workers;
-    for (std::size_t i = 1; i < built.size(); ++i) workers.emplace_back([this, &built, i] { build(built[i]); });
-    if (!built.empty()) build(built[0]);
-    for (std::thread& w : workers) w.join();
-    for (Index& i : built) {
-        write_index_file(i);
-        indexes_.push_back(std::move(i));
+Table::Index Table::parse_index(const IndexSpec& spec) const {
+    return {spec.file, KeyExpression::parse(spec.expression, header_.fields, collation_weights(page_), file_.path().string()),
+            {}, 0, false};
+}
+
+void Table::attach_indexes(const std::vector<IndexSpec>& specs) { attach_indexes({{this, specs}}); }
+
+void Table::attach_indexes(const std::vector<std::pair<Table*, std::vector<IndexSpec>>>& tables) {
+    // Every expression is checked before anything is built.
+    std::vector<std::vector<Index>> built;
+    for (const auto& [t, specs] : tables) {
+        t->commit();
+        std::vector<Index>& mine = built.emplace_back();
+        for (const IndexSpec& spec : specs) mine.push_back(t->parse_index(spec));
     }
-    if (order_ == 0 && !indexes_.empty()) {
-        order_ = 1;
-        cursor_version_ = ~std::uint64_t(0);
+    // A large table's orders are built on threads of their own (which only
+    // read the records, each into its own index), the largest first, so that
+    // no thread is left with a large one at the end. This thread builds the
+    // small tables' orders and writes each table's files once its orders are
+    // built, while the threads go on with the later tables.
+    constexpr std::uint32_t records_worth_a_thread = 4096;
+    struct Job {
+        const Table* table;
+        Index* index;
+        std::size_t of;  // in `tables`
+        std::exception_ptr failure;
+    };
+    std::vector<Job> jobs;
+    std::vector<std::atomic<std::size_t>> unbuilt(tables.size());
+    for (std::size_t k = 0; k < tables.size(); ++k)
+        if (tables[k].first->record_count() >= records_worth_a_thread)
+            for (Index& i : built[k]) {
+                jobs.push_back({tables[k].first, &i, k, nullptr});
+                ++unbuilt[k];
+            }
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const Job& a, const Job& b) { return a.table->record_count() > b.table->record_count(); });
+    std::atomic<std::size_t> next{0};
+    auto build_next = [&] {
+        const std::size_t j = next++;
+        if (j >= jobs.size()) return false;
+        Job& job = jobs[j];
+        try {
+            job.table->build(*job.index);
+        } catch (...) {
+            job.failure = std::current_exception();
+        }
+        if (--unbuilt[job.of] == 0) unbuilt[job.of].notify_all();
+        return true;
+    };
+    std::vector<std::thread> workers;
+    // However this ends, no thread is left reading.
+    struct Joined {
+        std::vector<std::thread>& workers;
+        std::atomic<std::size_t>& next;
+        std::size_t all;
+        ~Joined() {
+            next = all;
+            for (std::thread& w : workers) w.join();
+        }
+    } joined{workers, next, jobs.size()};
+    try {
+        const std::size_t threads = std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+        while (workers.size() < threads) workers.emplace_back([&] {
+            while (build_next()) {
+            }
+        });
+    } catch (const std::system_error&) {
+        // Fewer threads, or none: this one builds what they leave.
+    }
+
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        Table& t = *tables[k].first;
+        if (t.record_count() < records_worth_a_thread)
+            for (Index& i : built[k]) t.build(i);
+        for (std::size_t left; (left = unbuilt[k]) != 0;)
+            if (!build_next()) unbuilt[k].wait(left);
+        for (const Job& job : jobs)
+            if (job.of == k && job.failure) std::rethrow_exception(job.failure);
+        std::vector<Index*> files;
+        for (Index& i : built[k]) files.push_back(&i);
+        t.write_index_files(files);
+        for (Index& i : built[k]) t.indexes_.push_back(std::move(i));
+        if (t.order_ == 0 && !t.indexes_.empty()) {
+            t.order_ = 1;
+            t.cursor_version_ = ~std::uint64_t(0);
+        }
     }
 }
 
 void Table::close_indexes() {
     commit();
-    for (Index& i : indexes_)
-        if (i.dirty) write_index_file(i);
+    write_changed_index_files();
     indexes_.clear();
     order_ = 0;
 }
 
 void Table::reindex() {
     commit();
+    std::vector<Index*> all;
     for (Index& i : indexes_) {
         build(i);
-        write_index_file(i);
+        all.push_back(&i);
     }
+    if (!all.empty()) write_index_files(all);
 }
 
 const KeyExpression& Table::index_expression(int order) const {
@@ -932,7 +980,7 @@ void Table::append_from(const Table& source, const std::function<bool(const Reco
     place(header_.record_count);
 }
 
-void Table::copy_to(const fs::path& target, const std::vector<std::string>& field_names) {
+void Table::copy_to(const fs::path& target, const std::vector<std::string>& field_names, Copy kind) {
     commit();
     std::vector<FieldSpec> specs;
     std::vector<int> from;
@@ -970,7 +1018,9 @@ void Table::copy_to(const fs::path& target, const std::vector<std::string>& fiel
     std::string out(h.raw.begin(), h.raw.end());
     out += data;
     out += end_of_file;
-    write_file_atomically(target, out);
+    if (kind == Copy::durable) return write_file_atomically(target, out);
+    remove_case_variants(target);
+    write_derived_file(target, out);
 }
 
 }  // namespace xbase

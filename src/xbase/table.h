@@ -33,6 +33,12 @@ struct OpenOptions {
 
 class Table;
 
+// An index file to open a table with: where it is written and its key.
+struct IndexSpec {
+    fs::path file;
+    std::string expression;
+};
+
 // One record of a table: the current one, or one a copy or a condition looks
 // at. Fields are named without regard to letter case.
 class Record {
@@ -155,11 +161,18 @@ public:
     void close();
 
     // Index orders: builds one from `expression` over every record, writes
-    // it to `file` and gives it the next order number.
+    // it to `file` (replacing every spelling of its name) and gives it the
+    // next order number.
     int attach_index(const fs::path& file, std::string_view expression);
     // Several at once, built side by side; the first of them controls when
     // the table had no order.
-    void attach_indexes(const std::vector<std::pair<fs::path, std::string>>& indexes);
+    void attach_indexes(const std::vector<IndexSpec>& indexes);
+    // The orders of several tables, built side by side: a large table's on
+    // threads that only read the records, while this thread builds the small
+    // tables' and gives each table in turn its files and its orders, as
+    // above. A failure leaves the tables after the one it met without their
+    // new orders.
+    static void attach_indexes(const std::vector<std::pair<Table*, std::vector<IndexSpec>>>& tables);
     void close_indexes();
     void reindex();
     int index_count() const { return int(indexes_.size()); }
@@ -179,8 +192,10 @@ public:
     // appended when one value does not fit.
     void append_from(const Table& source, const std::function<bool(const Record&)>& condition = {});
     // Writes the chosen fields of the records, in the controlling order, to a
-    // new table at `target`.
-    void copy_to(const fs::path& target, const std::vector<std::string>& field_names);
+    // new table at `target`, synced unless it is `derived` (made afresh
+    // whenever it is needed, as an index file is).
+    enum class Copy { durable, derived };
+    void copy_to(const fs::path& target, const std::vector<std::string>& field_names, Copy kind = Copy::durable);
 
 private:
     struct Index {
@@ -222,8 +237,10 @@ private:
     void write_header();
     void touch();
     void rebuild_names();
-    void build(Index& index);
-    void write_index_file(Index& index);
+    Index parse_index(const IndexSpec& spec) const;
+    void build(Index& index) const;
+    void write_index_files(const std::vector<Index*>& indexes);
+    void write_changed_index_files();
     void rewrite(DbfHeader header, std::string data);
     std::string record_key(const Index& index, std::uint32_t n) const;
     std::string key_of(const Index& index, const char* bytes) const;

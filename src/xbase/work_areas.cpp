@@ -43,13 +43,17 @@ Table& WorkAreas::open(int area, const fs::path& path_given, std::string_view al
     return *areas_.at(area).table;
 }
 
-void WorkAreas::attach(int area, const std::vector<IndexSpec>& indexes) {
-    Table* t = table(area);
-    if (!t) throw Error("В РАБОЧЕЙ ОБЛАСТИ " + std::to_string(area) + " НЕТ ТАБЛИЦЫ");
-    std::vector<std::pair<fs::path, std::string>> specs;
-    for (const IndexSpec& i : indexes) specs.emplace_back(i.file, i.expression);
-    t->attach_indexes(specs);
-    t->go_top();
+void WorkAreas::attach(int area, const std::vector<IndexSpec>& indexes) { attach({{area, indexes}}); }
+
+void WorkAreas::attach(const std::vector<std::pair<int, std::vector<IndexSpec>>>& areas) {
+    std::vector<std::pair<Table*, std::vector<IndexSpec>>> tables;
+    for (const auto& [area, indexes] : areas) {
+        Table* t = table(area);
+        if (!t) throw Error("В РАБОЧЕЙ ОБЛАСТИ " + std::to_string(area) + " НЕТ ТАБЛИЦЫ");
+        tables.emplace_back(t, indexes);
+    }
+    Table::attach_indexes(tables);
+    for (const auto& [t, indexes] : tables) t->go_top();
 }
 
 void WorkAreas::close(int area) {

@@ -10,12 +10,6 @@
 
 namespace xbase {
 
-// An index file to open a table with: where it is written and its key.
-struct IndexSpec {
-    fs::path file;
-    std::string expression;
-};
-
 // The numbered work areas of a run: each holds at most one open table under
 // an alias unique among the open tables, and keeps that table's current
 // record and order. One area is selected.
@@ -37,6 +31,9 @@ public:
     // Attaches index files to the table already open in `area` and goes to
     // its first record in the first of them.
     void attach(int area, const std::vector<IndexSpec>& indexes);
+    // The same for the tables of several areas, their orders all built side
+    // by side (Table::attach_indexes).
+    void attach(const std::vector<std::pair<int, std::vector<IndexSpec>>>& areas);
     // Closes every area; the first failure is thrown once all were tried.
     void close_all();
     // Commits the current record of every open table, so that the files

@@ -133,6 +133,9 @@ TEST(Start, TheMapsPutEachTableWhereTheWindowsLookForIt) {
     xbase::Table& copy = *f.areas.table(77);
     ASSERT_EQ(copy.fields().size(), 2u);
     EXPECT_EQ(copy.record_count(), f.areas.table(7)->record_count());
+    std::vector<std::string> codes;
+    for (std::uint32_t n = 1; n <= copy.record_count(); ++n) codes.push_back(copy.record(n).text("lpu_cod"));
+    EXPECT_EQ(codes, (std::vector<std::string>{"01", "02", "58", "60", "P3", "p3"}));  // capitals first
     EXPECT_TRUE(fs::exists(fund.folders.database / "f14_22.idx"));
 }
 
@@ -243,6 +246,64 @@ TEST(Start, ARefusedLayoutEndsTheRunAtThatTable) {
     EXPECT_TRUE(in.exists("s_2_0_4.idx"));
     EXPECT_FALSE(in.exists("s_3_0_1.idx"));
     EXPECT_TRUE(in.ui.opened().empty());
+}
+
+// The index files of several tables are built together; a refusal or a
+// failure still leaves every table before it with new index files and every
+// later one as it was, its layout included.
+TEST(Start, TheTablesBeforeARefusalOrAFailureGetTheirIndexFilesAndTheLaterOnesAreNotTouched) {
+    struct Case {
+        const char* stopped_at;
+        std::function<void(const fs::path&)> spoil;
+        const char* box_begins;
+        bool own_notice;  // a layout test comes before the notice, the opening after it
+    } cases[] = {
+        {"s_1_0",
+         [](const fs::path& file) {
+             auto fields = db::razd1_rec().fields();
+             fields[10].name = "str_04_x";
+             fs::remove(file);
+             xbase::Environment env;
+             xbase::Table::create(file, fields, env);
+         },
+         "В ТАБЛИЦЕ S_1_0 НЕТ ПОЛЯ STR_04_3", false},
+        {"t_1_0", [](const fs::path& file) { write_file(file, "not a table"); }, "ОШИБКА ТАБЛИЦЫ: ", true},
+    };
+    for (const Case& c : cases) {
+        Installation in;
+        const fs::path db = in.folders.database;
+        const Edition& fund = *find_edition("pr_oms_foms");
+        for (const TableStep& t : fund.tables)
+            for (const auto& [file, key] : t.indexes) write_file(db / file, "old");
+        c.spoil(db / (std::string(c.stopped_at) + ".dbf"));
+        // A later table that the run would widen, with a box.
+        {
+            auto fields = db::razd2_rec().fields();
+            fields.resize(67);
+            fs::remove(db / "t_2_0.dbf");
+            xbase::Environment env;
+            xbase::Table::create(db / "t_2_0.dbf", fields, env);
+        }
+        in.start("pr_oms_foms", 2, "WW");
+
+        const auto boxes = in.box_texts();
+        ASSERT_EQ(boxes.size(), 2u) << c.stopped_at;
+        EXPECT_EQ(boxes[1].rfind(c.box_begins, 0), 0u) << boxes[1];
+        EXPECT_TRUE(in.ui.opened().empty());
+        std::vector<std::string> notices;
+        bool before = true;
+        for (const TableStep& t : fund.tables) {
+            if (t.alias == c.stopped_at && c.own_notice) notices.push_back(t.notice);
+            before = before && t.alias != c.stopped_at;
+            if (before && !t.notice.empty()) notices.push_back(t.notice);
+            for (const auto& [file, key] : t.indexes)
+                EXPECT_EQ(read_file(db / file) == "old", !before) << c.stopped_at << ": " << file;
+        }
+        const auto msgs = in.ui.msgs();
+        EXPECT_EQ(std::vector<std::string>(msgs.begin() + 1, msgs.end()), notices) << c.stopped_at;
+        xbase::Environment env;
+        EXPECT_EQ(xbase::Table::open(db / "t_2_0.dbf", env, {.read_only = true, .lock = false})->fields().size(), 67u);
+    }
 }
 
 TEST(Start, TheFundAddsMissingCellsAndGoesOn) {

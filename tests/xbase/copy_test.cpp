@@ -80,6 +80,15 @@ TEST(Copy, CopyToWritesChosenFieldsInIndexOrder) {
     EXPECT_EQ(copy->record(1).text("lpu_cod"), "01");
     EXPECT_EQ(copy->record(3).text("lpu_name").substr(0, 24), "Поликлиника 3");
     EXPECT_THROW(reg->copy_to(s / "x.dbf", {"nothing"}), Error);
+
+    // A copy made afresh whenever it is needed is the same file, and the only
+    // spelling of its name.
+    const std::string durable = read_file(s / "f_zor_eve0.dbf");
+    copy.reset();
+    fs::rename(s / "f_zor_eve0.dbf", s / "F_ZOR_EVE0.DBF");
+    reg->copy_to(s / "f_zor_eve0.dbf", {"lpu_cod", "LPU_NAME"}, Table::Copy::derived);
+    EXPECT_EQ(read_file(s / "f_zor_eve0.dbf"), durable);
+    EXPECT_FALSE(fs::exists(s / "F_ZOR_EVE0.DBF"));
 }
 
 TEST(WorkAreas, AreasKeepTheirTablesAliasesAndPositions) {

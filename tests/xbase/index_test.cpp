@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace xbase;
 
 namespace {
@@ -135,6 +137,77 @@ TEST(Index, FilesAreWrittenWhereTheyAreNamedAndOrdersSurviveAPack) {
 
     for (const char* bad : {"no_such_field", "STR(lpu_cod,1)", "lpu_cod+", "str_01_3+lpu_cod", "ALLTRIM(str_01_3)"})
         EXPECT_THROW(t.attach_index(st.s / "bad.idx", bad), Error) << bad;
+}
+
+// Every record once, in key order with equal keys in record order.
+void expect_in_key_order(Table& t, int order) {
+    t.select_order(order);
+    std::vector<bool> seen(t.record_count() + 1);
+    std::string key, last;
+    std::uint32_t last_record = 0, count = 0;
+    for (t.go_top(); !t.eof(); t.skip(), ++count) {
+        t.index_expression(order).evaluate(t.record().bytes(), key);
+        ASSERT_FALSE(seen[t.recno()]) << t.name() << " order " << order;
+        seen[t.recno()] = true;
+        if (count) {
+            ASSERT_TRUE(last < key || (last == key && last_record < t.recno())) << t.name() << " " << t.recno();
+        }
+        last = key;
+        last_record = t.recno();
+    }
+    EXPECT_EQ(count, t.record_count());
+}
+
+// The orders of several tables are built side by side, a large table's on
+// threads of their own; each table gets its own.
+TEST(Index, OrdersOfSeveralTablesAreBuiltSideBySide) {
+    Scratch s;
+    Environment env = test_environment();
+    {
+        auto big = make_section_table(s / "t_1_0.dbf", env);
+        std::mt19937 rng(15);
+        const char* codes = "0123456789ABCDEFGHIJ";
+        for (int i = 0; i < 5000; ++i) {
+            const std::string lpu{codes[rng() % 20], codes[rng() % 20]};
+            const int month = 1 + int(rng() % 12);
+            add_section_record(*big, i % 3 ? "58" : "WW", lpu,
+                               "2020" + std::to_string((month + 2) / 3) + " " + (month < 10 ? " " : "") + std::to_string(month), i);
+        }
+        big->close();
+    }
+    auto big = Table::open(s / "t_1_0.dbf", env, {OpenMode::exclusive});
+    Store st;
+    Table& small = *st.t;
+    const std::vector<IndexSpec> big_orders = {{s / "t_1_0_1.idx", lpu_period_key}, {s / "t_1_0_4.idx", arx_key}};
+
+    // An expression that does not hold stops every table before anything is built.
+    EXPECT_THROW(Table::attach_indexes({{big.get(), big_orders}, {&small, {{st.s / "x.idx", "no_such_field"}}}}), Error);
+    EXPECT_EQ(big->index_count(), 0);
+    EXPECT_FALSE(fs::exists(s / "t_1_0_1.idx"));
+
+    Table::attach_indexes({{big.get(), big_orders}, {&small, {{st.s / "s_1_0_3.idx", "god_0+kvart+mes_0"}}}});
+    ASSERT_EQ(big->index_count(), 2);
+    EXPECT_EQ(big->order(), 1);
+    expect_in_key_order(*big, 1);
+    expect_in_key_order(*big, 2);
+    ASSERT_EQ(small.index_count(), 3);
+    EXPECT_EQ(small.order(), 1);
+    small.select_order(3);
+    EXPECT_EQ(walk(small), (std::vector<std::uint32_t>{6, 1, 2, 3, 4, 5, 7}));
+    for (const char* file : {"t_1_0_1.idx", "t_1_0_4.idx"}) EXPECT_TRUE(fs::exists(s / file)) << file;
+    EXPECT_TRUE(fs::exists(st.s / "s_1_0_3.idx"));
+
+    // A file that cannot be written: the tables from that one on go without
+    // their new orders.
+    auto other = make_section_table(s / "s_2_0.dbf", env);
+    EXPECT_THROW(Table::attach_indexes({{&small, {{st.s / "s_1_0_2.idx", "lpu_cod"}}},
+                                        {big.get(), {{s / "no_such_folder" / "t_1_0_2.idx", "lpu_cod"}}},
+                                        {other.get(), {{s / "s_2_0_1.idx", "lpu_cod"}}}}),
+                 Error);
+    EXPECT_EQ(small.index_count(), 4);
+    EXPECT_EQ(big->index_count(), 2);
+    EXPECT_EQ(other->index_count(), 0);
+    EXPECT_FALSE(fs::exists(s / "s_2_0_1.idx"));
 }
 
 TEST(Index, TrimmedNumberAndNumericKeys) {
