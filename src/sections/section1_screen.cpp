@@ -157,7 +157,7 @@ StoreUse store_use(const Section1Use& u) {
 Section1Screen::Section1Screen(startup::Session& s, const Section1Use& use)
     : platform::Form(describe(s, use), s), session_(&s), use_(&use),
       store_use_(store_use(use)) {
-    if (stores()) bound_ = bound_record(s, store_use_);
+    if (stores()) bound_ = bound_record(s, store_use_, use.alias);
 }
 
 bool Section1Screen::still_bound() const {

@@ -350,7 +350,7 @@ SectionSheet::SectionSheet(startup::Session& s, const SheetUse& use, Chain chain
                            std::shared_ptr<std::optional<Chain>> handover)
     : platform::Form(describe(s, use, row_set(use, chain), state), s), session_(&s), use_(&use), chain_(chain),
       state_(std::move(state)), handover_(std::move(handover)) {
-    if (use.store_area) state_->bound = bound_record(s, section_store_use(use));
+    if (use.store_area) state_->bound = bound_record(s, section_store_use(use), use.alias);
     xbase::Table* t = s.areas.table(use.area);
     if (t && !t->eof()) {
         if (use.kind == SheetKind::entry && state_->bound) carry_on_opening(*this);

@@ -437,17 +437,33 @@ TEST(EarlierSection1, TheEarlyScreensFailureRecordsAndExitDecision) {
     EXPECT_TRUE(e.failures().empty());
 }
 
-// A screen opened in an edition that keeps no table in its areas stores
-// nothing: every section screen is registered in every edition.
-TEST(EarlierSection1, AScreenOpenedWhereItsAreasHoldNothingStoresNothing) {
-    Site e("pr_zor_eve", "WW");
-    Section1Screen* w = e.open("form_lpu_01smo");
+// Every section screen is registered in every edition. Opened in one that
+// keeps nothing, or other tables, in its areas, it stores nothing and its
+// ways out still close it.
+TEST(EarlierSection1, AScreenOpenedWhereItsAreasHoldOtherTablesStoresNothing) {
+    {
+        Site e("pr_zor_eve", "WW");  // areas 11-17 empty
+        Section1Screen* w = e.open("form_lpu_01smo");
+        Edition::escape(*w);
+        EXPECT_EQ(e.ui.boxes().back().icon, platform::Icon::stop);
+        EXPECT_TRUE(e.is_open("form_lpu_01smo"));
+        Edition::press(*w, "Авар.выход");
+        EXPECT_FALSE(e.is_open("form_lpu_01smo"));
+        Edition::escape(*e.open<SectionSheet>("form_lpu_02lpu"));
+        EXPECT_FALSE(e.is_open("form_lpu_02lpu"));
+        for (int n : {4, 5, 6}) EXPECT_EQ(e.area(n).record_count(), 0u);
+    }
+    Site e("pr_oms_smo", "58");  // form N-2 in areas 1-6
+    xbase::Table& own = e.area(1);
+    own.append_blank();
+    for (auto [field, value] : {std::pair{"lpu_cod", "58"}, {"god_0", "2020"}, {"kvart", "1 "}, {"mes_0", "1 "}})
+        own.replace(field, value);
+    Section1Screen* w = e.open("form_lpu_01");
     Edition::escape(*w);
-    EXPECT_EQ(e.ui.boxes().back().icon, platform::Icon::stop);
-    EXPECT_TRUE(e.is_open("form_lpu_01smo"));
+    EXPECT_TRUE(e.last_box().starts_with("ДАННЫЕ ЭКРАНА БОЛЬШЕ НЕ СООТВЕТСТВУЮТ")) << e.last_box();
     Edition::press(*w, "Авар.выход");
-    EXPECT_FALSE(e.is_open("form_lpu_01smo"));
-    for (int n : {4, 5, 6}) EXPECT_EQ(e.area(n).record_count(), 0u);
+    EXPECT_FALSE(e.is_open("form_lpu_01"));
+    for (int n : {4, 14}) EXPECT_EQ(e.area(n).record_count(), 0u);
 }
 
 // The early review sheets, each in the edition it reviews in.
