@@ -12,8 +12,7 @@ void empty_control_errors(startup::Session& s) {
 
 std::string number_text(xbase::Decimal value, int width) { return xbase::str(value, width, 2); }
 
-void append_control_error(startup::Session& s, const std::string& text, xbase::Decimal first, xbase::Decimal second,
-                          const std::string& organisation) {
+void append_control_error(startup::Session& s, const std::string& text, const std::string& organisation) {
     s.areas.select(db::area::control_errors);
     xbase::Table& t = s.areas.current();
     t.append_blank();
@@ -23,6 +22,12 @@ void append_control_error(startup::Session& s, const std::string& text, xbase::D
     t.replace("god_0", s.app.god0);
     t.replace("kvart", s.app.kvart0);
     t.replace("mes_0", s.app.mes0);
+}
+
+void append_control_error(startup::Session& s, const std::string& text, xbase::Decimal first, xbase::Decimal second,
+                          const std::string& organisation) {
+    append_control_error(s, text, organisation);
+    xbase::Table& t = s.areas.current();
     t.replace("zn_str_ekr", number_text(first));
     t.replace("zn_str_dbf", number_text(second));
 }

@@ -20,6 +20,8 @@ void empty_control_errors(startup::Session& s);
 // the current period and today's date.
 void append_control_error(startup::Session& s, const std::string& text, xbase::Decimal first, xbase::Decimal second,
                           const std::string& organisation);
+// One whose check records no sides: zn_str_ekr and zn_str_dbf stay empty.
+void append_control_error(startup::Session& s, const std::string& text, const std::string& organisation);
 
 // The number text of an amount in a message or an error record.
 std::string number_text(xbase::Decimal value, int width = 14);

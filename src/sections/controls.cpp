@@ -93,6 +93,20 @@ const std::vector<Check>& rule_set_b() {
     return b;
 }
 
+const std::vector<Check>& rule_set_c() {
+    static const std::vector<Check> c = [] {
+        std::vector<Check> checks = rule_set_b();
+        for (Check& k : checks) {
+            if (k.name == "X3")
+                k = {"X3", {s1("01"), s1("04")}, {s1("06"), s1("07a"), s1("07b"), s1("07", -1)}, FailsWhen::sides_differ,
+                     "Стр.01.3+04.3= ", " не <> стр.06.3+07a.3+07b.3-07.3 = ", " разн.= ", 14, true};
+            if (k.name == "X1" || k.name == "X2" || k.name == "X3") k.records_sides = false;
+        }
+        return checks;
+    }();
+    return c;
+}
+
 std::vector<Failure> failed_checks(startup::Session& s, const ControlRun& run) {
     xbase::Table* tables[3];
     for (int i = 0; i < 3; ++i) tables[i] = s.areas.table(run.areas[i]);
@@ -115,10 +129,10 @@ int append_failures(startup::Session& s, const ControlRun& run) {
     for (const Failure& f : failed) {
         const Check& c = *f.check;
         const int w = c.text_width;
-        append_control_error(s,
-                             c.prefix + number_text(f.left, w) + c.middle + number_text(f.right, w) + c.difference_label +
-                                 number_text(c.difference(f.left, f.right), w),
-                             f.left, f.right, s.app.kod0);
+        const std::string text = c.prefix + number_text(f.left, w) + c.middle + number_text(f.right, w) + c.difference_label +
+                                 number_text(c.difference(f.left, f.right), w);
+        if (c.records_sides) append_control_error(s, text, f.left, f.right, s.app.kod0);
+        else append_control_error(s, text, s.app.kod0);
     }
     return int(failed.size());
 }

@@ -32,6 +32,9 @@ struct Check {
     // The difference is right minus left (the review sheets name the parts
     // first and the total second, and give total minus parts).
     bool right_minus_left = false;
+    // Its failure record holds the two sides as number texts; some checks
+    // leave them empty.
+    bool records_sides = true;
 
     xbase::Decimal difference(xbase::Decimal left, xbase::Decimal right) const {
         return right_minus_left ? right - left : left - right;
@@ -46,6 +49,10 @@ struct Check {
 // nowhere.
 const std::vector<Check>& rule_set_a();
 const std::vector<Check>& rule_set_b();
+// Rule set C of the early screen with rows 07а and 07б: rule set B with X3
+// balancing rows 01 and 04 alone (07б added, where X1 subtracts it), and the
+// cross-checks X1 to X3 recording no sides.
+const std::vector<Check>& rule_set_c();
 
 // Where the cross-checks read sections 2 and 3: the records the sum checks
 // read, or the first records of their tables (the tables are moved there).

@@ -91,7 +91,9 @@ platform::FormSpec error_list(startup::Session& s) {
 }  // namespace
 
 void register_error_list(startup::Session& s) {
-    s.windows.add("form_lpu_ohib", [&s] { return new platform::Form(error_list(s), s); });
+    // The early section 1 screen opens the same list by a name of its own.
+    for (const char* name : {"form_lpu_ohib", "form_oms_ohib"})
+        s.windows.add(name, [&s] { return new platform::Form(error_list(s), s); });
 }
 
 }  // namespace sections

@@ -38,7 +38,51 @@ std::vector<Section1Row> rows() {
     };
 }
 
-Section1Grid make_grid() {
+// Rows 01-09 of the earlier screens. Rows 05-07 hold the insurer's bills and
+// what it withheld, and the fund's payment: last where rows 07-09 are the
+// fund's, first where row 05 is.
+std::vector<Section1Row> nine_rows(bool insurer_first) {
+    const std::string fund = " Поступило средств в отчетном месяце из территориального фонда на оплату медицинской помощи";
+    const std::string bills =
+        "Сумма средств по счетам , предоставленным страховой медицинской организации к оплате в отчетном месяце за "
+        "медицинскую помощь, оказанную в предыдущем месяце";
+    const std::string withheld =
+        "Сумма средств, не принятых(удержанных) страховой медицинской  организацией в отчетном месяце по результатам "
+        "контроля обьемов, сроков , качества и условий предоставления медицинской помощи";
+    const std::string middle[3] = {insurer_first ? bills : fund, insurer_first ? withheld : bills,
+                                   insurer_first ? fund : withheld};
+    return {
+        {"01", "01", " Поступило авансовых платежей в месяце, предшествующем отчетному, на оплату медицинской помощи"},
+        {"02", "02",
+         " Поступило средств на оплату медицинской помощи в отчетном месяце из страховой медицинской организации, всего "
+         "( стр.03+стр.04)"},
+        {"", "", "в том числе:"},
+        {"03", "03", "авансовый платеж на оплату медицинских расходов на оказание медицинской помощи в отчетном месяце,"},
+        {"04", "04", " на оплату медицинской помощи, оказанной в предыдущем месяце "},
+        {"05", "05", middle[0]},
+        {"06", "06", middle[1]},
+        {"07", "07", middle[2]},
+        {"08", "08", "Сумма средств по счетам, предоставленным территориальному фонду в отчетном месяце на оплату медицинской помощи"},
+        {"09", "09",
+         " Сумма средств, не принятых (удержанных) территориальным фондом в отчетном месяце по результатам контроля "
+         "обьемов , сроков , качества и условий предоставления медицинской  помощи"},
+    };
+}
+
+std::vector<Section1Row> lines_of(Section1Lines lines) {
+    switch (lines) {
+        case Section1Lines::current: return rows();
+        case Section1Lines::nine_rows_insurer_first: return nine_rows(true);
+        case Section1Lines::nine_rows_fund_first: return nine_rows(false);
+        case Section1Lines::without_01a_01b: break;
+    }
+    std::vector<Section1Row> out;
+    for (Section1Row& r : rows())
+        if (r.row != "01a" && r.row != "01b") out.push_back(std::move(r));
+    return out;
+}
+
+Section1Grid make_grid(Section1Lines lines) {
     Section1Grid g;
     g.layout = &db::section_layout(db::Form::n1, 1);
     g.caption = "РАЗДЕЛ 1.  ИСПОЛЬЗОВАНИЕ СРЕДСТВ ОБЯЗАТЕЛЬНОГО МЕДИЦИНСКОГО СТРАХОВАНИЯ";
@@ -57,7 +101,7 @@ Section1Grid make_grid() {
     g.number_column = {"№  стр", "2", 660, 60};
     g.value_column = {"Величина показателя", "3", 730, 160};
     g.note_column = {"Примечание", "4", 900, 90};
-    g.rows = rows();
+    g.rows = lines_of(lines);
     g.sums = {{"02", {"03", "04"}}};
     return g;
 }
@@ -83,9 +127,11 @@ std::vector<const RowSum*> Section1Grid::sums_with(const std::string& row) const
     return out;
 }
 
-const Section1Grid& section1_grid() {
-    static const Section1Grid g = make_grid();
-    return g;
+const Section1Grid& section1_grid(Section1Lines lines) {
+    static const Section1Grid grids[] = {make_grid(Section1Lines::current), make_grid(Section1Lines::nine_rows_insurer_first),
+                                         make_grid(Section1Lines::nine_rows_fund_first),
+                                         make_grid(Section1Lines::without_01a_01b)};
+    return grids[static_cast<int>(lines)];
 }
 
 }  // namespace sections

@@ -79,6 +79,12 @@ struct Section1Grid {
     std::vector<const RowSum*> sums_with(const std::string& row) const;
 };
 
-const Section1Grid& section1_grid();
+// Which lines of the printed table a screen shows: the current form's; rows
+// 01-09 of the earlier screens, with the insurer's amounts in rows 05 and 06
+// and the fund's in 07-09, or with the fund's payment in row 05; the current
+// form's without rows 01а and 01б.
+enum class Section1Lines { current, nine_rows_insurer_first, nine_rows_fund_first, without_01a_01b };
+
+const Section1Grid& section1_grid(Section1Lines lines = Section1Lines::current);
 
 }  // namespace sections

@@ -23,10 +23,10 @@ bool listed(const std::vector<std::string>& list, const std::string& item) {
 
 Section1Screen& screen(platform::Form& f) { return static_cast<Section1Screen&>(f); }
 
-void show_errors(Section1Screen& w) {
+void show_errors(Section1Screen& w, const Section1Button& b) {
     startup::Session& s = w.edition();
     s.areas.select(db::area::control_errors);
-    s.open_window("form_lpu_ohib");
+    s.open_window(b.window.empty() ? "form_lpu_ohib" : b.window);
     s.windows.refresh_active();
 }
 
@@ -41,7 +41,7 @@ void print(Section1Screen& w) {
 
 void on_button(Section1Screen& w, const Section1Button& b) {
     switch (b.action) {
-        case Action::error_list: return show_errors(w);
+        case Action::error_list: return show_errors(w, b);
         case Action::next_sheet: return next_sheet(w);
         case Action::emergency_exit: return emergency_exit(w);
         case Action::print: return print(w);
@@ -55,13 +55,14 @@ void on_button(Section1Screen& w, const Section1Button& b) {
 }
 
 platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
-    const Section1Grid& g = section1_grid();
+    const Section1Grid& g = u.grid();
     const Section1Geometry& at = g.geometry;
     platform::FormSpec f;
     f.name = u.name;
     f.caption = g.caption;
-    f.options.close_box = u.close_box_works ? platform::CloseBox::working : platform::CloseBox::disabled;
+    f.options.close_box = u.close_box;
     f.options.minimise_button = f.options.maximise_button = false;
+    if (u.maximised) f.options.placement = platform::Placement::maximised;
 
     // The header.
     auto field = [&u](const std::string& name) { return platform::FieldBinding{u.alias, name}; };
@@ -74,8 +75,10 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
     f.boxes.push_back(std::move(ver));
     f.labels.push_back({g.month_name.caption, g.month_name.label});
     f.boxes.push_back({"mes_2008", g.month_name.box, startup::bind(s, &AppState::mes_2008), true});
-    f.labels.push_back({g.recipient.caption, g.recipient.label});
-    f.boxes.push_back({"naim_fil", g.recipient.box, startup::bind(s, &AppState::naim_fil), true});
+    if (u.recipient_box) {
+        f.labels.push_back({g.recipient.caption, g.recipient.label});
+        f.boxes.push_back({"naim_fil", g.recipient.box, startup::bind(s, &AppState::naim_fil), true});
+    }
     QRect name = g.name;
     if (u.balance_box) name.setWidth(g.name_beside_balance);
     f.boxes.push_back({"name", name, startup::bind(s, u.reviewed_name ? &AppState::naim0_1 : &AppState::naim0), true});
@@ -100,7 +103,7 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
             b.read_only = u.read_only || g.sum_of(r.row) || listed(u.read_only_rows, r.row);
             if (auto d = u.digits.find(r.row); d != u.digits.end()) b.integer_digits = d->second;
             const std::vector<const RowSum*> sums = g.sums_with(r.row);
-            if (!sums.empty() && !u.read_only) b.on_touch = [sums](platform::Form& form) {
+            if (!sums.empty() && !u.read_only && u.computes_sums) b.on_touch = [sums](platform::Form& form) {
                 for (const RowSum* sum : sums) recompute_sum(screen(form), *sum);
             };
             f.boxes.push_back(std::move(b));
@@ -139,12 +142,22 @@ void open_on_first_record(startup::Session& s, const Section1Use& u) {
     if (xbase::Table* t = s.areas.table(u.areas[1])) t->go_top();
 }
 
+StoreUse store_use(const Section1Use& u) {
+    StoreUse su = section1_store(u.areas[1], u.store_area);
+    if (!u.stores_shown_cells) return su;
+    su.stamp_version = false;
+    su.data_fields = {"data_ras"};
+    for (const Section1Row& r : u.grid().rows)
+        if (!r.row.empty()) su.data_fields.push_back(u.grid().cell(r.row));
+    return su;
+}
+
 }  // namespace
 
 Section1Screen::Section1Screen(startup::Session& s, const Section1Use& use)
     : platform::Form(describe(s, use), s), session_(&s), use_(&use),
-      store_use_(section1_store(use.areas[1], use.store_area)) {
-    if (stores()) bound_ = bound_record(s, store_use_);
+      store_use_(store_use(use)) {
+    if (stores()) bound_ = bound_record(s, store_use_, use.alias);
 }
 
 bool Section1Screen::still_bound() const {
@@ -155,7 +168,7 @@ bool Section1Screen::store() { return store_bound(*session_, store_use_, bound_)
 
 void recompute_sum(Section1Screen& w, const RowSum& sum) {
     startup::Session& s = w.edition();
-    const Section1Grid& g = section1_grid();
+    const Section1Grid& g = w.use().grid();
     const std::string total = g.cell(sum.total);
     xbase::Table* t = s.areas.find(w.use().alias);
     if (!t || t->eof() || !t->has_field(total) || (w.stores() && !w.still_bound())) return;
@@ -202,12 +215,15 @@ void next_sheet(Section1Screen& w) {
 
 void emergency_exit(Section1Screen& w) {
     startup::Session& s = w.edition();
+    const bool as_escape = w.use().emergency_as_escape;
+    if (as_escape) s.app.ohib_razd1 = 0;
     empty_control_errors(s);
     // A refused store is said in its own box; the window is left all the
     // same, since this is the way out that keeps nothing from being trapped.
     if (w.stores()) w.store();
-    s.ui.message_box({"ВНИМАНИЕ АВАРИЙНЫЙ ВЫХОД ИЗ ПРОГРАММЫ ФОРМИРОВАНИЯ РАЗДЕЛОВ !", texts::attention_title,
-                      platform::Icon::stop, platform::Buttons::ok, false, w.use().emergency_ms});
+    if (!as_escape)
+        s.ui.message_box({"ВНИМАНИЕ АВАРИЙНЫЙ ВЫХОД ИЗ ПРОГРАММЫ ФОРМИРОВАНИЯ РАЗДЕЛОВ !", texts::attention_title,
+                          platform::Icon::stop, platform::Buttons::ok, false, w.use().emergency_ms});
     w.release();
 }
 

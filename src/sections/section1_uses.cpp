@@ -35,6 +35,12 @@ std::map<std::string, int> region_masks() {
 const std::vector<std::string> insurer_read_only = {"05", "08", "09"};
 const std::vector<std::string> no_x4_x5 = {"X4", "X5"};
 
+// The earlier screens that store without any control.
+const std::vector<Check>& no_checks() {
+    static const std::vector<Check> none;
+    return none;
+}
+
 std::vector<Section1Use> make_uses() {
     std::vector<Section1Use> u;
     {
@@ -109,7 +115,7 @@ std::vector<Section1Use> make_uses() {
         c.digits = formats_with_06();
         c.buttons = {inert(" № 1")};
         c.legend = archive_banner;
-        c.close_box_works = true;
+        c.close_box = platform::CloseBox::working;
         u.push_back(c);
 
         Section1Use v{"form_lpu_01lpu_146aa", db::area::archive_extract, "u_1_0", 0, rule_set_b};
@@ -134,8 +140,62 @@ std::vector<Section1Use> make_uses() {
         a.read_only = true;
         a.digits = {{"08", 12}, {"09", 12}};
         a.legend = archive_banner;
-        a.close_box_works = true;
+        a.close_box = platform::CloseBox::working;
         u.push_back(a);
+    }
+    {
+        // The earlier screens of rows 01-09, which store without controls:
+        // over the medical organisation's areas, rows 07-09 (the fund's)
+        // read-only, a report to an insurer; over the insurer's and the fund's.
+        Section1Use o{"form_lpu_01", db::area::working, "r_1_0", db::area::stores[1], no_checks};
+        o.stores_shown_cells = true;
+        o.balance_box = true;
+        o.lines = Section1Lines::nine_rows_insurer_first;
+        o.read_only_rows = {"07", "08", "09"};
+        o.digits = {{"01", 12}, {"03", 13}, {"04", 12}, {"05", 12}, {"06", 12}, {"07", 12}, {"08", 12}, {"09", 12}};
+        o.buttons = {errors(), next(), emergency(), print(), inert(" № 1")};
+        o.next_sheet = "form_lpu_02";
+        o.emergency_ms = 3000;
+        o.print_layouts = {"forma_lpu_01", "forma_lpu_02", "forma_lpu_03"};
+        o.legend = escape_legend;
+        u.push_back(o);
+
+        Section1Use l = o;
+        l.name = "form_lpu_01lpu";
+        l.areas = db::area::n1_review;
+        l.store_area = db::area::n1_received[1];
+        l.reviewed_name = true;
+        l.read_only_rows.clear();
+        l.next_sheet = "form_lpu_02lpu";
+        u.push_back(l);
+
+        Section1Use t = l;
+        t.name = "form_lpu_01smo";
+        t.next_sheet = "form_lpu_02smo";
+        t.emergency_as_escape = true;
+        u.push_back(t);
+
+        // For the fund as payer: every row but 02 typed, row 05 the fund's.
+        Section1Use f = o;
+        f.name = "form_lpu_01-1";
+        f.lines = Section1Lines::nine_rows_fund_first;
+        f.read_only_rows.clear();
+        u.push_back(f);
+
+        // The early screen with rows 07а and 07б and its own controls; row
+        // 02 is typed nowhere and computed by nothing.
+        Section1Use k{"form_lpu_01_kop_146", db::area::working, "r_1_0", db::area::stores[1], rule_set_c};
+        k.stores_shown_cells = true;
+        k.balance_box = true;
+        k.recipient_box = false;
+        k.lines = Section1Lines::without_01a_01b;
+        k.computes_sums = false;
+        k.buttons = {{Action::error_list, "ПРОСМОТР ОШИБОК", "", "form_oms_ohib"}, next(), inert(" № 1")};
+        k.next_sheet = "form_lpu_02";
+        k.legend = escape_legend;
+        k.close_box = platform::CloseBox::absent;
+        k.maximised = true;
+        u.push_back(k);
     }
     return u;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "controls.h"
+#include "section1_rows.h"
 
 #include "db/work_area_map.h"
+#include "platform/window.h"
 
 #include <map>
 #include <string>
@@ -15,7 +17,9 @@ enum class Action { error_list, next_sheet, emergency_exit, print, archive, open
 struct Section1Button {
     Action action;
     std::string caption, tooltip;
-    std::string window;  // open_beside: the window it opens
+    // open_beside: the window it opens; error_list: the name it opens the
+    // list by, when not its own.
+    std::string window;
 };
 
 // One use of the section 1 screen: where it reads and stores, how its rows
@@ -31,28 +35,40 @@ struct Section1Use {
     std::map<std::string, std::string> prefixes, middles;
     CrossValues cross_values = CrossValues::current_records;
     bool section1_to_first_after_run = false;
+    // The store writes data_ras and the cells of the rows the screen shows,
+    // and no version, where the current screens write every cell and ver.
+    bool stores_shown_cells = false;
     // The header: the name box shows naim0_1 instead of naim0; the
-    // closing-balance box.
+    // closing-balance box; the recipient's name.
     bool reviewed_name = false;
     bool balance_box = false;
-    // The rows: read-only ones (every row of a screen that takes no typing),
+    bool recipient_box = true;
+    // The rows: the lines of the table, read-only ones (every row of a
+    // screen that takes no typing), whether a sum follows its parts' boxes,
     // integer digits of the formats or masks, row 03 captioned with two
     // blanks.
+    Section1Lines lines = Section1Lines::current;
     std::vector<std::string> read_only_rows;
+    bool computes_sums = true;
     bool read_only = false;
     std::map<std::string, int> digits;
     bool row03_two_blanks = false;
     std::vector<Section1Button> buttons;
     std::string next_sheet;
     int emergency_ms = 500;
+    // "Авар.выход" leaves as Esc does without controls: it clears the flag
+    // and shows no notice.
+    bool emergency_as_escape = false;
     std::vector<std::string> print_layouts;  // none: the print is closed
     std::string legend;
     int legend_count = 1;
     bool goes_top_on_opening = false;
-    // The close box closes the window without controls or storing.
-    bool close_box_works = false;
+    // A working close box closes the window without controls or storing.
+    platform::CloseBox close_box = platform::CloseBox::disabled;
+    bool maximised = false;
 
     std::vector<Check> checks() const;
+    const Section1Grid& grid() const { return section1_grid(lines); }
 };
 
 // The window that shows an archived report of an insurer payer at the fund.

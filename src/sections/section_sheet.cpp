@@ -142,7 +142,7 @@ StoreUse store_use(SectionSheet& w, bool by_escape) {
     const bool review = u.kind == SheetKind::review;
     StoreUse su{u.area, u.store_area, 4, true, section_title(u.section), by_escape ? w.grid().escape_notice : texts::entered,
                 {"data_ras"}};
-    su.date_today = su.payer_on_update = review;
+    su.date_today = su.payer_on_update = review || u.stamps_today;
     const db::RecordLayout& layout = *w.grid().layout;
     const auto cells = review || w.rows() != RowSet::base ? layout.cells() : layout.base_cells;
     for (const db::Cell& c : cells) su.data_fields.push_back(c.name);
@@ -209,7 +209,7 @@ void add_headings(platform::FormSpec& f, const SectionGrid& g, const SheetUse& u
     const SheetGeometry& at = g.geometry;
     const bool entry = u.kind == SheetKind::entry;
     f.labels.push_back({g.caption_heading, spanned(at.caption, at.heading_y, at.heading_height)});
-    f.labels.push_back({u.kind == SheetKind::review ? g.review_number_heading : g.number_heading,
+    f.labels.push_back({u.kind == SheetKind::review || u.review_number_heading ? g.review_number_heading : g.number_heading,
                         spanned(at.number, at.heading_y, at.heading_height)});
     f.labels.push_back({g.unit_heading, spanned(at.unit, at.heading_y, at.heading_height)});
     std::size_t measure = 0;
@@ -278,6 +278,8 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
             platform::BoxSpec b{db::cell_name(r.row, c), box_at, field(db::cell_name(r.row, c)), true};
             const bool typed = entry && r.kind == SheetRow::detail && col.period == db::CellPeriod::month;
             b.read_only = !typed;
+            if (std::find(u.unformatted.begin(), u.unformatted.end(), b.name) == u.unformatted.end())
+                b.integer_digits = u.format_digits;
             if (entry && (typed || (r.kind == SheetRow::group && c == month))) {
                 const std::string row = r.row;
                 b.on_touch = [row, c](platform::Form& form) { cell_rule(sheet(form), row, c); };
@@ -348,7 +350,7 @@ SectionSheet::SectionSheet(startup::Session& s, const SheetUse& use, Chain chain
                            std::shared_ptr<std::optional<Chain>> handover)
     : platform::Form(describe(s, use, row_set(use, chain), state), s), session_(&s), use_(&use), chain_(chain),
       state_(std::move(state)), handover_(std::move(handover)) {
-    if (use.store_area) state_->bound = bound_record(s, section_store_use(use));
+    if (use.store_area) state_->bound = bound_record(s, section_store_use(use), use.alias);
     xbase::Table* t = s.areas.table(use.area);
     if (t && !t->eof()) {
         if (use.kind == SheetKind::entry && state_->bound) carry_on_opening(*this);

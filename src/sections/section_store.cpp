@@ -54,6 +54,11 @@ std::optional<BoundRecord> bound_record(startup::Session& s, const StoreUse& u) 
     return BoundRecord{t->contents_id(), t->recno(), sought_key(s, u)};
 }
 
+std::optional<BoundRecord> bound_record(startup::Session& s, const StoreUse& u, const std::string& shown_alias) {
+    if (s.areas.area_of(shown_alias) != u.source_area) return std::nullopt;
+    return bound_record(s, u);
+}
+
 bool still_bound(startup::Session& s, const StoreUse& u, const BoundRecord& b) {
     xbase::Table* t = s.areas.table(u.source_area);
     return t && !t->eof() && t->contents_id() == b.contents && t->recno() == b.record && sought_key(s, u) == b.key;

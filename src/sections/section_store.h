@@ -43,6 +43,10 @@ struct BoundRecord {
     std::string key;
 };
 std::optional<BoundRecord> bound_record(startup::Session& s, const StoreUse& u);
+// The same for a screen whose boxes show the table under `shown_alias`: none
+// when the source area holds another table (an edition that keeps other
+// tables there), so that it never stores a record it does not show.
+std::optional<BoundRecord> bound_record(startup::Session& s, const StoreUse& u, const std::string& shown_alias);
 bool still_bound(startup::Session& s, const StoreUse& u, const BoundRecord& b);
 
 // What one store wrote: the record it updated, with the bytes it held, or

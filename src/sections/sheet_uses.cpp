@@ -85,6 +85,35 @@ std::vector<SheetUse> make_uses() {
         x.alias = "u_" + n + "_0";
         u.push_back(x);
     }
+    // The early reviews at the insurer and the fund: of the region total,
+    // storing today's date and the payer, and of one organisation, keeping
+    // its own date and stored payer.
+    for (int section : {2, 3}) {
+        const std::string n = std::to_string(section);
+        SheetUse t{"form_lpu_0" + n + "smo", section, SheetKind::early_review, db::area::n1_review[section],
+                   "r_" + n + "_0", db::area::n1_received[section]};
+        t.buttons = {previous()};
+        if (section == 2) t.buttons.push_back(next());
+        t.buttons.push_back(number(section));
+        if (section == 2) t.buttons.push_back(inert("СМО", section2_tooltip));
+        t.previous = section == 2 ? "form_lpu_01smo_146" : "form_lpu_02smo";
+        if (section == 2) t.next = "form_lpu_03smo";
+        t.review_number_heading = true;
+        t.stamps_today = true;
+        t.format_digits = 13;
+        if (section == 2)
+            t.unformatted = {"str_11_5", "str_12_4", "str_13_4", "str_14_4", "str_16_4", "str_18_4", "str_19_4", "str_20_4"};
+        u.push_back(t);
+
+        SheetUse o{"form_lpu_0" + n + "lpu", section, SheetKind::early_review, db::area::n1_review[section],
+                   "r_" + n + "_0", db::area::n1_received[section]};
+        o.buttons = section == 2 ? std::vector<SheetButton>{next(), previous(), number(2), inert(" СМО")}
+                                 : std::vector<SheetButton>{previous(), number(3)};
+        o.previous = section == 2 ? "form_lpu_01lpu_146" : "form_lpu_02lpu";
+        if (section == 2) o.next = "form_lpu_03lpu";
+        o.format_digits = 13;
+        u.push_back(o);
+    }
     return u;
 }
 

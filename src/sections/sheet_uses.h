@@ -7,7 +7,9 @@
 
 namespace sections {
 
-enum class SheetKind { entry, review, package_view, archive_copy, archive_extract };
+// An early review shows one report read-only, modeless, without controls,
+// and stores its base cells when it is left.
+enum class SheetKind { entry, review, package_view, archive_copy, archive_extract, early_review };
 
 // The chain a sheet works in: the entry sheets after the section 1 entry
 // screens show the sub-rows and sum the totals as section 1's controls do;
@@ -45,6 +47,15 @@ struct SheetUse {
     bool previous_by_payer = false;
     // The chain it always works in, whoever opens it; else the one handed over.
     std::optional<Chain> own_chain;
+    // Column 2 headed as on the review sheets.
+    bool review_number_heading = false;
+    // The store sets data_ras to today and smo to kod_fil on an update too,
+    // as the review sheets store.
+    bool stamps_today = false;
+    // The cell boxes' format: at most this many integer digits (0: the
+    // field's own); the cells shown without it.
+    int format_digits = 0;
+    std::vector<std::string> unformatted;
 };
 
 const std::vector<SheetUse>& sheet_uses();

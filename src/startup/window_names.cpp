@@ -20,6 +20,10 @@ const std::vector<OpenedName>& opened_names() {
         {"form_lpu_02"}, {"form_lpu_02_W"}, {"form_lpu_02_k"}, {"form_lpu_03"}, {"form_lpu_02lpu_ww5"},
         {"form_lpu_02SMO_W5"}, {"form_lpu_03lpu_w5"}, {"form_lpu_02lpu_k"}, {"form_lpu_03lpu_k"}, {"form_lpu_02lpu_a"},
         {"form_lpu_03lpu_a"}, {"form_lpu_02lpu_aa"}, {"form_lpu_03lpu_aa"},
+        // The earlier section screens of form N-1, which no window opens, and
+        // the error list's second name.
+        {"form_lpu_01"}, {"form_lpu_01smo"}, {"form_lpu_01lpu"}, {"form_lpu_01-1"}, {"form_lpu_01_kop_146"},
+        {"form_lpu_02smo"}, {"form_lpu_03smo"}, {"form_lpu_02lpu"}, {"form_lpu_03lpu"}, {"form_oms_ohib"},
         // Packages and the statistics paths.
         {"zagr_01_tfoms"}, {"zagr_02_tfoms"}, {"zagr_03_tfoms"}, {"zagr_03a_tfoms"}, {"zagr_01_tfoms_st"},
         {"zagr_03_tfoms_arx"}, {"zagr_04_tfoms"}, {"vgr_00"}, {"vgr_01"}, {"vgr_01_00"}, {"vgr_00_oms"},

@@ -78,8 +78,9 @@ struct Edition {
 
     // Opens a screen and makes it the active window, so that its boxes take
     // the focus as they would under a person's hand.
-    sections::Section1Screen* open(const char* name) {
-        auto* w = static_cast<sections::Section1Screen*>(session->windows.open(name));
+    template <class Screen = sections::Section1Screen>
+    Screen* open(const char* name) {
+        auto* w = static_cast<Screen*>(session->windows.open(name));
         if (w) {
             w->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
