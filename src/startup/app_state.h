@@ -19,6 +19,10 @@ struct AppState {
     std::string naim0, adr0;
     std::string god0, kvart0, mes0;
     std::string kod0;
+    // The edition's own organisation, kod0 after the identification (the
+    // insurer's code, WW at the fund): a window that puts another code into
+    // kod0 gives this one back.
+    std::string own_kod0;
     std::string mes_2008 = " ";
     int ohib_razd1 = 0, ohib_razd2 = 0, ohib_razd3 = 0;
     std::string lpuname = " ", adrpoh = " ";
