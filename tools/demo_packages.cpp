@@ -67,10 +67,11 @@ std::map<std::string, xbase::Decimal> figures(const std::string& lpu, int month)
     auto row = [&](const std::string& r, std::int64_t cost, std::int64_t volume, std::int64_t persons) {
         c["str_" + r + "_8"] = roubles(cost, k);
         c["str_" + r + "_9"] = roubles(cost * month, k);
-        c["str_" + r + "_4"] = xbase::Decimal(volume * k, 2);
-        c["str_" + r + "_5"] = xbase::Decimal(volume * k * month, 2);
-        c["str_" + r + "_6"] = xbase::Decimal(persons * k, 2);
-        c["str_" + r + "_7"] = xbase::Decimal(persons * k * month, 2);
+        // Volumes and persons are whole numbers.
+        c["str_" + r + "_4"] = xbase::Decimal::integer(volume * k / 100);
+        c["str_" + r + "_5"] = xbase::Decimal::integer(volume * k / 100 * month);
+        c["str_" + r + "_6"] = xbase::Decimal::integer(persons * k / 100);
+        c["str_" + r + "_7"] = xbase::Decimal::integer(persons * k / 100 * month);
     };
     auto total = [&](const std::string& r, std::initializer_list<const char*> parts) {
         for (int col : {8, 9}) {

@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <memory>
 
@@ -53,29 +54,35 @@ void select_copies(Session& s) {
 
 }  // namespace
 
-void print_for_current_period(Session& s) {
+namespace {
+
+// F3 and F4: the row's name and address head the report, and its own
+// figures are copied first: of the current period for the preview (F3), of
+// the row's period, which becomes current, for the printer (F4).
+void print_row(Session& s, bool row_period) {
     xbase::Table& reg = lpu_register(s);
     const std::string code = reg.text("lpu_cod");
-    s.app.naim0 = s.app.lpuname = row_text(reg, "lpu_name");
+    const std::string name = row_text(reg, "lpu_name");
+    if (row_period) {
+        take_row_period(s, reg);
+        s.app.naim_fil = s.app.naim0_1 = name;
+    }
+    s.app.naim0 = s.app.lpuname = name;
     s.app.adr0 = s.app.adrpoh = row_text(reg, "adr_poh");
-    // The layouts print the chosen organisation's own figures under its name.
     copy_report(s, Report::n1_for_payer, code, true);
     select_copies(s);
-    for (const char* layout : n1_layouts_preview) s.preview_report(layout);
+    for (const char* layout : row_period ? n1_layouts_print : n1_layouts_preview) {
+        if (row_period) s.print_report(layout);
+        else s.preview_report(layout);
+    }
     s.windows.refresh_active();
 }
 
-void print_for_row_period(Session& s) {
-    xbase::Table& reg = lpu_register(s);
-    const std::string code = reg.text("lpu_cod");
-    take_row_period(s, reg);
-    s.app.naim0 = s.app.naim_fil = s.app.naim0_1 = s.app.lpuname = row_text(reg, "lpu_name");
-    s.app.adr0 = s.app.adrpoh = row_text(reg, "adr_poh");
-    copy_report(s, Report::n1_for_payer, code, true);
-    select_copies(s);
-    for (const char* layout : n1_layouts_print) s.print_report(layout);
-    s.windows.refresh_active();
-}
+}  // namespace
+
+void print_for_current_period(Session& s) { print_row(s, false); }
+
+void print_for_row_period(Session& s) { print_row(s, true); }
 
 void open_report(Session& s) {
     xbase::Table& reg = lpu_register(s);
@@ -86,21 +93,7 @@ void open_report(Session& s) {
     s.app.adr0 = row_text(reg, "adr_poh");
     header_from_register(s, code, &startup::AppState::naim0_1);
     copy_report(s, Report::n1_for_payer, code, true);
-    select_copies(s);
-    if (s.areas.current().eof()) {
-        s.ui.message_box({texts::no_data_for_payer, texts::no_data_for_payer_title, platform::Icon::stop,
-                          platform::Buttons::ok, false, 500});
-    } else {
-        s.ui.message_box({texts::processed, texts::processed_short_title, platform::Icon::question,
-                          platform::Buttons::ok, false, 500});
-        startup::set_status_text(s, texts::status_opened);
-        if (db::find_by_code(reg, code)) {
-            db::mark_opened(reg);
-            reg.flush();
-        }
-        select_copies(s);
-        s.open_window("form_lpu_01lpu_146");
-    }
+    open_copied_report(s, Report::n1_for_payer, reg, code, "form_lpu_01lpu_146");
     s.windows.refresh_active();
 }
 
@@ -112,11 +105,11 @@ bool new_entry(Session& s) {
         db::find_by_code(reg, a.kod0) && xbase::trim(reg.text("god_0") + reg.text("kvart") + reg.text("mes_0")).empty();
     if (!blank_period) {
         s.ui.message_box({texts::period_already_set, texts::not_processed_title, platform::Icon::stop});
-        a.kod0 = a.own_kod0;
+        a.kod0 = a.own.kod0;
         return false;
     }
     if (!startup::current_period_checks(s, 2010)) {
-        a.kod0 = a.own_kod0;
+        a.kod0 = a.own.kod0;
         return false;
     }
     const std::string code = a.kod0;
@@ -204,8 +197,12 @@ platform::FormSpec describe(Session& s) {
         reg.seek(typed->substr(0, std::min<std::size_t>(typed->size(), 2)));
         form.refresh();
     };
-    // Enter takes the cursor to the row found.
-    search.on_enter = [](platform::Form& form) { form.grid("register")->setFocus(); };
+    // Enter takes the cursor to the row found, once the key itself is done
+    // with, so that the grid does not take it for its own Enter.
+    search.on_enter = [](platform::Form& form) {
+        QTableWidget* grid = form.grid("register");
+        QTimer::singleShot(0, grid, [grid] { grid->setFocus(); });
+    };
     f.boxes.push_back(std::move(search));
 
     auto list = [&s](Listing which) {
@@ -227,8 +224,9 @@ platform::FormSpec describe(Session& s) {
     f.keys[Qt::Key_Return] = f.keys[Qt::Key_Enter] = grid_key(open_report);
     f.keys[Qt::Key_F8] = grid_key([](Session& session) { new_entry(session); });
     f.keys[Qt::Key_F5] = f.keys[Qt::Key_F6] = grid_key(closed_key);
-    // Whatever a key made of kod0, the edition's own code is current again.
-    f.on_close = [&s](platform::Form&) { s.app.kod0 = s.app.own_kod0; };
+    // Whatever the keys made of kod0, naim0 and adr0, the main window names
+    // the edition's own organisation again.
+    f.on_close = [&s](platform::Form&) { startup::take_own_organisation_back(s.app); };
     return f;
 }
 

@@ -84,7 +84,11 @@ void raschet_lpu(Session& s, Form& f) {
 
 void load(Session& s, Form& f) {
     if (!period(s, f, 2013)) return;
-    if (startup::choose_into_per6(s, false)) s.run_program("zagr_02_tfoms");
+    if (!startup::choose_into_per6(s, false)) return;
+    s.run_program("zagr_02_tfoms");
+    // The loader names the sender in the report header; the window goes on
+    // naming the insurer.
+    startup::take_own_organisation_back(s.app);
 }
 
 void unload(Session& s, Form& f) {

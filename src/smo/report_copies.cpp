@@ -3,9 +3,11 @@
 #include "texts.h"
 
 #include "db/record_layouts.h"
+#include "db/registers.h"
 #include "db/report_copy.h"
 #include "db/work_area_map.h"
 #include "sections/control_errors.h"
+#include "startup/settings_record.h"
 
 namespace smo {
 namespace {
@@ -36,6 +38,27 @@ void copy_report(startup::Session& s, Report which, const std::string& code, boo
         if (notices && !db::holds_report(store, key)) no_data_notice(s, n);
         db::copy_report(store, work, key, layout, s.clock.today());
     }
+}
+
+void open_copied_report(startup::Session& s, Report which, xbase::Table& reg, const std::string& code,
+                        const std::string& screen) {
+    const int first = which == Report::n2 ? db::area::working[1] : db::area::n1_review[1];
+    s.areas.select(first);
+    s.areas.current().go_top();
+    if (s.areas.current().eof()) {
+        s.ui.message_box({texts::no_data_for_payer, texts::no_data_for_payer_title, platform::Icon::stop,
+                          platform::Buttons::ok, false, 500});
+        return;
+    }
+    s.ui.message_box({texts::processed, texts::processed_short_title, platform::Icon::question, platform::Buttons::ok,
+                      false, 500});
+    startup::set_status_text(s, texts::status_opened);
+    if (db::find_by_code(reg, code)) {
+        db::mark_opened(reg);
+        reg.flush();
+    }
+    s.areas.select(first);
+    s.open_window(screen);
 }
 
 }  // namespace smo

@@ -18,4 +18,10 @@ enum class Report { n1_for_payer, n1_any_payer, n2 };
 // its blank record is made.
 void copy_report(startup::Session& s, Report which, const std::string& code, bool notices);
 
+// A register's Enter after the copy: the report opened on `screen` and the
+// register's row of `code` marked as opened, or, when the copies are empty,
+// the box that says so.
+void open_copied_report(startup::Session& s, Report which, xbase::Table& reg, const std::string& code,
+                        const std::string& screen);
+
 }  // namespace smo

@@ -44,7 +44,7 @@ bool unload_for_insurer(Session& s) {
     if (fits && startup::chosen_path(s).empty())
         s.ui.message_box({exchange::texts::no_destination, exchange::texts::refused_title, platform::Icon::stop});
     if (!fits || startup::chosen_path(s).empty()) {
-        a.kod0 = a.own_kod0;
+        a.kod0 = a.own.kod0;
         return false;
     }
     // The program reads the chosen folder from the settings table's file.
@@ -54,7 +54,7 @@ bool unload_for_insurer(Session& s) {
     const bool ran = platform::run_outside_program(
         s, s.folders.root, texts::insurer_unload_program,
         {{"DXV_ROOT", s.folders.root.string()}, {"DXV_KOD0", a.kod0}, {"DXV_KOD_FIL", a.kod_fil}});
-    a.kod0 = a.own_kod0;
+    a.kod0 = a.own.kod0;
     return ran;
 }
 
@@ -70,22 +70,7 @@ void open_insurer_report(Session& s, InsurerRegister which) {
     const auto row = db::look_up(reg, db::Register::smo, code);
     startup::take_organisation(a, row);
     copy_report(s, Report::n2, code, true);
-    s.areas.select(db::area::working[1]);
-    s.areas.current().go_top();
-    if (s.areas.current().eof()) {
-        s.ui.message_box({texts::no_data_for_payer, texts::no_data_for_payer_title, platform::Icon::stop,
-                          platform::Buttons::ok, false, 500});
-    } else {
-        s.ui.message_box({texts::processed, texts::processed_short_title, platform::Icon::question,
-                          platform::Buttons::ok, false, 500});
-        startup::set_status_text(s, texts::status_opened);
-        if (db::find_by_code(reg, code)) {
-            db::mark_opened(reg);
-            reg.flush();
-        }
-        s.areas.select(db::area::working[1]);
-        s.open_window(which == InsurerRegister::fund ? "form_smo_01_foms" : "form_smo_01_146");
-    }
+    open_copied_report(s, Report::n2, reg, code, which == InsurerRegister::fund ? "form_smo_01_foms" : "form_smo_01_146");
     s.windows.refresh_active();
 }
 
@@ -106,6 +91,7 @@ platform::FormSpec describe(Session& s, const char* name, InsurerRegister which)
     const char* legend[] = {"ESC - Выход", "F5  - copy на диск ЛПУ", "F3  - печать СМО", "ENT  - ппросмотр ЛПУ"};
     for (int i = 0; i < 4; ++i) f.labels.push_back({legend[i], {10 + 220 * i, 70, 210, 22}});
     f.buttons = {{"exit", "ВЫХОД", {780, 475, 190, 30}, [](platform::Form& form) { form.release(); }}};
+    f.on_close = [&s](platform::Form&) { startup::take_own_organisation_back(s.app); };
     auto key = [&s, which](void (*handler)(Session&, InsurerRegister)) {
         return [&s, which, handler](platform::Form& form) {
             if (on_code_column(form)) handler(s, which);

@@ -65,12 +65,12 @@ void run_edition(Session& s) {
     if (!s.open_window(e.identification_window)) return;
     s.ui.run_event_loop();
     if (s.app.par0 == e.success) {
-        s.app.own_kod0 = s.app.kod0;
         if (e.recipient_test && blank(s.app.kod_fil) && blank(s.app.naim_fil)) {
             s.ui.message_box({texts::no_recipient, texts::error_title, platform::Icon::stop});
             return;
         }
         if (look_up(s)) {
+            s.app.own = {s.app.kod0, s.app.naim0, s.app.adr0};
             if (e.lookup == Lookup::none) s.areas.select(db::area::n2_archive[3]);
             if (!s.open_window(e.main_window)) return;
             s.ui.run_event_loop();
