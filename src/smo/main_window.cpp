@@ -41,6 +41,28 @@ bool barred(const startup::PeriodBoxes& b) {
            xbase::val(b.mes) == xbase::Decimal::integer(8);
 }
 
+// The insurer's report N-2 of the current period in rr_1_0 .. rr_3_0, and
+// its section 1 screen.
+void prepare_insurer_report(Session& s) {
+    copy_report(s, Report::n2, insurer(s), false);
+    startup::set_status_text(s, texts::status_n2);
+    s.areas.select(db::area::working[1]);
+    s.open_window("form_smo_01_146");
+    s.windows.refresh_active();
+}
+
+// Whether the first record of rr_1_0 holds the insurer and the current
+// period.
+bool insurer_report_matches(Session& s) {
+    xbase::Table& work = *s.areas.table(db::area::working[1]);
+    work.select_order(1);
+    work.go_top();
+    if (work.eof()) return false;
+    const startup::AppState& a = s.app;
+    return work.text("lpu_cod") == insurer(s) && work.text("god_0") == db::fixed(a.god0, 4) &&
+           work.text("kvart") == db::fixed(a.kvart0, 2) && work.text("mes_0") == db::fixed(a.mes0, 2);
+}
+
 void raschet_smo(Session& s, Form& f) {
     const startup::PeriodBoxes b = startup::period_boxes(f);
     startup::copy_period_boxes(s, b);
@@ -161,24 +183,6 @@ platform::FormSpec main_window(Session& s) {
 }
 
 }  // namespace
-
-void prepare_insurer_report(Session& s) {
-    copy_report(s, Report::n2, insurer(s), false);
-    startup::set_status_text(s, texts::status_n2);
-    s.areas.select(db::area::working[1]);
-    s.open_window("form_smo_01_146");
-    s.windows.refresh_active();
-}
-
-bool insurer_report_matches(Session& s) {
-    xbase::Table& work = *s.areas.table(db::area::working[1]);
-    work.select_order(1);
-    work.go_top();
-    if (work.eof()) return false;
-    const startup::AppState& a = s.app;
-    return work.text("lpu_cod") == insurer(s) && work.text("god_0") == db::fixed(a.god0, 4) &&
-           work.text("kvart") == db::fixed(a.kvart0, 2) && work.text("mes_0") == db::fixed(a.mes0, 2);
-}
 
 void register_main_window(Session& s) {
     s.windows.add("oms_smo", [&s] {
