@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
         const startup::Folders folders = startup::Folders::under(dir);
 
         auto t0 = Clock::now();
-        tools::make_demo_install(dir, {});
+        tools::make_demo_install(dir, {}, false);
         {
             std::ofstream conf(startup::edition_config_file(folders, *edition));
             conf << "# " << program << ", fund start-up benchmark\nreporting_year = " << now.date.year << "\n";

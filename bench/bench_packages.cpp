@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     const fs::path dir = fs::temp_directory_path() / ("bench_packages_" + std::to_string(::getpid()));
     int status = 0;
     try {
-        tools::make_demo_install(dir / "site");
+        tools::make_demo_install(dir / "site", tools::default_layouts_folder(), false);
         bool met = true;
         std::printf("packages                      %d\n", count);
         std::vector<fs::path> aes;

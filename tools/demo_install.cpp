@@ -1,5 +1,7 @@
 #include "demo_install.h"
 
+#include "demo_packages.h"
+
 #include "db/index_families.h"
 #include "identification/account_table.h"
 #include "identification/recipients.h"
@@ -55,6 +57,15 @@ void write_configs(const startup::Folders& folders) {
                 << "# corrected, the system months of a view and the one period viewed.\n"
                 << "correction_month = 10\nlast_quarter = 3\nlast_month = 9\n"
                 << "view_months = 9,10\nview_quarter = 3\nview_month = 8\n";
+        out.close();
+        if (!out) throw std::runtime_error("cannot write " + file.string());
+    }
+    {
+        const fs::path file = startup::fund_config_file(folders);
+        std::ofstream out(file);
+        out << "# The territorial fund, as the headers of the region totals name it.\n"
+            << "fund_name = Территориальный фонд обязательного медицинского страхования Заречной области\n"
+            << "fund_postal_address = 440000, г. Заречный, ул. Советская, д. 1\n";
         out.close();
         if (!out) throw std::runtime_error("cannot write " + file.string());
     }
@@ -204,7 +215,9 @@ void write_registers(const fs::path& db, const xbase::Environment& env) {
 
 }  // namespace
 
-void make_demo_install(const fs::path& dir, const fs::path& layouts) {
+fs::path demo_packages_folder(const fs::path& dir) { return dir / "packages"; }
+
+void make_demo_install(const fs::path& dir, const fs::path& layouts, bool packages) {
     const startup::Folders folders = startup::Folders::under(dir);
     // Claimed first, so that a second run stops before it writes anything.
     std::error_code ec;
@@ -233,6 +246,7 @@ void make_demo_install(const fs::path& dir, const fs::path& layouts) {
     }
     empty_table(db / "ohib_oms.dbf", db::ohib_oms_fields(), env);
     write_registers(db, env);
+    if (packages) make_demo_packages(dir, demo_packages_folder(dir));
 }
 
 }  // namespace tools

@@ -13,12 +13,18 @@ public:
 // The source tree's folder of report layouts (it may not exist).
 std::filesystem::path default_layouts_folder();
 
+// Where a demonstration installation keeps the packages of its demo
+// organisations: "packages" beside pr_oms and bd_oms.
+std::filesystem::path demo_packages_folder(const std::filesystem::path& dir);
+
 // A demonstration installation under `dir`: the program folder pr_oms with
 // the editions' configuration files and the report layouts found in
-// `layouts`, and the database folder bd_oms with every table the editions
-// require and a few register rows. Throws InstallExists when dir/bd_oms
-// exists, so that a database is never overwritten.
+// `layouts`, the database folder bd_oms with every table the editions
+// require and a few register rows, and, with `packages`, the demo
+// organisations' packages for the demo insurers in demo_packages_folder.
+// Throws InstallExists when dir/bd_oms exists, so that a database is never
+// overwritten.
 void make_demo_install(const std::filesystem::path& dir,
-                       const std::filesystem::path& layouts = default_layouts_folder());
+                       const std::filesystem::path& layouts = default_layouts_folder(), bool packages = true);
 
 }  // namespace tools

@@ -61,4 +61,9 @@ void set_submission_mark(xbase::Table& reg, std::string_view ohib_0, std::string
     reg.replace("data_ras", std::optional<xbase::Date>(date));
 }
 
+void mark_opened(xbase::Table& reg) {
+    reg.replace("sdano", "+");
+    reg.replace("ohib_0", "0 ");
+}
+
 }  // namespace db

@@ -44,5 +44,8 @@ std::optional<RegisterRow> look_up(xbase::Table& reg, Register kind, std::string
 void reset_submission_mark(xbase::Table& reg);
 void set_submission_mark(xbase::Table& reg, std::string_view ohib_0, std::string_view god, std::string_view kvart,
                          std::string_view mes, const xbase::Date& date);
+// The mark of a report opened from a register: submitted, without errors;
+// the row's period, date and reg_0 stay as they are.
+void mark_opened(xbase::Table& reg);
 
 }  // namespace db

@@ -10,8 +10,6 @@
 #include "startup/settings_record.h"
 #include "startup/texts.h"
 
-#include <QLineEdit>
-
 namespace lpu {
 namespace {
 
@@ -20,8 +18,7 @@ using startup::check_period;
 using startup::copy_period_boxes;
 using startup::four_checks;
 using startup::PeriodBoxes;
-using startup::update_month_name;
-using startup::warn_period;
+using startup::period_boxes;
 using startup::zero_test;
 using startup::Session;
 
@@ -49,11 +46,6 @@ const Variant variants[] = {
 const char* const caption =
     "Форма N-1(ОМС) \"Отчет о деятельности медицинской организации в сфере обязательного медицинского страхования";
 
-PeriodBoxes boxes(platform::Form& f) {
-    return {f.box("god0")->text().toStdString(), f.box("kvart0")->text().toStdString(),
-            f.box("mes0")->text().toStdString()};
-}
-
 bool uses_flag(const Variant& v) { return v.rule != PeriodRule::correction; }
 
 // The period step of a button: in the date-derived window the check with the
@@ -66,7 +58,7 @@ bool period_step(Session& s, const Variant& v, const PeriodBoxes& b, int bound, 
 }
 
 void raschet(Session& s, const Variant& v, platform::Form& f) {
-    const PeriodBoxes b = boxes(f);
+    const PeriodBoxes b = period_boxes(f);
     if (!period_step(s, v, b, 2017, correction_rule)) return;
     // Barred until the working records are prepared again, so that a
     // preparation that fails half-way is never unloaded.
@@ -85,7 +77,7 @@ void raschet(Session& s, const Variant& v, platform::Form& f) {
 }
 
 void view(Session& s, const Variant& v, platform::Form& f) {
-    const PeriodBoxes b = boxes(f);
+    const PeriodBoxes b = period_boxes(f);
     if (!period_step(s, v, b, 2015, view_rule)) return;
     if (v.rule == PeriodRule::typed && !zero_test(s, b, platform::Icon::question)) {
         s.windows.refresh_active();
@@ -96,7 +88,7 @@ void view(Session& s, const Variant& v, platform::Form& f) {
 }
 
 void print(Session& s, const Variant& v, platform::Form& f, bool preview) {
-    if (preview && v.rule == PeriodRule::system_date && !check_period(s, boxes(f), std::nullopt, true)) return;
+    if (preview && v.rule == PeriodRule::system_date && !check_period(s, period_boxes(f), std::nullopt, true)) return;
     for (const char* layout : v.layouts) {
         if (preview) s.preview_report(layout);
         else s.print_report(layout);
@@ -105,12 +97,12 @@ void print(Session& s, const Variant& v, platform::Form& f, bool preview) {
 }
 
 void load(Session& s, const Variant& v, platform::Form& f) {
-    if (!period_step(s, v, boxes(f), 2015, correction_rule)) return;
+    if (!period_step(s, v, period_boxes(f), 2015, correction_rule)) return;
     if (startup::choose_into_per6(s, false)) s.run_program("zagr_01_tfoms");
 }
 
 void unload(Session& s, const Variant& v, platform::Form& f) {
-    const PeriodBoxes b = boxes(f);
+    const PeriodBoxes b = period_boxes(f);
     if (v.rule == PeriodRule::correction) {
         s.ui.message_box({"ВНАЧАЛЕ УБЕДИТЕСЬ В ПРАВИЛЬНОСТИ ДАННЫХ,НАЖМИТЕ КЛ. 'РАСЧЕТ' С ЭКРАНА ", "ВНИМАНИЕ !!!!!",
                           platform::Icon::question, platform::Buttons::ok, false, 3000});
@@ -153,27 +145,7 @@ platform::FormSpec main_window(Session& s, const Variant& v) {
     }
     f.boxes.push_back({"naim_fil", {160, 130, 400, 22}, startup::bind(s, &AppState::naim_fil), true});
     f.boxes.push_back({"kod_fil", {570, 130, 50, 22}, startup::bind(s, &AppState::kod_fil), true});
-    // The month box and the month-name box warn on Enter and name the month.
-    const int month_bound = v.month_box_bound;
-    for (platform::BoxSpec& b : f.boxes) {
-        if (b.name == "mes0") b.on_enter = [&s, month_bound](platform::Form& form) {
-            warn_period(s, boxes(form), month_bound);
-            form.refresh();
-        };
-        if (b.name == "mes_2008") b.on_enter = [&s](platform::Form& form) {
-            warn_period(s, boxes(form), 2010);
-            form.refresh();
-        };
-    }
-    // The window's focus changes and the two boxes' focus and clicks name
-    // the month again.
-    const auto name_month = [&s](platform::Form& form) {
-        update_month_name(s, boxes(form));
-        if (QLineEdit* name = form.box("mes_2008")) name->setText(QString::fromStdString(s.app.mes_2008));
-    };
-    f.on_focus_change = name_month;
-    for (platform::BoxSpec& b : f.boxes)
-        if (b.name == "mes0" || b.name == "mes_2008") b.on_touch = name_month;
+    startup::name_the_month(s, f, v.month_box_bound);
     auto on = [&s, &v](void (*handler)(Session&, const Variant&, platform::Form&)) {
         return [&s, &v, handler](platform::Form& form) { handler(s, v, form); };
     };

@@ -4,6 +4,7 @@
 #include "db/keys.h"
 #include "db/record_layouts.h"
 #include "db/registers.h"
+#include "db/report_copy.h"
 #include "db/work_area_map.h"
 #include "startup/settings_record.h"
 #include "xbase/text.h"
@@ -38,30 +39,11 @@ void empty_working_tables(startup::Session& s) {
 
 void prepare_working_records(startup::Session& s) {
     const startup::AppState& a = s.app;
-    const std::string lpu = organisation(s);
-    const std::string key = db::arx_key(a.kod_fil, lpu, a.god0, a.kvart0, a.mes0);
+    const db::ReportKey key{a.kod_fil, organisation(s), a.god0, a.kvart0, a.mes0};
     for (int n = 1; n <= 3; ++n) {
         xbase::Table& store = *s.areas.table(db::area::stores[n]);
-        xbase::Table& work = *s.areas.table(db::area::working[n]);
-        store.select_order(4);
-        if (store.seek(key)) {
-            work.append_from(store, [&](const xbase::Record& r) {
-                return holds(r, "smo", a.kod_fil, 2) && holds(r, "lpu_cod", lpu, 2) && holds(r, "god_0", a.god0, 4) &&
-                       holds(r, "mes_0", a.mes0, 2) && holds(r, "kvart", a.kvart0, 2);
-            });
-        } else {
-            work.append_blank();
-            work.replace("smo", a.kod_fil);
-            work.replace("lpu_cod", lpu);
-            work.replace("kvart", a.kvart0);
-            work.replace("mes_0", a.mes0);
-            work.replace("god_0", a.god0);
-            work.replace("data_ras", std::optional<xbase::Date>(s.clock.today()));
-            for (const db::Cell& c : db::section_layout(db::Form::n1, n).cells())
-                if (work.has_field(c.name)) work.replace(c.name, xbase::Decimal());
-        }
-        work.go_top();
-        work.flush();
+        db::copy_report(store, *s.areas.table(db::area::working[n]), key, db::section_layout(db::Form::n1, n),
+                        s.clock.today());
         store.flush();
     }
     startup::set_status_text(s, "Формирование формы №1 МЕД");

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -70,7 +71,8 @@ QTableWidget* make_grid(const GridSpec& g, QWidget* parent) {
     return t;
 }
 
-// The current record of `t` as the grid's last row.
+// The current record of `t` as the grid's last row, its number kept with
+// the row's first item.
 void add_row(QTableWidget* grid, const GridSpec& g, const xbase::Table& t, const DateSettings& dates) {
     const int row = grid->rowCount();
     grid->insertRow(row);
@@ -81,8 +83,15 @@ void add_row(QTableWidget* grid, const GridSpec& g, const xbase::Table& t, const
         auto* item = new QTableWidgetItem(t.has_field(field) ? q(field_text(r, t.field(field), dates)) : QString());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (colour) item->setForeground(*colour);
+        if (c == 0) item->setData(Qt::UserRole, QVariant::fromValue(t.recno()));
         grid->setItem(row, int(c), item);
     }
+}
+
+std::optional<std::uint32_t> record_of_row(const QTableWidget* grid, int row) {
+    const QTableWidgetItem* item = row >= 0 ? grid->item(row, 0) : nullptr;
+    if (!item) return std::nullopt;
+    return item->data(Qt::UserRole).value<std::uint32_t>();
 }
 
 void size_columns(QTableWidget* grid, const GridSpec& g) {
@@ -101,14 +110,24 @@ void size_columns(QTableWidget* grid, const GridSpec& g) {
 // of deleted records decide them), so the record it was on is gone back to:
 // another window may be working on it.
 void fill_grid(QTableWidget* grid, const GridSpec& g, xbase::WorkAreas& areas, const DateSettings& dates) {
+    const QSignalBlocker quiet(grid);  // refilling is not the person moving the cursor
+    const int column = std::max(grid->currentColumn(), 0);
     grid->setRowCount(0);
     xbase::Table* t = areas.find(g.alias);
     if (!t) return;  // a closed area shows an empty grid
     const bool was_eof = t->eof();
     const std::uint32_t was = t->recno();
-    for (t->go_top(); !t->eof(); t->skip()) add_row(grid, g, *t, dates);
+    int current = -1;
+    for (t->go_top(); !t->eof(); t->skip()) {
+        if (!was_eof && t->recno() == was) current = grid->rowCount();
+        add_row(grid, g, *t, dates);
+    }
     if (!was_eof) t->go_to(was);
     size_columns(grid, g);
+    if (g.follows_record && current >= 0) {
+        grid->setCurrentCell(current, column);
+        grid->scrollToItem(grid->item(current, column));
+    }
 }
 
 }  // namespace
@@ -147,7 +166,7 @@ Form::Form(FormSpec descriptor, Session& session)
                 if (e->isModified()) run([&] { store(b, e); });  // a box left untouched keeps what it shows
             });
         if (b.on_enter) connect(e, &QLineEdit::returnPressed, this, [this, &b] { run([&] { b.on_enter(*this); }); });
-        if (b.on_touch || (!b.read_only && std::holds_alternative<FieldBinding>(b.binding))) {
+        if (b.on_touch || b.typed_as || (!b.read_only && std::holds_alternative<FieldBinding>(b.binding))) {
             e->installEventFilter(this);
             watched_[e] = &b;
         }
@@ -181,7 +200,26 @@ Form::Form(FormSpec descriptor, Session& session)
         });
         groups_[g.name] = group;
     }
-    for (const GridSpec& g : spec_.grids) grids_[g.name] = make_grid(g, page_);
+    for (const GridSpec& g : spec_.grids) {
+        QTableWidget* grid = make_grid(g, page_);
+        grids_[g.name] = grid;
+        if (g.follows_record)
+            connect(grid, &QTableWidget::currentCellChanged, this, [this, &g, grid](int row, int, int, int) {
+                run([&] {
+                    xbase::Table* t = session_->areas.find(g.alias);
+                    const auto record = record_of_row(grid, row);
+                    if (!t || !record) return;
+                    t->go_to(*record);
+                    if (g.on_move) g.on_move(*this);
+                });
+            });
+    }
+    for (const CheckBoxSpec& c : spec_.check_boxes) {
+        auto* box = new QCheckBox(q(c.caption), page_);
+        box->setObjectName(q(c.name));
+        box->setGeometry(c.geometry);
+        check_boxes_[c.name] = box;
+    }
     refresh();
 }
 
@@ -214,6 +252,11 @@ QButtonGroup* Form::option_group(std::string_view name) const {
 QTableWidget* Form::grid(std::string_view name) const {
     auto it = grids_.find(name);
     return it == grids_.end() ? nullptr : it->second;
+}
+
+QCheckBox* Form::check_box(std::string_view name) const {
+    auto it = check_boxes_.find(name);
+    return it == check_boxes_.end() ? nullptr : it->second;
 }
 
 std::string Form::shown(const BoxSpec& b) const {
@@ -328,8 +371,20 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
     auto it = watched_.find(watched);
     if (it != watched_.end()) {
         const BoxSpec& b = *it->second;
-        // A box being left writes first, so that its handler sees the value.
         QLineEdit* edit = boxes_.at(b.name);
+        if (e->type() == QEvent::KeyPress && b.typed_as && !edit->isReadOnly()) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            const QString typed = key->text();
+            const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            if (plain && typed.size() == 1 && typed.at(0).isPrint()) {
+                const QString as = q(b.typed_as(typed.toStdString()));
+                if (as != typed) {
+                    edit->insert(as);
+                    return true;
+                }
+            }
+        }
+        // A box being left writes first, so that its handler sees the value.
         const bool leaving = e->type() == QEvent::FocusOut && edit->isModified() && !b.read_only;
         const bool touched =
             b.on_touch &&

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QLineEdit;
 class QScrollArea;
 class QPushButton;
@@ -61,6 +62,9 @@ struct BoxSpec {
     // At most this many characters are shown and taken; 0 leaves it to the
     // field or the variable's width.
     int max_length = 0;
+    // What a typed character becomes in this box (a key of another keyboard
+    // layout, a capital); not given: itself.
+    std::function<std::string(const std::string& typed)> typed_as;
 };
 
 struct ButtonSpec {
@@ -102,6 +106,17 @@ struct GridSpec {
     // The text colour of a row; the style's colour when not given.
     std::function<QColor(const xbase::Record&)> text_colour;
     int header_height = 20;
+    // The cursor stands on the table's current record, and moving it to
+    // another row or column makes that row's record current and runs
+    // `on_move`.
+    bool follows_record = false;
+    std::function<void(Form&)> on_move;
+};
+
+// A check box, unticked when the window opens.
+struct CheckBoxSpec {
+    std::string name, caption;
+    QRect geometry;
 };
 
 // A screen as data: the printed form's captions, boxes and buttons.
@@ -114,6 +129,7 @@ struct FormSpec {
     std::vector<ButtonSpec> buttons;
     std::vector<OptionGroupSpec> option_groups;
     std::vector<GridSpec> grids;
+    std::vector<CheckBoxSpec> check_boxes;
     std::map<int, std::function<void(Form&)>> keys;  // Qt::Key -> handler
     std::function<void(Form&)> on_close;
     std::function<void(Form&)> on_focus_change;  // the window got or lost focus
@@ -134,6 +150,7 @@ public:
     QPushButton* button(std::string_view name) const;
     QButtonGroup* option_group(std::string_view name) const;
     QTableWidget* grid(std::string_view name) const;
+    QCheckBox* check_box(std::string_view name) const;
     QScrollArea* scroll_area() const { return scroll_; }
 
     void refresh() override;
@@ -160,7 +177,9 @@ private:
     std::map<std::string, QPushButton*, std::less<>> buttons_;
     std::map<std::string, QButtonGroup*, std::less<>> groups_;
     std::map<std::string, QTableWidget*, std::less<>> grids_;
-    std::map<QObject*, const BoxSpec*> watched_;  // boxes with an on_touch handler or editable field boxes
+    std::map<std::string, QCheckBox*, std::less<>> check_boxes_;
+    // Boxes with an on_touch handler or a translation, and editable field boxes.
+    std::map<QObject*, const BoxSpec*> watched_;
     QScrollArea* scroll_ = nullptr;
     QWidget* page_ = nullptr;
     // A number box that took the focus by a press selects its text when the

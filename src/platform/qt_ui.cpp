@@ -18,6 +18,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -26,6 +27,31 @@ namespace platform {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// While an outside program runs the windows repaint, but what the person
+// does to them is dropped, not kept for later.
+class NoInput : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+                return true;
+            case QEvent::Close:
+                return e->spontaneous();
+            default:
+                return QObject::eventFilter(watched, e);
+        }
+    }
+};
 
 }  // namespace
 
@@ -156,6 +182,36 @@ void QtUi::preview(const Report& r) {
     trace_.line("open", {"preview " + r.name});
     dialog.exec();
     trace_.line("close", {"preview " + r.name});
+}
+
+bool QtUi::run_outside_program(const std::filesystem::path& program,
+                               const std::map<std::string, std::string>& environment) {
+    end_status();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : environment) env.insert(q(name), q(value));
+    process.setProcessEnvironment(env);
+    process.setProgram(q(program.string()));
+    process.setArguments({});
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    NoInput no_input;
+    QCoreApplication::instance()->installEventFilter(&no_input);
+    QEventLoop loop;
+    bool started = true;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            started = false;
+            loop.quit();
+        }
+    });
+    trace_.line("program", {program.string(), "started"});
+    process.start();
+    if (started && process.state() != QProcess::NotRunning) loop.exec();
+    if (started && process.state() != QProcess::NotRunning) process.waitForFinished(-1);
+    QCoreApplication::instance()->removeEventFilter(&no_input);
+    trace_.line("program", {program.string(), started ? "exit " + std::to_string(process.exitCode()) : "not started"});
+    return started;
 }
 
 }  // namespace platform

@@ -32,6 +32,8 @@ public:
     void window_closed(const std::string& name) override;
     void preview(const Report& r) override;
     bool print(const Report& r) override;
+    bool run_outside_program(const std::filesystem::path& program,
+                             const std::map<std::string, std::string>& environment) override;
 
 private:
     void end_status();

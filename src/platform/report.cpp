@@ -2,6 +2,7 @@
 
 #include "field_text.h"
 
+#include "xbase/decimal.h"
 #include "xbase/error.h"
 #include "xbase/text.h"
 #include "xbase/file_io.h"
@@ -98,14 +99,32 @@ private:
         return *t;
     }
 
-    std::string band(const std::string& alias, std::string_view inner) {
+    // "alias", or "alias if field": only the records whose field is not
+    // blank and, for a number, not zero.
+    std::string band(const std::string& head, std::string_view inner) {
+        std::string alias = head, field;
+        if (const auto at = head.find(" if "); at != std::string::npos) {
+            alias = trim(head.substr(0, at));
+            field = trim(head.substr(at + 4));
+        }
         xbase::Table& t = table(alias);
+        if (!field.empty() && !t.has_field(field)) fail("the table " + t.name() + " has no field " + field);
         const bool was_eof = t.eof();
         const std::uint32_t was = t.recno();
         std::string out;
-        for (t.go_top(); !t.eof(); t.skip()) out += render(inner);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (field.empty() || holds_something(t, field)) out += render(inner);
         if (!was_eof) t.go_to(was);
         return out;
+    }
+
+    static bool holds_something(const xbase::Table& t, const std::string& field) {
+        const char type = t.field(field).type;
+        if (type == 'N' || type == 'F') {
+            const auto n = xbase::parse_stored_number(t.record().raw(field));
+            return n && !n->is_zero();
+        }
+        return !trim(std::string(t.record().raw(field))).empty();
     }
 
     std::string value(const std::string& tag) {

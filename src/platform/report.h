@@ -50,7 +50,9 @@ std::filesystem::path layout_file(const std::filesystem::path& program_folder, s
 // sections [page], [header], [body] and [footer] of HTML; {{alias.field}} is
 // a field of the current record of that alias, {{name}} a variable of the
 // run, and {{#band alias}}...{{/band}} repeats over the records of the alias
-// in its current order (whose position is given back afterwards).
+// in its current order (whose position is given back afterwards);
+// {{#band alias if field}} over those whose field is not blank and, for a
+// number, not zero.
 Report render_layout(const std::filesystem::path& program_folder, std::string_view name, const ReportSources& sources);
 
 }  // namespace platform

@@ -14,5 +14,8 @@ inline constexpr const char* attention = "ВНИМАНИЕ !!!!";
 inline constexpr const char* table_error = "ОШИБКА ТАБЛИЦЫ: ";
 inline constexpr const char* program_error = "ОШИБКА ПРОГРАММЫ: ";
 inline constexpr const char* unknown_error = "НЕИЗВЕСТНАЯ ОШИБКА";
+// A program of another application that is not there, or does not start.
+inline constexpr const char* no_program = "НЕТ ПРОГРАММЫ: ";
+inline constexpr const char* program_not_started = "ПРОГРАММА НЕ ЗАПУСКАЕТСЯ: ";
 
 }  // namespace platform::texts

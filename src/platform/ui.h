@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -67,6 +68,13 @@ public:
     virtual void preview(const Report& r) = 0;
     // Straight to the printer that the person picks; false when cancelled.
     virtual bool print(const Report& r) = 0;
+
+    // A program of another application, started by its path with no shell
+    // and no arguments, with `environment` added to the run's own; returns
+    // when it has ended, the windows repainting meanwhile but taking no
+    // input. False when it could not be started.
+    virtual bool run_outside_program(const std::filesystem::path& program,
+                                     const std::map<std::string, std::string>& environment) = 0;
 };
 
 }  // namespace platform

@@ -40,6 +40,20 @@ void place(Window& w) {
 
 }  // namespace
 
+// A modal window blocks every window that is not its own: one opened above
+// it (the report that a register opens) is made its own, so that the person
+// can work in it.
+Window* WindowRegistry::newest_modal(const Window* besides) const {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+        if (*it && it->data() != besides && !(*it)->is_closed() && (*it)->options().modal) return it->data();
+    return nullptr;
+}
+
+void WindowRegistry::lean_on(Window& w, Window* modal) {
+    w.winId();
+    if (QWindow* handle = w.windowHandle()) handle->setTransientParent(modal ? modal->windowHandle() : nullptr);
+}
+
 std::string WindowRegistry::normalise(std::string_view name) {
     auto slash = name.find_last_of("\\/");
     if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
@@ -56,6 +70,8 @@ Window* WindowRegistry::open(std::string_view name) {
     auto it = factories_.find(normalise(name));
     if (it == factories_.end()) throw std::runtime_error("НЕТ ОКНА " + std::string(name));
     QPointer<Window> w = it->second();
+    if (!w->options().modal)
+        if (Window* modal = newest_modal(w.data())) lean_on(*w, modal);
     open_.push_back(w);
     active_ = w;
     place(*w);
@@ -98,6 +114,11 @@ void WindowRegistry::forget(Window* w) {
     std::string name = w->name();
     open_.erase(std::remove_if(open_.begin(), open_.end(), [w](const QPointer<Window>& p) { return !p || p.data() == w; }),
                 open_.end());
+    // The windows that were its own belong to the modal window beneath it.
+    if (w->options().modal && w->windowHandle())
+        for (Window* other : open_windows())
+            if (QWindow* h = other->windowHandle(); h && h->transientParent() == w->windowHandle())
+                lean_on(*other, newest_modal(w));
     if (active_.data() == w) active_ = nullptr;
     ui_->window_closed(name);
 }

@@ -44,6 +44,8 @@ private:
     friend class Window;
     void forget(Window* w);
     void activated(Window* w);
+    Window* newest_modal(const Window* besides) const;
+    static void lean_on(Window& w, Window* modal);
 
     Ui* ui_;
     std::map<std::string, Factory> factories_;

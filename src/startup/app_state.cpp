@@ -31,6 +31,12 @@ void take_organisation(AppState& a, const std::optional<db::RegisterRow>& row) {
     }
 }
 
+void take_own_organisation_back(AppState& a) {
+    a.kod0 = a.own.kod0;
+    a.naim0 = a.own.naim0;
+    a.adr0 = a.own.adr0;
+}
+
 AppState start_values(const Edition& e, int reporting_year) {
     AppState a;
     a.versi_p = e.version;

@@ -19,6 +19,12 @@ struct AppState {
     std::string naim0, adr0;
     std::string god0, kvart0, mes0;
     std::string kod0;
+    // The edition's own organisation as the start-up found it (the insurer,
+    // or the fund with WW): a window that puts another organisation into
+    // kod0, naim0 and adr0 gives it back.
+    struct Own {
+        std::string kod0, naim0, adr0;
+    } own;
     std::string mes_2008 = " ";
     int ohib_razd1 = 0, ohib_razd2 = 0, ohib_razd3 = 0;
     std::string lpuname = " ", adrpoh = " ";
@@ -44,6 +50,9 @@ struct AppState {
 // naim0, lpuname and adrpoh from an organisation's register row, or "? "
 // and blanks for an organisation the register does not hold.
 void take_organisation(AppState& a, const std::optional<db::RegisterRow>& row);
+
+// kod0, naim0 and adr0 name the edition's own organisation again.
+void take_own_organisation_back(AppState& a);
 
 // The start values of an edition (before its period step).
 AppState start_values(const Edition& e, int reporting_year);

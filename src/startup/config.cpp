@@ -70,9 +70,27 @@ EditionConfig read_edition_config(const Folders& f, const Edition& e) {
     return c;
 }
 
+std::filesystem::path fund_config_file(const Folders& f) { return f.program / "fund.conf"; }
+
+namespace {
+
+std::string text_setting(const std::filesystem::path& file, const std::map<std::string, std::string>& s, const char* key) {
+    auto it = s.find(key);
+    if (it == s.end() || it->second.empty()) throw ConfigError(file, false, std::string("НЕТ ПАРАМЕТРА ") + key);
+    return it->second;
+}
+
+}  // namespace
+
 bool load_configuration(Session& s) {
     try {
         s.config = read_edition_config(s.folders, s.edition);
+        if (s.edition.fund_texts) {
+            const auto file = fund_config_file(s.folders);
+            const auto fund = read_settings(file);
+            s.config.fund_name = text_setting(file, fund, "fund_name");
+            s.config.fund_address = text_setting(file, fund, "fund_postal_address");
+        }
     } catch (const ConfigError& e) {
         s.stop(e.message(texts::no_settings_file, texts::bad_settings_file));
         return false;

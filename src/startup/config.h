@@ -24,6 +24,10 @@ std::filesystem::path edition_config_file(const Folders& f, const Edition& e);
 // month. Throws ConfigError.
 EditionConfig read_edition_config(const Folders& f, const Edition& e);
 
+// The territorial fund's full name and postal address: fund_name and
+// fund_postal_address of "fund.conf" in the program folder.
+std::filesystem::path fund_config_file(const Folders& f);
+
 // The configuration read into the session; false after a stop box naming
 // the file.
 bool load_configuration(Session& s);

@@ -145,12 +145,12 @@ std::vector<Edition> make_editions() {
         {.program = "pr_oms_smo", .kind = EditionKind::smo, .version = v13, .period_rule = PeriodRule::from_system_date,
          .caption = CaptionStyle::insurer, .start_kvart = "1 ", .start_mes = "1 ", .required = smo_files(false),
          .tables = smo_tables(false), .identification_window = "passin_smo", .success = 1, .recipient_test = false,
-         .lookup = Lookup::smo_register, .main_window = "oms_smo"},
+         .lookup = Lookup::smo_register, .main_window = "oms_smo", .fund_texts = true},
         {.program = "pr_oms_foms", .kind = EditionKind::fund, .version = v136,
          .period_rule = PeriodRule::from_system_date, .caption = CaptionStyle::insurer, .start_kvart = "1 ",
          .start_mes = "1 ", .required = smo_files(true), .tables = smo_tables(true),
          .identification_window = "passin_smo_tfoms", .success = 2, .recipient_test = false, .lookup = Lookup::none,
-         .main_window = "foms_oms_smo"},
+         .main_window = "foms_oms_smo", .fund_texts = true},
     };
 }
 

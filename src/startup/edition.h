@@ -55,6 +55,9 @@ struct Edition {
     bool recipient_test;
     Lookup lookup;
     std::string main_window;
+    // The territorial fund's name and postal address are read at start, for
+    // the headers of the region totals.
+    bool fund_texts = false;
 };
 
 const std::vector<Edition>& editions();

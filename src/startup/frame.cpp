@@ -70,6 +70,7 @@ void run_edition(Session& s) {
             return;
         }
         if (look_up(s)) {
+            s.app.own = {s.app.kod0, s.app.naim0, s.app.adr0};
             if (e.lookup == Lookup::none) s.areas.select(db::area::n2_archive[3]);
             if (!s.open_window(e.main_window)) return;
             s.ui.run_event_loop();

@@ -2,6 +2,8 @@
 
 #include "app_binding.h"
 
+#include <QLineEdit>
+
 namespace startup {
 
 platform::FormSpec main_window_frame(Session& s, const std::string& name, const std::string& caption,
@@ -28,6 +30,31 @@ platform::FormSpec main_window_frame(Session& s, const std::string& name, const 
                {"mes_2008", {455, 100, 120, 22}, bind(s, &AppState::mes_2008), true}};
     f.buttons = {{"exit", exit_caption, {440, 250, 180, 30}, [&s](platform::Form&) { s.ui.end_event_loop(); }}};
     return f;
+}
+
+PeriodBoxes period_boxes(const platform::Form& f) {
+    return {f.box("god0")->text().toStdString(), f.box("kvart0")->text().toStdString(),
+            f.box("mes0")->text().toStdString()};
+}
+
+void name_the_month(Session& s, platform::FormSpec& f, int month_bound, std::function<void(Session&)> on_window_focus) {
+    for (platform::BoxSpec& b : f.boxes) {
+        if (b.name != "mes0" && b.name != "mes_2008") continue;
+        const int bound = b.name == "mes0" ? month_bound : 2010;
+        b.on_enter = [&s, bound](platform::Form& form) {
+            warn_period(s, period_boxes(form), bound);
+            form.refresh();
+        };
+        b.on_touch = [&s](platform::Form& form) {
+            update_month_name(s, period_boxes(form));
+            if (QLineEdit* name = form.box("mes_2008")) name->setText(QString::fromStdString(s.app.mes_2008));
+        };
+    }
+    f.on_focus_change = [&s, on_window_focus](platform::Form& form) {
+        update_month_name(s, period_boxes(form));
+        if (QLineEdit* name = form.box("mes_2008")) name->setText(QString::fromStdString(s.app.mes_2008));
+        if (on_window_focus) on_window_focus(s);
+    };
 }
 
 }  // namespace startup

@@ -1,7 +1,10 @@
 #pragma once
+#include "period_check.h"
 #include "session.h"
 
 #include "platform/form.h"
+
+#include <functional>
 
 namespace startup {
 
@@ -10,5 +13,15 @@ namespace startup {
 // its exit button ends the run's wait.
 platform::FormSpec main_window_frame(Session& s, const std::string& name, const std::string& caption,
                                      const std::string& name_label, bool period_editable, const std::string& exit_caption);
+
+// The frame's period boxes as they stand.
+PeriodBoxes period_boxes(const platform::Form& f);
+
+// The month name follows the boxes: Enter in the month box warns about the
+// period with `month_bound` (in the month-name box with 2010) and names the
+// month; the two boxes' focus changes and clicks, and the window's focus
+// changes, name it again. `on_window_focus` runs on the window's too.
+void name_the_month(Session& s, platform::FormSpec& f, int month_bound,
+                    std::function<void(Session&)> on_window_focus = {});
 
 }  // namespace startup

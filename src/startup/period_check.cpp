@@ -37,9 +37,11 @@ void stop(Session& s, const char* text, const std::string& title = attention) {
     s.ui.message_box({text, title, platform::Icon::stop});
 }
 
-// The first failing check of the four, or nullptr.
-const char* failed_check(const AppState& a, int lower_bound, bool negative_month_fails) {
-    const Decimal year = value(a.god00), kvart = value(a.kvart00), mes = value(a.mes00);
+// The first failing check of the four on a year, quarter and month text, or
+// nullptr.
+const char* failed_check(const std::string& god, const std::string& kvart_text, const std::string& mes_text,
+                         int lower_bound, bool negative_month_fails) {
+    const Decimal year = value(god), kvart = value(kvart_text), mes = value(mes_text);
     if (year.is_zero() || year < Decimal::integer(lower_bound)) return "Неправильно задан год:";
     if (kvart.is_zero() || kvart > Decimal::integer(4)) return "Неправильно задан квартал:";
     if (mes.is_zero() || mes > Decimal::integer(12) || (negative_month_fails && mes.negative()))
@@ -64,7 +66,15 @@ void copy_period_boxes(Session& s, const PeriodBoxes& b) {
 }
 
 bool four_checks(Session& s, int lower_bound) {
-    if (const char* failure = failed_check(s.app, lower_bound, false)) {
+    if (const char* failure = failed_check(s.app.god00, s.app.kvart00, s.app.mes00, lower_bound, false)) {
+        stop(s, failure);
+        return false;
+    }
+    return true;
+}
+
+bool current_period_checks(Session& s, int lower_bound) {
+    if (const char* failure = failed_check(s.app.god0, s.app.kvart0, s.app.mes0, lower_bound, false)) {
         stop(s, failure);
         return false;
     }
@@ -115,7 +125,8 @@ bool check_period(Session& s, const PeriodBoxes& boxes, std::optional<int> lower
 
 void warn_period(Session& s, const PeriodBoxes& boxes, int lower_bound) {
     copy_period_boxes(s, boxes);
-    if (const char* failure = failed_check(s.app, lower_bound, true)) stop(s, failure);
+    if (const char* failure = failed_check(s.app.god00, s.app.kvart00, s.app.mes00, lower_bound, true))
+        stop(s, failure);
     update_month_name(s, boxes);
 }
 

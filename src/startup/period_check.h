@@ -21,6 +21,9 @@ void copy_period_boxes(Session& s, const PeriodBoxes& boxes);
 // The four checks on the typed copy with the button's lower bound of the
 // year; the first failure is shown and false returned.
 bool four_checks(Session& s, int lower_bound);
+// The same four checks on the current period god0, kvart0, mes0, whatever
+// set it (a register row's period).
+bool current_period_checks(Session& s, int lower_bound);
 
 // The period tied to the system date: the reporting year, a month text of
 // the twelve, the month before the system month (December of the year

@@ -25,6 +25,9 @@ struct EditionConfig {
     std::string kvart, mes;  // the fixed start period, "1 " and "2 "
     // Every setting of the file, for the windows that read settings of their own.
     std::map<std::string, std::string> settings;
+    // The territorial fund's full name and postal address (fund.conf), in
+    // the editions that build region totals.
+    std::string fund_name, fund_address;
 };
 
 // The Session of an edition: the screen layer's services, the edition, its

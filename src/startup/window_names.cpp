@@ -28,6 +28,10 @@ const std::vector<OpenedName>& opened_names() {
         {"zagr_01_tfoms"}, {"zagr_02_tfoms"}, {"zagr_03_tfoms"}, {"zagr_03a_tfoms"}, {"zagr_01_tfoms_st"},
         {"zagr_03_tfoms_arx"}, {"zagr_04_tfoms"}, {"vgr_00"}, {"vgr_01"}, {"vgr_01_00"}, {"vgr_00_oms"},
         {"zagr_st_nr_tfoms"},
+        // The registers of medical organisations and insurers.
+        {"form_lpu_pr"}, {"form_smo_pr_foms"}, {"form_smo_pr"},
+        // Form N-2.
+        {"form_smo_01_146", true}, {"form_smo_01_foms", true},
     };
     return names;
 }

@@ -10,8 +10,10 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -135,4 +137,56 @@ TEST(ExampleWindow, AWindowWhoseAreaWasClosedShowsBlanksAndStoresNothing) {
     type_into(form->box("lpu_cod"), "P3");
     EXPECT_EQ(f.text_on_disk("lpu_cod"), "01");
     EXPECT_TRUE(f.ui.boxes().empty());
+}
+
+// A list whose cursor is the table's current record, a box that types
+// other letters than the keys', and a check box.
+TEST(ExampleWindow, AGridCursorFollowsTheRecordAndABoxTypesWhatItIsTold) {
+    Fixture f;
+    {
+        xbase::Table& t = f.session.areas["s_1_0"];
+        add_section_record(t, "WW", "02", "20201 1 ", 0);
+        add_section_record(t, "WW", "03", "20201 1 ", 0);
+        t.flush();
+        t.go_to(2);
+    }
+    int moves = 0;
+    std::string typed;
+    FormSpec spec;
+    spec.name = "form_list";
+    spec.size = {500, 300};
+    GridSpec g{"list", {10, 10, 480, 200}, "s_1_0", {{"lpu_cod", "Код"}, {"smo", "Плательщик"}}};
+    g.follows_record = true;
+    g.on_move = [&moves](Form& form) {
+        ++moves;
+        form.refresh();
+    };
+    spec.grids = {g};
+    BoxSpec search{"search", {10, 220, 100, 22}, VariableBinding{[&] { return typed; }, [&](const std::string& v) { typed = v; }}};
+    search.typed_as = [](const std::string& c) { return c == "x" ? std::string("Ч") : c; };
+    spec.boxes = {search};
+    spec.check_boxes = {{"worker", "Работнику ТФОМС", {200, 220, 200, 22}}};
+    f.session.windows.add("form_list", [&] { return new Form(spec, f.session); });
+    auto* form = static_cast<Form*>(f.session.windows.open("form_list"));
+    QTableWidget* grid = form->grid("list");
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->item(1, 0)->text(), "02");
+    EXPECT_EQ(moves, 0);
+
+    grid->setCurrentCell(2, 1);
+    xbase::Table& t = f.session.areas["s_1_0"];
+    EXPECT_EQ(t.recno(), 3u);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(grid->currentRow(), 2);  // refreshed with the cursor where it was
+    EXPECT_EQ(grid->currentColumn(), 1);
+
+    t.go_to(1);
+    form->refresh();
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(moves, 1);  // the window's own refresh is no move
+
+    QTest::keyClicks(form->box("search"), "ax1");
+    EXPECT_EQ(form->box("search")->text().toStdString(), "aЧ1");
+    EXPECT_FALSE(form->check_box("worker")->isChecked());
+    EXPECT_EQ(form->check_box("worker")->text().toStdString(), "Работнику ТФОМС");
 }

@@ -240,3 +240,67 @@ TEST(QtUi, AnErrorEndsItsHandlerWithAStopBoxAndTheWindowStaysOpen) {
     EXPECT_EQ(answers.boxes(), (std::vector<std::string>{"ОШИБКА ТАБЛИЦЫ: /db/ohib_oms.dbf: cannot flush to disk"}));
     EXPECT_TRUE(session.windows.open_windows("form_guarded").empty());
 }
+
+// A window opened above a modal one (the report screen a register opens)
+// takes clicks, the windows beneath still do not; it goes on taking them
+// after a modal window opened above it has closed again.
+TEST(QtUi, AWindowOpenedAboveAModalWindowTakesClicks) {
+    QtUi ui;
+    WindowRegistry windows(ui);
+    int main_clicks = 0, register_clicks = 0, report_clicks = 0, sheet_clicks = 0, next_report_clicks = 0;
+    windows.add("oms_smo", [&] { return window_with_button(windows, "oms_smo", false, main_clicks); });
+    windows.add("form_lpu_pr", [&] { return window_with_button(windows, "form_lpu_pr", true, register_clicks); });
+    windows.add("form_lpu_01lpu_146", [&] { return window_with_button(windows, "form_lpu_01lpu_146", false, report_clicks); });
+    windows.add("form_lpu_02lpu_ww5", [&] { return window_with_button(windows, "form_lpu_02lpu_ww5", true, sheet_clicks); });
+    windows.add("form_lpu_01lpu_146_next",
+                [&] { return window_with_button(windows, "form_lpu_01lpu_146_next", false, next_report_clicks); });
+    Window* main = windows.open("oms_smo");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    bool ran = false;
+    QTimer::singleShot(100, [&] {
+        Window* reg = windows.open_windows("form_lpu_pr").at(0);
+        Window* report = windows.open("form_lpu_01lpu_146");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(report));
+        click(*report);
+        click(*main);
+        EXPECT_EQ(report_clicks, 1);
+        EXPECT_EQ(main_clicks, 0);
+        // The report's next sheet is modal; the report it leads back to is
+        // opened while that sheet is up, which then closes.
+        QTimer::singleShot(100, [&] {
+            Window* sheet = windows.open_windows("form_lpu_02lpu_ww5").at(0);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+            windows.open("form_lpu_01lpu_146_next");
+            sheet->release();
+        });
+        windows.open("form_lpu_02lpu_ww5");
+        Window* next = windows.open_windows("form_lpu_01lpu_146_next").at(0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(next));
+        click(*next);
+        EXPECT_EQ(next_report_clicks, 1);
+        click(*main);
+        EXPECT_EQ(main_clicks, 0);
+        for (Window* w : {next, report}) w->release();
+        reg->release();
+        ran = true;
+    });
+    EXPECT_EQ(windows.open("form_lpu_pr"), nullptr);
+    EXPECT_TRUE(ran);
+    click(*main);
+    EXPECT_EQ(main_clicks, 1);
+    main->release();
+}
+
+// An outside program gets the environment it is given and no argument,
+// and the run goes on once it has ended; one that cannot start says so.
+TEST(QtUi, AnOutsideProgramRunsWithItsEnvironmentAndIsWaitedFor) {
+    Scratch s;
+    const fs::path program = s / "vgr_00", out = s / "out";
+    write_file(program, "#!/bin/sh\nsleep 0.2\necho \"$# $DXV_KOD0 $DXV_KOD_FIL\" > '" + out.string() + "'\n");
+    fs::permissions(program, fs::perms::owner_all);
+    QtUi ui;
+    EXPECT_TRUE(ui.run_outside_program(program, {{"DXV_KOD0", "60"}, {"DXV_KOD_FIL", "WW"}}));
+    EXPECT_EQ(read_file(out), "0 60 WW\n");
+    fs::permissions(program, fs::perms::owner_read);
+    EXPECT_FALSE(ui.run_outside_program(program, {}));
+}

@@ -130,6 +130,7 @@ TEST(Report, PreviewGoesToTheScreenAndBadLayoutsGiveAStopBox) {
         {"alias", "[body]\n{{nothing.lpu_cod}}\n", texts::broken_layout},
         {"field", "[body]\n{{f_zor_eve.nothing}}\n", texts::broken_layout},
         {"name", "[body]\n{{nobody}}\n", texts::broken_layout},
+        {"condition", "[body]\n{{#band f_zor_eve if nothing}}x{{/band}}\n", texts::broken_layout},
         {"no_body", "[header]\nx\n", texts::broken_layout},
     };
     for (const Case& c : cases) {
@@ -144,4 +145,24 @@ TEST(Report, PreviewGoesToTheScreenAndBadLayoutsGiveAStopBox) {
         EXPECT_NE(b.text.find(c.name + std::string(".layout")), std::string::npos) << b.text;
         EXPECT_TRUE(f.ui.previews().empty());
     }
+}
+
+// A band with a condition takes the records whose field holds something: a
+// number other than zero, a text other than blanks.
+TEST(Report, ABandWithAConditionTakesTheRecordsWhoseFieldHoldsSomething) {
+    Fixture f;
+    f.add("01", "ЦРБ", 100);
+    f.add("02", "", 0);
+    f.add("03", "Поликлиника", 0);
+    f.add("04", "", -250);
+    write_file(f.s / "marked.layout",
+               "[body]\n<p>{{#band f_zor_eve if ost_kon}}[{{f_zor_eve.lpu_cod}}]{{/band}}</p>\n"
+               "<p>{{#band f_zor_eve if lpu_name}}({{f_zor_eve.lpu_cod}}){{/band}}</p>\n");
+    xbase::Table& t = f.session.areas["f_zor_eve"];
+    t.go_to(2);
+    ASSERT_TRUE(f.session.preview_report("marked"));
+    const std::string text = f.ui.report_texts().at(0);
+    EXPECT_NE(text.find("[01][04]"), std::string::npos) << text;
+    EXPECT_NE(text.find("(01)(03)"), std::string::npos) << text;
+    EXPECT_EQ(t.recno(), 2u);
 }

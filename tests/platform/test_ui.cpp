@@ -77,6 +77,21 @@ bool TestUi::print(const Report& r) {
     return true;
 }
 
+bool TestUi::run_outside_program(const std::filesystem::path& program,
+                                 const std::map<std::string, std::string>& environment) {
+    const bool fails = !failing_programs_.empty();
+    if (fails) failing_programs_.pop_front();
+    events_.push_back({"program", {}, Answer::ok, program.string(), environment});
+    return !fails;
+}
+
+std::vector<TestUi::Event> TestUi::programs() const {
+    std::vector<Event> out;
+    for (const Event& e : events_)
+        if (e.kind == "program") out.push_back(e);
+    return out;
+}
+
 std::vector<MessageBox> TestUi::boxes() const {
     std::vector<MessageBox> out;
     for (const Event& e : events_)

@@ -15,16 +15,19 @@ namespace platform {
 class TestUi : public Ui {
 public:
     struct Event {
-        std::string kind;  // box, msg, open, close, dialog, preview
+        std::string kind;  // box, msg, open, close, dialog, preview, print, program
         MessageBox box;    // for box
         Answer answer = Answer::ok;
-        std::string text;  // msg text, window name, dialog result, report name
+        std::string text;  // msg text, window name, dialog result, report name, program path
+        std::map<std::string, std::string> environment;  // for program: what it was given
     };
 
     // Script.
     void answer_next(Answer a) { answers_.push_back(a); }
     void choose_next(std::filesystem::path p) { dialog_results_.push_back(std::move(p)); }
     void cancel_next_dialog() { dialog_results_.push_back(std::nullopt); }
+    // The next outside program cannot be started.
+    void fail_next_program() { failing_programs_.push_back(true); }
     // The printer prompt takes the next dialog answer: any chosen path
     // stands for a printer, cancel for none.
     // What happens while the program waits in its event loop: the action
@@ -40,6 +43,8 @@ public:
     std::vector<std::string> opened() const;
     std::vector<std::string> previews() const;
     std::vector<std::string> printed() const;
+    // The outside programs run, in their order: path and environment.
+    std::vector<Event> programs() const;
     std::vector<std::string> report_texts() const { return report_texts_; }
     void clear() { events_.clear(); report_texts_.clear(); }
 
@@ -55,6 +60,9 @@ public:
     void window_closed(const std::string& name) override;
     void preview(const Report& r) override;
     bool print(const Report& r) override;
+    // Records the path and the environment; starts nothing.
+    bool run_outside_program(const std::filesystem::path& program,
+                             const std::map<std::string, std::string>& environment) override;
 
 private:
     std::optional<std::filesystem::path> dialog(const char* kind);
@@ -64,6 +72,7 @@ private:
     std::deque<Answer> answers_;
     std::deque<std::optional<std::filesystem::path>> dialog_results_;
     std::deque<std::function<void()>> waits_;
+    std::deque<bool> failing_programs_;
     std::map<std::string, std::deque<std::function<void(Window&)>>> modal_;
     bool ended_ = false;
 };

@@ -3,6 +3,7 @@
 #include "xbase/scratch.h"
 
 #include "db/index_families.h"
+#include "exchange/zip_package.h"
 #include "startup/config.h"
 #include "startup/edition.h"
 
@@ -149,6 +150,53 @@ TEST_F(DemoInstall, SecretsAreReadableByTheirOwnerOnly) {
     ASSERT_EQ(secrets.size(), 6u);
     for (const fs::path& p : secrets)
         EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << p;
+}
+
+TEST_F(DemoInstall, TheFundIsNamedForTheRegionTotals) {
+    const auto fund = startup::read_settings(startup::fund_config_file(folders()));
+    EXPECT_EQ(fund.at("fund_name"), "Территориальный фонд обязательного медицинского страхования Заречной области");
+    EXPECT_EQ(fund.at("fund_postal_address"), "440000, г. Заречный, ул. Советская, д. 1");
+}
+
+// The packages of the demo organisations for the demo insurers, for the
+// period the insurer's edition starts on, with figures whose totals agree.
+TEST_F(DemoInstall, ThePackagesOfTheDemoOrganisationsAreThereForTheInsurers) {
+    const fs::path folder = tools::demo_packages_folder(scratch_->dir / "dxv");
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    std::set<std::string> expected;
+    for (const char* insurer : {"58", "60"})
+        for (const char* lpu : {"01", "02", "58", "60", "p3"}) expected.insert(std::string("OMS_") + insurer + "_" + lpu + ".ZIP");
+    EXPECT_EQ(names, expected);
+
+    const xbase::Date today = xbase::system_date();
+    const int month = today.month == 1 ? 12 : today.month - 1;
+    const std::string period = std::to_string(today.month == 1 ? today.year - 1 : today.year) +
+                               std::to_string((month - 1) / 3 + 1) + " " + (month < 10 ? std::to_string(month) + " " : std::to_string(month));
+    const auto read = exchange::read_zip(read_file(folder / "OMS_60_02.ZIP"), {"r_1_0.dbf", "r_2_0.dbf", "r_3_0.dbf"}, "demo",
+                                         1 << 20, exchange::Plain::refused);
+    ASSERT_FALSE(read.fault);
+    Scratch out;
+    std::vector<std::unique_ptr<xbase::Table>> t;
+    xbase::Environment env;
+    for (const exchange::Member& m : read.members) {
+        write_file(out / m.name, m.bytes);
+        t.push_back(open(out / m.name, env));
+    }
+    ASSERT_EQ(t.size(), 3u);
+    for (const auto& section : t) {
+        const xbase::Record r = section->record(1);
+        EXPECT_EQ(r.text("smo") + r.text("lpu_cod") + r.text("god_0") + r.text("kvart") + r.text("mes_0"), "6002" + period);
+    }
+    auto cell = [&](int n, const char* name) { return t[std::size_t(n - 1)]->record(1).number(name); };
+    EXPECT_EQ(cell(2, "str_10_8"), cell(2, "str_11_8") + cell(2, "str_12_8") + cell(2, "str_13_8") + cell(2, "str_14_8") +
+                                       cell(2, "str_11b_8") + cell(2, "str_11c_8") + cell(2, "str_12b_8"));
+    EXPECT_EQ(cell(2, "str_10_8") + cell(2, "str_15_8"),
+              cell(1, "str_06_3") + cell(1, "str_07a_3") - cell(1, "str_07b_3") - cell(1, "str_07_3"));
+    EXPECT_EQ(cell(3, "str_21_8") + cell(3, "str_26_8"), cell(1, "str_08_3") - cell(1, "str_09_3"));
+    EXPECT_EQ(cell(1, "str_02_3"), cell(1, "str_03_3") + cell(1, "str_04_3"));
+    EXPECT_FALSE(cell(1, "str_01_3").is_zero());
+    EXPECT_FALSE(fs::exists(scratch_->dir / "dxv" / ".packing"));
 }
 
 TEST(DemoInstallRun, CopiesOnlyLayoutFiles) {

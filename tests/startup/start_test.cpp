@@ -385,6 +385,34 @@ TEST(Start, AMissingConfigurationStopsTheStart) {
     }
 }
 
+// The editions that build region totals read the fund's name and address
+// at start; the others do not need them.
+TEST(Start, TheFundsNameIsReadByTheEditionsOfTheRegionTotals) {
+    Installation in;
+    Session& smo = in.start("pr_oms_smo", 1, "58");
+    EXPECT_EQ(smo.config.fund_name, "Территориальный фонд обязательного медицинского страхования Заречной области");
+    EXPECT_EQ(smo.config.fund_address, "440000, г. Заречный, ул. Советская, д. 1");
+    write_file(in.folders.program / "fund.conf", "fund_name = ТФОМС\n");
+    for (const char* program : {"pr_oms_smo", "pr_oms_foms"}) {
+        in.ui.clear();
+        in.start(program, program == std::string("pr_oms_smo") ? 1 : 2, "58");
+        ASSERT_EQ(in.ui.boxes().size(), 1u) << program;
+        EXPECT_EQ(in.ui.boxes()[0].text.rfind("ОШИБКА В ФАЙЛЕ НАСТРОЙКИ: " + (in.folders.program / "fund.conf").string(), 0), 0u)
+            << in.ui.boxes()[0].text;
+        EXPECT_NE(in.ui.boxes()[0].text.find("fund_postal_address"), std::string::npos) << in.ui.boxes()[0].text;
+    }
+    fs::remove(in.folders.program / "fund.conf");
+    in.ui.clear();
+    in.start("pr_oms_foms", 2, "WW");
+    ASSERT_EQ(in.ui.boxes().size(), 1u);
+    EXPECT_EQ(in.ui.boxes()[0].text, "НЕТ ФАЙЛА НАСТРОЙКИ: " + (in.folders.program / "fund.conf").string());
+
+    Installation lpu;
+    fs::remove(lpu.folders.program / "fund.conf");
+    lpu.start("pr_zor_eve", 1, "01");
+    EXPECT_EQ(lpu.ui.boxes().back().text, "ВЫХОД ИЗ МАКЕТА!!!");
+}
+
 TEST(Start, CopiesOpenUnderTheirOwnAliasesWithTheirIndexInTheirFolder) {
     Installation in;
     Session& s = in.start("pr_oms_foms", 2, "WW");

@@ -1,0 +1,27 @@
+#pragma once
+#include "startup/session.h"
+
+#include <string>
+
+namespace smo {
+
+// Which report a register or the main window copies into working tables:
+// an organisation's report of form N-1 for the payer kod_fil (areas 14, 15,
+// 17 into 11-13, by arx_key), the same whatever its payer (by
+// lpu_period_key), or an insurer's report of form N-2 (areas 4-6 into 1-3,
+// by lpu_period_key).
+enum class Report { n1_for_payer, n1_any_payer, n2 };
+
+// ohib_oms and the working tables emptied, then for each section the
+// stored records of `code` and the current period copied, or one blank
+// record keyed with them; with `notices` a missing section says so before
+// its blank record is made.
+void copy_report(startup::Session& s, Report which, const std::string& code, bool notices);
+
+// A register's Enter after the copy: the report opened on `screen` and the
+// register's row of `code` marked as opened, or, when the copies are empty,
+// the box that says so.
+void open_copied_report(startup::Session& s, Report which, xbase::Table& reg, const std::string& code,
+                        const std::string& screen);
+
+}  // namespace smo

@@ -1,0 +1,17 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// The packages that the demo organisations send to the demo insurers for
+// the period that the insurer's edition starts on today (the month before
+// the system month), each report's three sections of consistent figures,
+// packed by the medical organisation's packer with the installation's
+// archive settings into `into`. The program folder must hold them already.
+// Gives the packages' file names. Throws std::runtime_error when one is not
+// made.
+std::vector<std::string> make_demo_packages(const std::filesystem::path& installation, const std::filesystem::path& into);
+
+}  // namespace tools
