@@ -97,8 +97,8 @@ TEST(InsurerWindow, RaschetSmoPreparesTheInsurersReportOfThePeriod) {
     i.area(16).go_top();
     EXPECT_EQ(xbase::trim(i.area(16).text("per_1")), "Формирование формы №2 ОМС");
     EXPECT_EQ(i.session->areas.selected(), 1);
-    // Form N-2's screens come with their own issue.
-    EXPECT_EQ(i.last_box(), "НЕТ ОКНА ПРОГРАММЫ: form_smo_01_146");
+    EXPECT_TRUE(i.ui.boxes().empty()) << i.last_box();
+    EXPECT_TRUE(i.is_open("form_smo_01_146"));
 }
 
 TEST(InsurerWindow, TheClosedButtonsOnlySaySo) {
