@@ -6,15 +6,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-platform::Form* open_form(Form2& e, const std::string& name) {
-    auto open = e.session->windows.open_windows(name);
-    if (open.empty()) return nullptr;
-    auto* w = static_cast<platform::Form*>(open.back());
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    return w;
-}
-
 void leave_box(platform::Form& w, const char* box, const char* to) {
     w.box(box)->setFocus();
     w.box(to)->setFocus();
@@ -25,12 +16,12 @@ TEST(Form2Chain, TheInsurersSheetsFromSection1ToSection3AndBack) {
     e.stored(2, {{"str_19_5", 1000}});  // January
     e.stored(3, {{"str_31_4", 200}, {"str_30_4", 200}});
     e.open("form_smo_01_146");
-    platform::Form* s1 = open_form(e, "form_smo_01_146");
+    platform::Form* s1 = e.active("form_smo_01_146");
     Edition::type(*s1, "str_05_3", "100");
     leave_box(*s1, "str_05_3", "str_06_3");
     Edition::press(*s1, " >>>>> Лист");
 
-    platform::Form* s2 = open_form(e, "form_smo_02_W");
+    platform::Form* s2 = e.active("form_smo_02_W");
     ASSERT_TRUE(s2);
     Edition::type(*s2, "str_19_4", "4");
     leave_box(*s2, "str_19_4", "str_19_6");
@@ -48,11 +39,11 @@ TEST(Form2Chain, TheInsurersSheetsFromSection1ToSection3AndBack) {
     Edition::press(*s2, " >>>>> Лист");
     EXPECT_EQ(e.session->windows.open_windows("form_smo_02_W").size(), 1u);
 
-    s2 = open_form(e, "form_smo_02_W");
+    s2 = e.active("form_smo_02_W");
     ASSERT_TRUE(s2);
     EXPECT_EQ(s2->box("str_19_5")->text().toStdString(), "14.00");  // carried again, not doubled
     Edition::escape(*s2);
-    s1 = open_form(e, "form_smo_01_146");
+    s1 = e.active("form_smo_01_146");
     ASSERT_TRUE(s1);
     EXPECT_EQ(s1->box("str_03_3")->text().toStdString(), "100.00");
     e.ui.clear();
@@ -77,8 +68,8 @@ TEST(Form2Chain, TheFundsSheetsOfTheRegionTotal) {
     Form2 e("pr_oms_foms", nullptr, "WW");
     e.set(2, {{"str_18_8", 500}, {"str_22_8", 500}});
     e.open("form_smo_01_foms");
-    Edition::press(*open_form(e, "form_smo_01_foms"), " >>>>> Лист");
-    platform::Form* s2 = open_form(e, "form_smo_02_foms_w");
+    Edition::press(*e.active("form_smo_01_foms"), " >>>>> Лист");
+    platform::Form* s2 = e.active("form_smo_02_foms_w");
     ASSERT_TRUE(s2);
     Edition::type(*s2, "str_21_8", "2");
     leave_box(*s2, "str_21_8", "str_21_4");
@@ -94,8 +85,8 @@ TEST(Form2Chain, TheFundsSheetsOfTheRegionTotal) {
         Edition::press(s3, " <<<<< Лист");
     });
     Edition::press(*s2, " >>>>> Лист");
-    Edition::press(*open_form(e, "form_smo_02_foms_w"), " <<<<< Лист");
-    platform::Form* s1 = open_form(e, "form_smo_01_foms");
+    Edition::press(*e.active("form_smo_02_foms_w"), " <<<<< Лист");
+    platform::Form* s1 = e.active("form_smo_01_foms");
     ASSERT_TRUE(s1);
     e.ui.clear();
     Edition::escape(*s1);  // row 18 no longer its parts

@@ -9,15 +9,6 @@ namespace {
 namespace fs = std::filesystem;
 using xbase::Decimal;
 
-platform::Form* sheet(Insurer& i, const char* name) {
-    auto open = i.session->windows.open_windows(name);
-    if (open.empty()) return nullptr;
-    auto* w = static_cast<platform::Form*>(open.back());
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    return w;
-}
-
 void enter(platform::Form& w, const char* box, const char* text, const char* then) {
     Edition::type(w, box, text);
     w.box(then)->setFocus();
@@ -30,11 +21,11 @@ TEST(Form2Package, AReportEnteredOnTheSheetsReachesTheFundsWorkingSet) {
     i.open_main();
     i.type_period("2020", "1", "2");
     i.click("raschet_smo");
-    platform::Form* s1 = sheet(i, "form_smo_01_146");
+    platform::Form* s1 = i.active("form_smo_01_146");
     ASSERT_TRUE(s1) << i.last_box();
     enter(*s1, "str_07_3", "250.50", "str_08_3");
     Edition::press(*s1, " >>>>> Лист");
-    platform::Form* s2 = sheet(i, "form_smo_02_W");
+    platform::Form* s2 = i.active("form_smo_02_W");
     ASSERT_TRUE(s2);
     enter(*s2, "str_19_4", "12", "str_19_6");
     enter(*s2, "str_27_8", "70", "str_27_4");
@@ -46,8 +37,8 @@ TEST(Form2Package, AReportEnteredOnTheSheetsReachesTheFundsWorkingSet) {
         Edition::escape(s3);
     });
     Edition::press(*s2, " >>>>> Лист");
-    Edition::escape(*sheet(i, "form_smo_02_W"));
-    Edition::escape(*sheet(i, "form_smo_01_146"));
+    Edition::escape(*i.active("form_smo_02_W"));
+    Edition::escape(*i.active("form_smo_01_146"));
     ASSERT_FALSE(i.is_open("form_smo_01_146")) << testing::PrintToString(i.box_texts());
 
     const fs::path to_fund = i.scratch.dir / "to_fund";
@@ -57,10 +48,7 @@ TEST(Form2Package, AReportEnteredOnTheSheetsReachesTheFundsWorkingSet) {
     ASSERT_TRUE(fs::exists(to_fund / "OMS_088_058.ZIP")) << testing::PrintToString(i.box_texts());
 
     Insurer fund(nullptr, "pr_oms_foms", "WW");
-    fund.area(16).go_top();
-    fund.area(16).replace("per6", (to_fund / "OMS_088_058.ZIP").string());
-    fund.area(16).flush();
-    EXPECT_TRUE(fund.session->run_program("zagr_03a_tfoms"));
+    EXPECT_TRUE(fund.take_in(to_fund / "OMS_088_058.ZIP"));
     EXPECT_EQ(fund.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:") << testing::PrintToString(fund.box_texts());
     for (int n : {4, 5, 6}) {
         ASSERT_EQ(fund.area(n).record_count(), 1u) << n;

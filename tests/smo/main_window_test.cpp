@@ -226,10 +226,7 @@ TEST(InsurerWindow, APackageGoesFromTheOrganisationThroughTheInsurerToTheFund) {
     ASSERT_TRUE(fs::exists(to_fund / "OMS_088_058.ZIP")) << testing::PrintToString(i.box_texts());
 
     Insurer fund(nullptr, "pr_oms_foms", "WW");
-    fund.area(16).go_top();
-    fund.area(16).replace("per6", (to_fund / "OMS_088_058.ZIP").string());
-    fund.area(16).flush();
-    EXPECT_TRUE(fund.session->run_program("zagr_03a_tfoms"));
+    EXPECT_TRUE(fund.take_in(to_fund / "OMS_088_058.ZIP"));
     ASSERT_EQ(fund.area(4).record_count(), 1u) << testing::PrintToString(fund.box_texts());
     EXPECT_EQ(fund.area(4).record(1).text("lpu_cod"), "58");
     EXPECT_EQ(fund.area(4).record(1).number("str_05_3"), Decimal(990000, 2));
