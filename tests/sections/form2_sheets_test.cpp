@@ -372,3 +372,39 @@ TEST(Form2Sheets, ASheetWithoutARecordStoresNothingAndGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each section is stored with data_ras and its cells, the sub-rows of
+// section 2 among them, never the repeated cells nor the version.
+TEST(Form2Stores, EachSectionStoresItsCellsAndNoOther) {
+    for (const char* program : {"pr_oms_smo", "pr_oms_foms"}) {
+        const bool fund = std::string(program) == "pr_oms_foms";
+        Form2 e(program);
+        std::int64_t v = 100;
+        for (int n : {1, 2, 3}) {
+            for (const db::Cell& c : db::section_layout(db::Form::n2, n).cells()) e.area(n).replace(c.name, cents(++v));
+            e.area(n).replace("ver", "V-work");
+        }
+        Edition::press(*e.open(fund ? "form_smo_01_foms" : "form_smo_01_146"), " >>>>> Лист");
+        e.ui.when_modal(fund ? "form_smo_03_foms" : "form_smo_03",
+                        [](platform::Window& w) { Edition::press(static_cast<platform::Form&>(w), " <<<<< Лист"); });
+        Edition::press(*e.active(fund ? "form_smo_02_foms_w" : "form_smo_02_W"), " >>>>> Лист");
+        for (int n : {1, 2, 3}) {
+            ASSERT_EQ(e.area(3 + n).record_count(), 1u) << program << " " << n;
+            const xbase::Record stored = e.store_record(n), shown = e.area(n).record();
+            int same = 0, zero = 0;
+            for (const db::Cell& c : db::section_layout(db::Form::n2, n).cells()) {
+                if (stored.number(c.name) == shown.number(c.name)) ++same;
+                if (c.repeat && stored.number(c.name).is_zero()) ++zero;
+            }
+            const int cells[] = {17, 84, 64};
+            EXPECT_EQ(same, cells[n - 1]) << program << " " << n;
+            EXPECT_EQ(zero, n == 2 ? 31 : 0) << program << " " << n;
+            EXPECT_EQ(xbase::trim(stored.text("ver")), "") << program << " " << n;
+            EXPECT_EQ(stored.date("data_ras"), (xbase::Date{2020, 3, 2})) << program << " " << n;
+        }
+    }
+}
+
+}  // namespace
