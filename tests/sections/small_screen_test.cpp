@@ -33,6 +33,18 @@ bool in_view(platform::Form& w, QWidget* box) {
     return view->rect().contains(QRect(box->mapTo(view, QPoint(0, 0)), box->size()));
 }
 
+// A maximised window: the available area whole, its buttons reached by
+// scrolling down.
+void fills_the_screen_and_scrolls_down(platform::Form& w) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(available().contains(w.frameGeometry()));
+    EXPECT_GT(w.width(), available().width() - 20);
+    QScrollBar* down = w.scroll_area()->verticalScrollBar();
+    EXPECT_TRUE(down->isVisible());
+    down->setValue(down->maximum());
+    EXPECT_TRUE(in_view(w, w.button("button1")));
+}
+
 }  // namespace
 
 TEST(SmallScreen, TheScreenIs1366By768) {
@@ -86,14 +98,7 @@ TEST(SmallScreen, AReviewSheetFillsTheAvailableAreaAndScrollsToItsButtons) {
     for (int n : {11, 12, 13}) f.report(n, "WW");
     bool seen = false;
     f.ui.when_modal("form_lpu_02lpu_ww5", [&](platform::Window& window) {
-        auto& w = static_cast<platform::Form&>(window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        EXPECT_TRUE(available().contains(w.frameGeometry()));
-        EXPECT_GT(w.width(), available().width() - 20);
-        QScrollBar* down = w.scroll_area()->verticalScrollBar();
-        EXPECT_TRUE(down->isVisible());
-        down->setValue(down->maximum());
-        EXPECT_TRUE(in_view(w, w.button("button1")));
+        fills_the_screen_and_scrolls_down(static_cast<platform::Form&>(window));
         seen = true;
     });
     f.session->windows.open("form_lpu_02lpu_ww5");
@@ -141,13 +146,7 @@ TEST(SmallScreen, FormN2sSheetsStandInsideTheScreenAndScroll) {
     bool seen = false;
     e.ui.when_modal("form_smo_03", [&](platform::Window& window) {
         auto& w = static_cast<platform::Form&>(window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        EXPECT_TRUE(available().contains(w.frameGeometry()));
-        EXPECT_GT(w.width(), available().width() - 20);
-        QScrollBar* down = w.scroll_area()->verticalScrollBar();
-        EXPECT_TRUE(down->isVisible());
-        down->setValue(down->maximum());
-        EXPECT_TRUE(in_view(w, w.button("button1")));
+        fills_the_screen_and_scrolls_down(w);
         EXPECT_TRUE(in_view(w, w.box("str44_6")));  // the last previous value, beside column 6
         seen = true;
     });
