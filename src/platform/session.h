@@ -40,9 +40,11 @@ public:
     // run has none of that name.
     virtual std::optional<std::string> variable(std::string_view name) const;
 
-    // The print preview of a layout of the program folder; a missing or
-    // broken layout gives a stop box naming it. False when nothing showed.
+    // The print preview of a layout of the program folder (or of another
+    // folder); a missing or broken layout gives a stop box naming it. False
+    // when nothing showed.
     bool preview_report(std::string_view layout);
+    bool preview_report(std::string_view layout, const std::filesystem::path& folder);
     // The layout sent to the printer picked in the printer prompt.
     bool print_report(std::string_view layout);
     // The layout written as a PDF file; false after a stop box.
@@ -52,7 +54,7 @@ public:
     void stop(const std::string& text, const std::string& title = "ВНИМАНИЕ !!!!");
 
 private:
-    std::optional<Report> render(std::string_view layout);
+    std::optional<Report> render(std::string_view layout, const std::filesystem::path& folder);
 };
 
 }  // namespace platform

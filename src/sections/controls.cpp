@@ -143,7 +143,7 @@ int run_controls(startup::Session& s, const ControlRun& run) {
     return append_failures(s, run);
 }
 
-bool controls_passed(startup::Session& s, int failures) {
+bool controls_passed(startup::Session& s, int failures, int timeout_ms) {
     if (failures == 0) return true;
     startup::AppState& a = s.app;
     a.ohib_razd1 = 1;
@@ -155,7 +155,7 @@ bool controls_passed(startup::Session& s, int failures) {
         std::snprintf(count, sizeof count, "%10d", failures);
         text = std::string(texts::correct_section_1) + count;
     }
-    s.ui.message_box({text, texts::attention_title, platform::Icon::stop, platform::Buttons::ok, false, 2000});
+    s.ui.message_box({text, texts::attention_title, platform::Icon::stop, platform::Buttons::ok, false, timeout_ms});
     return false;
 }
 

@@ -85,7 +85,8 @@ int run_controls(startup::Session& s, const ControlRun& run);
 
 // The decision that ends a run: true when nothing failed; otherwise
 // ohib_razd1 := 1 and the box that names the section to correct (3 before 2
-// before 1, the last with the count), and false.
-bool controls_passed(startup::Session& s, int failures);
+// before 1, the last with the count), closing itself after `timeout_ms`
+// (form N-1's screens wait 2000 ms, form N-2's 1000), and false.
+bool controls_passed(startup::Session& s, int failures, int timeout_ms = 2000);
 
 }  // namespace sections

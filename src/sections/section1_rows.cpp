@@ -1,6 +1,7 @@
 #include "section1_rows.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace sections {
@@ -69,11 +70,82 @@ std::vector<Section1Row> nine_rows(bool insurer_first) {
     };
 }
 
+// Form N-2: printed rows 12-16 show the cells of rows 13-17, printed row 17
+// the cell of row 12.
+std::vector<Section1Row> form2_rows() {
+    return {
+        {"01", "01",
+         " Поступило средств авансового платежа в предыдущем месяце на реализацию территориальной программы предыдущего "
+         "месяца"},
+        {"02", "02", " Поступило средств авансового платежа в предыдущем месяце на расходы на ведение дела предыдущего месяца"},
+        {"03", "03", "Поступило средств на реализацию территориальной программы ОМС в отчетном месяце(стр. 04+стр.10)"},
+        {"", "", " из них"},
+        {"04", "04", "от территориального фонда обязательного медицинского страхования (стр. 05+ стр.07+стр.09)"},
+        {"", "", " в том числе"},
+        {"05", "05",
+         "средства на финансовое обеспечение обязательного медицинского страхования полученного в отчетном месяце"},
+        {"06", "06", " из них авансовый платеж за отчетный месяц,"},
+        {"07", "07", "средства, предназначенные на расходы на ведение дела по ОМС в отчетном месяце"},
+        {"08", "08", " из них авансовый платеж за отчетный месяц"},
+        {"09", "09",
+         "средства из нормированного страхового запаса территориального фонда обязательного медицинского страхования"},
+        {"10", "10", "прочие поступления"},
+        {"", "", " в том числе"},
+        {"11", "11",
+         " по результатам контроля обьемов, сроков, качества и условий предоставления медицинской помощи"},
+        {"12", "13", "Израсходовано средств в отчетном месяце(стр.13+стр.14+стр.15+стр.16)"},
+        {"", "", " в том числе"},
+        {"13", "14",
+         "на оплату медицинской помощи, оказанную в рамках территориальной программы обязательного медицинского "
+         "страхования "},
+        {"14", "15", " авансовый платеж медицинским организациям за отчетный месяц"},
+        {"15", "16", " на ведение дела по ОМС"},
+        {"16", "17", " прочие расходы"},
+        {"17", "12", " Остаток целевых средств, подлежащий возврату в территориальный фонд"},
+    };
+}
+
+// The earlier form N-2: the current form's lines in the order of their
+// cells, each printed under its own number, some under the captions of its
+// time.
+std::vector<Section1Row> form2_earlier_rows() {
+    const std::map<std::string, std::string> earlier = {
+        {"01", " Поступило средств авансового платежа в предыдущем месяце на реализацию территориальной программы"},
+        {"02", " Поступило средств авансового платежа в предыдущем месяце на расходы на ведение дела"},
+        {"05", "средства на финансовое обеспечение обязательного медицинского страхования"},
+        {"06", " из них авансовый платеж за отчетный месяц"},
+        {"07", "средства, предназначенные на расходы на ведение дела по ОМС"},
+        {"11",
+         " суммы необоснованно предьявленные к оплате медицинскими организациями, выявленные в результате проведения "
+         "МЭЭ,ЭКМП"},
+        {"12",
+         " штрафы, уплаченные медицинскими организациями за неоказание, несвоевременное оказание или оказание "
+         "медицинской помощи ненадлежащащего качества"},
+        {"13", "Израсходовано средств в отчетном месяце(стр.14+стр.15+стр.16+стр.17)"},
+        {"14",
+         "на оплату медицинской помощи, оказанную в рамках территориальной программы обязательного медицинского "
+         "страхования в предыдущем месяце"},
+    };
+    std::vector<Section1Row> rows = form2_rows();
+    auto twelve = std::find_if(rows.begin(), rows.end(), [](const Section1Row& r) { return r.row == "12"; });
+    const Section1Row row12 = *twelve;
+    rows.erase(twelve);
+    auto eleven = std::find_if(rows.begin(), rows.end(), [](const Section1Row& r) { return r.row == "11"; });
+    rows.insert(eleven + 1, row12);
+    for (Section1Row& r : rows) {
+        r.number = r.row;
+        if (auto c = earlier.find(r.row); c != earlier.end()) r.caption = c->second;
+    }
+    return rows;
+}
+
 std::vector<Section1Row> lines_of(Section1Lines lines) {
     switch (lines) {
         case Section1Lines::current: return rows();
         case Section1Lines::nine_rows_insurer_first: return nine_rows(true);
         case Section1Lines::nine_rows_fund_first: return nine_rows(false);
+        case Section1Lines::form2: return form2_rows();
+        case Section1Lines::form2_earlier: return form2_earlier_rows();
         case Section1Lines::without_01a_01b: break;
     }
     std::vector<Section1Row> out;
@@ -103,6 +175,16 @@ Section1Grid make_grid(Section1Lines lines) {
     g.note_column = {"Примечание", "4", 900, 90};
     g.rows = lines_of(lines);
     g.sums = {{"02", {"03", "04"}}};
+    if (lines == Section1Lines::form2 || lines == Section1Lines::form2_earlier) {
+        // No version and no recipient: the insurer reports for itself.
+        g.layout = &db::section_layout(db::Form::n2, 1);
+        g.keys = {{"Код ЛПУ:", "lpu_cod", 10, 85, 40},
+                  {"Месяц расчета:", "mes_0", 145, 260, 40},
+                  {"Квартал расчета:", "kvart", 320, 445, 40},
+                  {"Год расчета:", "god_0", 505, 600, 60}};
+        g.version_length = 0;
+        g.sums = {{"03", {"04", "10"}}, {"04", {"05", "07", "09"}}, {"13", {"14", "15", "16", "17"}}};
+    }
     return g;
 }
 
@@ -130,7 +212,8 @@ std::vector<const RowSum*> Section1Grid::sums_with(const std::string& row) const
 const Section1Grid& section1_grid(Section1Lines lines) {
     static const Section1Grid grids[] = {make_grid(Section1Lines::current), make_grid(Section1Lines::nine_rows_insurer_first),
                                          make_grid(Section1Lines::nine_rows_fund_first),
-                                         make_grid(Section1Lines::without_01a_01b)};
+                                         make_grid(Section1Lines::without_01a_01b), make_grid(Section1Lines::form2),
+                                         make_grid(Section1Lines::form2_earlier)};
     return grids[static_cast<int>(lines)];
 }
 

@@ -57,9 +57,9 @@ struct Section1Geometry {
 struct Section1Grid {
     const db::RecordLayout* layout;
     std::string caption;
-    // The header: the key fields, the version of the last store, the month
-    // name and the recipient, the organisation's name (narrower beside the
-    // closing balance).
+    // The header: the key fields, the version of the last store (none where
+    // `version_length` is 0), the month name and the recipient, the
+    // organisation's name (narrower beside the closing balance).
     std::vector<KeyBox> keys;
     QRect version;
     int version_length;
@@ -68,6 +68,8 @@ struct Section1Grid {
     int name_beside_balance;
     TableColumn caption_column, number_column, value_column, note_column;
     std::vector<Section1Row> rows;
+    // Each computed when a box of its parts is touched, and then the sums
+    // that it is a part of.
     std::vector<RowSum> sums;
     Section1Geometry geometry;
 
@@ -82,8 +84,17 @@ struct Section1Grid {
 // Which lines of the printed table a screen shows: the current form's; rows
 // 01-09 of the earlier screens, with the insurer's amounts in rows 05 and 06
 // and the fund's in 07-09, or with the fund's payment in row 05; the current
-// form's without rows 01а and 01б.
-enum class Section1Lines { current, nine_rows_insurer_first, nine_rows_fund_first, without_01a_01b };
+// form's without rows 01а and 01б. Form N-2: the current form's seventeen
+// rows, whose printed rows 12-16 show the cells of rows 13-17 and printed
+// row 17 the cell of row 12; the earlier form's, each row its own cell.
+enum class Section1Lines {
+    current,
+    nine_rows_insurer_first,
+    nine_rows_fund_first,
+    without_01a_01b,
+    form2,
+    form2_earlier
+};
 
 const Section1Grid& section1_grid(Section1Lines lines = Section1Lines::current);
 

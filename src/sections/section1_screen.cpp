@@ -4,6 +4,8 @@
 #include "control_errors.h"
 #include "texts.h"
 
+#include "db/keys.h"
+#include "db/registers.h"
 #include "db/work_area_map.h"
 #include "startup/app_binding.h"
 #include "xbase/text.h"
@@ -27,16 +29,28 @@ void show_errors(Section1Screen& w, const Section1Button& b) {
     startup::Session& s = w.edition();
     s.areas.select(db::area::control_errors);
     s.open_window(b.window.empty() ? "form_lpu_ohib" : b.window);
+    if (w.use().error_list_selects_section1) s.areas.select(w.use().areas[1]);
     s.windows.refresh_active();
 }
 
-void print(Section1Screen& w) {
+void print(Section1Screen& w, const Section1Button& b) {
     startup::Session& s = w.edition();
-    if (w.use().print_layouts.empty()) {
+    const std::vector<std::string>& layouts = b.layouts.empty() ? w.use().print_layouts : b.layouts;
+    if (layouts.empty()) {
         s.ui.message_box({"ЗАКРЫТО !!!", "ВНИМАНИЕ !!!!!", platform::Icon::stop});
         return;
     }
-    for (const std::string& layout : w.use().print_layouts) s.preview_report(layout);
+    for (const std::string& layout : layouts) s.preview_report(layout);
+}
+
+// The layouts of the form 14-Ф application read these variables of its
+// report header, empty here.
+void print_form14(Section1Screen& w, const Section1Button& b) {
+    startup::Session& s = w.edition();
+    s.report_variables = {{"sumfio", ""}, {"rab07", ""}, {"strdolj", ""}, {"nomdog", "      "}, {"kolzap", "0"}};
+    const bool fund = s.app.kod0 == startup::fund_code && !b.fund_layouts.empty();
+    for (const std::string& layout : fund ? b.fund_layouts : b.layouts)
+        s.preview_report(layout, s.folders.root / texts::form14_program_folder);
 }
 
 void on_button(Section1Screen& w, const Section1Button& b) {
@@ -44,7 +58,8 @@ void on_button(Section1Screen& w, const Section1Button& b) {
         case Action::error_list: return show_errors(w, b);
         case Action::next_sheet: return next_sheet(w);
         case Action::emergency_exit: return emergency_exit(w);
-        case Action::print: return print(w);
+        case Action::print: return print(w, b);
+        case Action::print_form14: return print_form14(w, b);
         case Action::archive: return take_from_archive(w.edition(), "form_lpu_01lpu_146a");
         case Action::open_beside:
             w.edition().open_window(b.window);
@@ -70,9 +85,11 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
         f.labels.push_back({k.caption, {k.label_x, at.keys_y, k.box_x - k.label_x - at.label_gap, at.box_height}});
         f.boxes.push_back({k.field, {k.box_x, at.keys_y, k.box_width, at.box_height}, field(k.field), true});
     }
-    platform::BoxSpec ver{"ver", g.version, field("ver"), true};
-    ver.max_length = g.version_length;
-    f.boxes.push_back(std::move(ver));
+    if (g.version_length > 0) {
+        platform::BoxSpec ver{"ver", g.version, field("ver"), true};
+        ver.max_length = g.version_length;
+        f.boxes.push_back(std::move(ver));
+    }
     f.labels.push_back({g.month_name.caption, g.month_name.label});
     f.boxes.push_back({"mes_2008", g.month_name.box, startup::bind(s, &AppState::mes_2008), true});
     if (u.recipient_box) {
@@ -103,7 +120,7 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
             b.read_only = u.read_only || g.sum_of(r.row) || listed(u.read_only_rows, r.row);
             if (auto d = u.digits.find(r.row); d != u.digits.end()) b.integer_digits = d->second;
             const std::vector<const RowSum*> sums = g.sums_with(r.row);
-            if (!sums.empty() && !u.read_only && u.computes_sums) b.on_touch = [sums](platform::Form& form) {
+            if (!sums.empty() && !b.read_only && u.computes_sums) b.on_touch = [sums](platform::Form& form) {
                 for (const RowSum* sum : sums) recompute_sum(screen(form), *sum);
             };
             f.boxes.push_back(std::move(b));
@@ -135,14 +152,26 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
 }
 
 // The opening step of the package and archive views: their section 1 table
-// at its first record.
-void open_on_first_record(startup::Session& s, const Section1Use& u) {
-    if (!u.goes_top_on_opening) return;
-    s.areas.select(u.areas[1]);
-    if (xbase::Table* t = s.areas.table(u.areas[1])) t->go_top();
+// at its first record; of the earlier screen of form N-2: the balance of the
+// organisation shown, and its table on the first record of its key.
+void opening_step(startup::Session& s, const Section1Use& u) {
+    xbase::Table* t = s.areas.table(u.areas[1]);
+    if (u.goes_top_on_opening) {
+        s.areas.select(u.areas[1]);
+        if (t) t->go_top();
+    }
+    if (!u.balance_from_register) return;
+    s.app.ostkon = xbase::Decimal();
+    xbase::Table* reg = s.areas.table(db::area::lpu_register);
+    if (!t || t->eof() || !reg) return;
+    if (const auto row = db::look_up(*reg, db::Register::lpu, t->text("lpu_cod"))) s.app.ostkon = row->balance;
+    const std::string key = db::lpu_period_key(t->text("lpu_cod"), t->text("god_0"), t->text("kvart"), t->text("mes_0"));
+    t->select_order(1);
+    t->seek(key);
 }
 
 StoreUse store_use(const Section1Use& u) {
+    if (u.grid().layout->form == db::Form::n2) return form2_store(1, u.areas[1], u.store_area);
     StoreUse su = section1_store(u.areas[1], u.store_area);
     if (!u.stores_shown_cells) return su;
     su.stamp_version = false;
@@ -164,7 +193,15 @@ bool Section1Screen::still_bound() const {
     return bound_ && sections::still_bound(*session_, store_use_, *bound_);
 }
 
-bool Section1Screen::store() { return store_bound(*session_, store_use_, bound_); }
+bool Section1Screen::store(bool emergency) {
+    StoreUse su = store_use_;
+    if (emergency && use_->emergency_notices) {
+        su.corrected_text = use_->emergency_notices->corrected;
+        su.entered_text = use_->emergency_notices->entered;
+        su.notice_ms = use_->emergency_notices->ms;
+    }
+    return store_bound(*session_, su, bound_);
+}
 
 void recompute_sum(Section1Screen& w, const RowSum& sum) {
     startup::Session& s = w.edition();
@@ -186,6 +223,8 @@ void recompute_sum(Section1Screen& w, const RowSum& sum) {
     }
     t->replace(total, value);
     w.box(total)->setText(QString::fromStdString(xbase::trim(t->text(total))));
+    // A total that is a part of another: that one follows.
+    for (const RowSum* next : g.sums_with(sum.total)) recompute_sum(w, *next);
 }
 
 void escape(Section1Screen& w) {
@@ -199,7 +238,7 @@ void escape(Section1Screen& w) {
         s.app.ohib_razd1 = failures > 0 ? 1 : 0;
         return;
     }
-    if (controls_passed(s, failures)) w.release();
+    if (controls_passed(s, failures, u.decision_ms)) w.release();
     if (!w.stores()) s.areas.select(u.areas[1]);
 }
 
@@ -220,7 +259,7 @@ void emergency_exit(Section1Screen& w) {
     empty_control_errors(s);
     // A refused store is said in its own box; the window is left all the
     // same, since this is the way out that keeps nothing from being trapped.
-    if (w.stores()) w.store();
+    if (w.stores()) w.store(true);
     if (!as_escape)
         s.ui.message_box({"ВНИМАНИЕ АВАРИЙНЫЙ ВЫХОД ИЗ ПРОГРАММЫ ФОРМИРОВАНИЯ РАЗДЕЛОВ !", texts::attention_title,
                           platform::Icon::stop, platform::Buttons::ok, false, w.use().emergency_ms});
@@ -230,7 +269,7 @@ void emergency_exit(Section1Screen& w) {
 void register_section1_screens(startup::Session& s) {
     for (const Section1Use& u : section1_uses())
         s.windows.add(u.name, [&s, &u] {
-            open_on_first_record(s, u);
+            opening_step(s, u);
             return new Section1Screen(s, u);
         });
 }

@@ -19,8 +19,9 @@ public:
     startup::Session& edition() { return *session_; }
     const Section1Use& use() const { return *use_; }
     bool stores() const { return use_->store_area != 0; }
-    // Stores the shown section 1 under the key it opened on.
-    bool store();
+    // Stores the shown section 1 under the key it opened on, with the
+    // emergency exit's notices where the use has its own.
+    bool store(bool emergency = false);
     bool still_bound() const;
 
 private:

@@ -1,5 +1,7 @@
 #include "section1_uses.h"
 
+#include "form2_rules.h"
+
 #include <algorithm>
 
 namespace sections {
@@ -196,6 +198,61 @@ std::vector<Section1Use> make_uses() {
         k.close_box = platform::CloseBox::absent;
         k.maximised = true;
         u.push_back(k);
+    }
+    {
+        // Form N-2: the insurer's own report over its working tables and
+        // store, no input masks, no version and no recipient; its emergency
+        // exit says so in its store notices.
+        Section1Use n{"form_smo_01_146", db::area::working, "rr_1_0", db::area::stores[1], form2_rule_set};
+        n.lines = Section1Lines::form2;
+        n.balance_box = true;
+        n.recipient_box = false;
+        n.buttons = {errors(), next(), emergency(), inert(" № 1")};
+        n.next_sheet = "form_smo_02_W";
+        n.decision_ms = 1000;
+        n.emergency_ms = 3000;
+        n.emergency_notices = StoreNotices{"ДАННЫЕ ОТКОРРЕКТИРОВАНЫ", "ДАННЫЕ ВВЕДЕНЫ", 1000};
+        n.legend = escape_legend;
+        n.close_box = platform::CloseBox::absent;
+        u.push_back(n);
+
+        // The fund's review of one insurer's report or of the region total.
+        Section1Use f = n;
+        f.name = "form_smo_01_foms";
+        f.buttons = {errors(), next(), inert(" № 1"), emergency(),
+                     {Action::print, "Печать ф. №2", "Печать полисов в режиме потока для экст.случая"}};
+        f.next_sheet = "form_smo_02_foms_w";
+        f.print_layouts = {"forma_smo_01_146", "forma_smo_02_146", "forma_smo_03"};
+        u.push_back(f);
+
+        // The insurer's correction chain, with the older totals of section 2.
+        Section1Use a = f;
+        a.name = "form_smo_01_146a";
+        a.rules = form2_correction_rule_set;
+        a.buttons.pop_back();
+        a.next_sheet = "form_smo_02A";
+        a.print_layouts.clear();
+        u.push_back(a);
+
+        // The earlier screen: its own captions, no controls, its balance
+        // from the register, and the prints of its time.
+        Section1Use o = n;
+        o.name = "form_smo_01";
+        o.rules = no_checks;
+        o.lines = Section1Lines::form2_earlier;
+        o.balance_from_register = true;
+        o.error_list_selects_section1 = true;
+        const char* const print_tip = "Печать полисов в режиме потока для экст.случая";
+        o.buttons = {{Action::error_list, "ПРОСМОТР ОШИБОК", "", "form_oms_ohib"},
+                     next(),
+                     emergency(),
+                     inert(" № 1"),
+                     {Action::print, "Печать ч. №1", print_tip, "", {"forma_cmo_01", "forma_cmo_02", "forma_cmo_03"}},
+                     {Action::print_form14, "Печать ч. №2(2)", print_tip, "", {"forma_f14_04", "forma_f14_05"},
+                      {"forma_f14_04", "forma_f14_05_foms"}},
+                     {Action::print_form14, "Печать ч. №2(2)", print_tip, "", {"forma_f14_04_02", "forma_f14_05_01"}}};
+        o.next_sheet = "form_smo_02";
+        u.push_back(o);
     }
     return u;
 }

@@ -6,13 +6,15 @@
 #include "platform/window.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace sections {
 
-// What a button of a section 1 screen does.
-enum class Action { error_list, next_sheet, emergency_exit, print, archive, open_beside, nothing };
+// What a button of a section 1 screen does. print_form14 prints layouts of
+// the form 14-Ф application from its program folder.
+enum class Action { error_list, next_sheet, emergency_exit, print, print_form14, archive, open_beside, nothing };
 
 struct Section1Button {
     Action action;
@@ -20,6 +22,15 @@ struct Section1Button {
     // open_beside: the window it opens; error_list: the name it opens the
     // list by, when not its own.
     std::string window;
+    // print: its own layouts, when not the use's; print_form14: its layouts,
+    // and those it prints instead for the fund (kod0 WW), when given.
+    std::vector<std::string> layouts, fund_layouts;
+};
+
+// The notices of a store where they differ from the usual ones.
+struct StoreNotices {
+    std::string corrected, entered;
+    int ms;
 };
 
 // One use of the section 1 screen: where it reads and stores, how its rows
@@ -54,8 +65,13 @@ struct Section1Use {
     std::map<std::string, int> digits;
     bool row03_two_blanks = false;
     std::vector<Section1Button> buttons;
+    // The error list leaves section 1's area selected again.
+    bool error_list_selects_section1 = false;
     std::string next_sheet;
+    // The time-out of the box that names the section to correct.
+    int decision_ms = 2000;
     int emergency_ms = 500;
+    std::optional<StoreNotices> emergency_notices;
     // "Авар.выход" leaves as Esc does without controls: it clears the flag
     // and shows no notice.
     bool emergency_as_escape = false;
@@ -63,6 +79,9 @@ struct Section1Use {
     std::string legend;
     int legend_count = 1;
     bool goes_top_on_opening = false;
+    // On opening ostkon takes the register's balance of the organisation
+    // shown, and its table stands on the first record of that record's key.
+    bool balance_from_register = false;
     // A working close box closes the window without controls or storing.
     platform::CloseBox close_box = platform::CloseBox::disabled;
     bool maximised = false;

@@ -7,9 +7,11 @@
 #include "db/keys.h"
 #include "db/record_layouts.h"
 #include "db/work_area_map.h"
+#include "platform/texts.h"
 #include "xbase/text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace sections {
 namespace {
@@ -51,16 +53,23 @@ Decimal carried(SectionSheet& w, const std::string& cell) {
     return it == w.state().carry.end() ? Decimal(0, 2) : it->second;
 }
 
-// A total's two cells: in the fuller sets both are the sums of their parts;
-// in the base set the month is the sum and the year-to-date the month total
-// plus the previous period's total.
-void set_total(SectionSheet& w, xbase::Table& t, const GroupTotal& g, bool month_too) {
+// Whether a total's year-to-date cell is the sum of its parts' ones: in the
+// fuller sets of form N-1, or where the use says so.
+bool year_by_parts(SectionSheet& w) {
+    const YearTotals y = w.use().year_totals;
+    return y == YearTotals::sum_of_parts || (y == YearTotals::by_row_set && w.rows() != RowSet::base);
+}
+
+// A total's two cells in a month column and the year-to-date one after it:
+// the month is the sum of its parts; the year-to-date the sum of theirs, or
+// the month total plus the previous period's total.
+void set_total(SectionSheet& w, xbase::Table& t, const GroupTotal& g, int month, bool month_too) {
     const RowSet set = w.rows();
-    const int month = w.grid().total_column, year_column = w.grid().total_year_to_date();
+    const int year_column = w.grid().column(month).year_to_date;
     if (month_too) set_cell(w, t, db::cell_name(g.total, month), sum(t, parts(g, set), month));
-    const Decimal year = set == RowSet::base
-                             ? cell_value(t, db::cell_name(g.total, month)) + carried(w, db::cell_name(g.total, year_column))
-                             : sum(t, parts(g, set), year_column);
+    const Decimal year = year_by_parts(w)
+                             ? sum(t, parts(g, set), year_column)
+                             : cell_value(t, db::cell_name(g.total, month)) + carried(w, db::cell_name(g.total, year_column));
     set_cell(w, t, db::cell_name(g.total, year_column), year);
 }
 
@@ -83,13 +92,17 @@ void carry_on_opening(SectionSheet& w) {
         if (shown_detail(r, set))
             for (const SheetColumn& c : g.columns)
                 if (c.year_to_date) carry_cells.push_back(db::cell_name(r.row, c.year_to_date));
-    for (const GroupTotal& total : g.totals) carry_cells.push_back(db::cell_name(total.total, g.total_year_to_date()));
+    for (const GroupTotal& total : g.totals)
+        for (int month : g.total_columns) carry_cells.push_back(db::cell_name(total.total, g.column(month).year_to_date));
     for (const std::string& c : carry_cells) st.carry[c] = Decimal(0, 2);
 
+    // Without a previous period nothing is sought, so that no record of a
+    // blank period can feed the year-to-date cells.
     if (const auto before = db::previous_period(s.app.god0, s.app.kvart0, s.app.mes0)) {
+        const StoreUse key = section_store_use(u);
         xbase::Table& store = *s.areas.table(u.store_area);
-        store.select_order(4);
-        if (store.seek(db::arx_key(s.app.kod_fil, t.text("lpu_cod"), before->god, before->kvart, before->mes))) {
+        store.select_order(key.key_order);
+        if (store.seek(store_key(s, key, t.text("lpu_cod"), before->god, before->kvart, before->mes))) {
             for (const std::string& c : carry_cells) st.carry[c] = cell_value(store, c);
         } else if (u.says_missing_carry) {
             s.ui.message_box({texts::no_previous_report + before->god + " ; " + before->kvart + " ; " + before->mes,
@@ -104,16 +117,21 @@ void carry_on_opening(SectionSheet& w) {
                     const std::string year = db::cell_name(r.row, c.year_to_date);
                     set_cell(w, t, year, carried(w, year) + cell_value(t, db::cell_name(r.row, c.number)));
                 }
-    const int month = g.total_column, year_column = g.total_year_to_date();
-    for (const GroupTotal& total : g.totals) {
-        if (set != RowSet::base) {
-            set_total(w, t, total, true);
-            continue;
+    for (const GroupTotal& total : g.totals)
+        for (int month : g.total_columns) {
+            const int year_column = g.column(month).year_to_date;
+            if (year_by_parts(w)) {
+                set_total(w, t, total, month, true);
+                continue;
+            }
+            // Its month total as it stands, and the previous year-to-date
+            // of the total or, in form N-1's base set, of its parts.
+            Decimal year = cell_value(t, db::cell_name(total.total, month));
+            if (u.year_totals == YearTotals::month_and_previous) year = year + carried(w, db::cell_name(total.total, year_column));
+            else
+                for (const std::string& p : total.parts) year = year + carried(w, db::cell_name(p, year_column));
+            set_cell(w, t, db::cell_name(total.total, year_column), year);
         }
-        Decimal year = cell_value(t, db::cell_name(total.total, month));
-        for (const std::string& p : total.parts) year = year + carried(w, db::cell_name(p, year_column));
-        set_cell(w, t, db::cell_name(total.total, year_column), year);
-    }
 }
 
 // The review sheet's opening: the ИТОГО line and the four sum controls.
@@ -139,9 +157,14 @@ std::string previous_window(SectionSheet& w) {
 
 StoreUse store_use(SectionSheet& w, bool by_escape) {
     const SheetUse& u = w.use();
+    const std::string& entered = by_escape ? w.grid().escape_notice : w.grid().button_notice;
+    if (u.form == db::Form::n2) {
+        StoreUse su = form2_store(u.section, u.area, u.store_area);
+        su.entered_text = entered;
+        return su;
+    }
     const bool review = u.kind == SheetKind::review;
-    StoreUse su{u.area, u.store_area, 4, true, section_title(u.section), by_escape ? w.grid().escape_notice : texts::entered,
-                {"data_ras"}};
+    StoreUse su{u.area, u.store_area, 4, true, section_title(u.section), entered, {"data_ras"}};
     su.date_today = su.payer_on_update = review || u.stamps_today;
     const db::RecordLayout& layout = *w.grid().layout;
     const auto cells = review || w.rows() != RowSet::base ? layout.cells() : layout.base_cells;
@@ -167,6 +190,24 @@ void on_button(SectionSheet& w, const SheetButton& b) {
     }
 }
 
+// The controls of a sheet's Esc: its failures recorded, the count said and
+// the sheet kept open, or nothing failed.
+bool escape_controls_pass(SectionSheet& w) {
+    startup::Session& s = w.edition();
+    const SheetUse& u = w.use();
+    empty_control_errors(s);
+    ControlRun run{{0, 0, 0}, u.escape_checks()};
+    run.areas[u.section - 1] = u.area;
+    const int failures = append_failures(s, run);
+    if (failures == 0) return true;
+    char count[16];
+    std::snprintf(count, sizeof count, "%10d", failures);
+    s.ui.message_box({texts::failures_count + std::string(count), texts::attention_title, platform::Icon::stop,
+                      platform::Buttons::ok, false, 2000});
+    (u.section == 2 ? s.app.ohib_razd2 : s.app.ohib_razd3) = 1;
+    return false;
+}
+
 void escape(SectionSheet& w) {
     const SheetKind k = w.use().kind;
     if (k == SheetKind::archive_copy || k == SheetKind::archive_extract) {
@@ -177,7 +218,24 @@ void escape(SectionSheet& w) {
         w.release();
         return;
     }
+    if (w.use().escape_checks && !escape_controls_pass(w)) return;
     leave(w, Way::previous, true);
+}
+
+// A previous period's year-to-date value typed into its box: it stands for
+// the carried value until the rule of its row renews the cell; written to no
+// table.
+void type_previous(startup::Session& s, SheetState& state, const std::string& cell, const std::string& typed) {
+    const auto n = xbase::parse_stored_number(typed);
+    if (!n) {
+        s.stop(platform::texts::not_a_number + typed);
+        return;
+    }
+    if (!xbase::format_field_number(*n, 16, 2)) {
+        s.stop(platform::texts::value_does_not_fit + cell);
+        return;
+    }
+    state.carry[cell] = n->rescaled(2);
 }
 
 // Where each column of cells stands, and on the entry sheets the previous
@@ -243,10 +301,8 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
     f.caption = g.caption + u.caption_suffix;
     f.options.close_box = platform::CloseBox::absent;
     f.options.minimise_button = f.options.maximise_button = false;
-    if (u.kind == SheetKind::review) {
-        f.options.modal = true;
-        f.options.placement = platform::Placement::maximised;
-    }
+    if (u.kind == SheetKind::review || u.modal) f.options.modal = true;
+    if (u.kind == SheetKind::review || u.maximised) f.options.placement = platform::Placement::maximised;
     auto field = [&u](const std::string& name) { return platform::FieldBinding{u.alias, name, "0.00"}; };
     int x = at.left;
     for (const std::string& key : g.keys) {
@@ -257,11 +313,15 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
 
     // The rows.
     const int h = at.line_height;
-    const int month = g.total_column, year = g.total_year_to_date();
     int y = at.lines_y;
     auto cell_at = [&](int x_of, int line_y) { return QRect(x_of, line_y + at.box_inset, at.cell_width, at.box_height); };
     for (const SheetRow& r : g.rows) {
         if (!shows(r, set)) continue;
+        if (r.kind == SheetRow::heading) {
+            f.labels.push_back({r.caption, spanned(at.caption, y, h)});
+            y += h + at.line_gap;
+            continue;
+        }
         const bool lettered = set != RowSet::base && !r.letter.empty();
         if (!r.caption.empty()) f.labels.push_back({r.caption, spanned(at.caption, y, h)});
         f.labels.push_back({r.number, spanned(at.line_number, y, h)});
@@ -270,7 +330,8 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
         for (const SheetColumn& col : g.columns) {
             const int c = col.number;
             const QRect box_at = cell_at(cols.x.at(c), y);
-            const bool crossed = r.kind == SheetRow::crossed || (r.kind == SheetRow::group && c != month && c != year);
+            const bool crossed =
+                r.kind == SheetRow::crossed || (r.kind == SheetRow::group && !g.total_month(c) && !g.total_year(c));
             if (crossed) {
                 f.labels.push_back({"Х", box_at});
                 continue;
@@ -280,7 +341,7 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
             b.read_only = !typed;
             if (std::find(u.unformatted.begin(), u.unformatted.end(), b.name) == u.unformatted.end())
                 b.integer_digits = u.format_digits;
-            if (entry && (typed || (r.kind == SheetRow::group && c == month))) {
+            if (entry && u.computes && (typed || (r.kind == SheetRow::group && g.total_month(c)))) {
                 const std::string row = r.row;
                 b.on_touch = [row, c](platform::Form& form) { cell_rule(sheet(form), row, c); };
             }
@@ -289,12 +350,20 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
         if (entry)
             for (int c : g.carry_columns(r)) {
                 const std::string cell = db::cell_name(r.row, c);
-                f.boxes.push_back({"str" + r.row + "_" + std::to_string(c), cell_at(cols.carry_x.at(c), y),
-                                   platform::VariableBinding{[state, cell] {
-                                       auto it = state->carry.find(cell);
-                                       return it == state->carry.end() ? std::string("0.00") : it->second.to_string();
-                                   }},
-                                   true});
+                platform::BoxSpec b{"str" + r.row + "_" + std::to_string(c), cell_at(cols.carry_x.at(c), y),
+                                    platform::VariableBinding{[state, cell] {
+                                        auto it = state->carry.find(cell);
+                                        return it == state->carry.end() ? std::string("0.00") : it->second.to_string();
+                                    }},
+                                    !u.typed_previous};
+                if (u.typed_previous) {
+                    std::get<platform::VariableBinding>(b.binding).set = [state, cell, &s](const std::string& typed) {
+                        type_previous(s, *state, cell, typed);
+                    };
+                    // A refused value gives way to the one held.
+                    b.on_touch = [](platform::Form& form) { form.refresh(); };
+                }
+                f.boxes.push_back(std::move(b));
             }
         y += h + at.line_gap;
     }
@@ -319,6 +388,7 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
         f.labels.push_back({"ESC - Выход", {at.left + at.legend_step * i, y + at.legend_y, at.legend_width, at.box_height}});
     if (u.kind == SheetKind::archive_copy || u.kind == SheetKind::archive_extract)
         f.labels.push_back({"ВНИМАНИЕ !!!   ВЫ РАБОТАЕТЕ С АРХИВОМ по МО", spanned(at.banner, y + at.legend_y, at.box_height)});
+    if (!u.label.empty()) f.labels.push_back({u.label, spanned(at.banner, y + at.legend_y, at.box_height)});
     y += at.buttons_y;
     for (std::size_t i = 0; i < u.buttons.size(); ++i) {
         const SheetButton& b = u.buttons[i];
@@ -339,6 +409,7 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
 }  // namespace
 
 StoreUse section_store_use(const SheetUse& u) {
+    if (u.form == db::Form::n2) return form2_store(u.section, u.area, u.store_area);
     StoreUse su;
     su.source_area = u.area;
     su.store_area = u.store_area;
@@ -353,7 +424,7 @@ SectionSheet::SectionSheet(startup::Session& s, const SheetUse& use, Chain chain
     if (use.store_area) state_->bound = bound_record(s, section_store_use(use), use.alias);
     xbase::Table* t = s.areas.table(use.area);
     if (t && !t->eof()) {
-        if (use.kind == SheetKind::entry && state_->bound) carry_on_opening(*this);
+        if (use.kind == SheetKind::entry && use.computes && state_->bound) carry_on_opening(*this);
         if (use.kind == SheetKind::review) review_on_opening(*this);
     }
     refresh();
@@ -371,12 +442,13 @@ void cell_rule(SectionSheet& w, const std::string& row, int column) {
     if (!t || t->eof() || !st.bound || !still_bound(w.edition(), section_store_use(w.use()), *st.bound)) return;
     const SectionGrid& g = w.grid();
     if (const GroupTotal* total = g.total_named(row)) {
-        set_total(w, *t, *total, false);  // a total's own box: its year-to-date follows
+        set_total(w, *t, *total, column, false);  // a total's own box: its year-to-date follows
     } else {
         const std::string year = db::cell_name(row, g.column(column).year_to_date);
         set_cell(w, *t, year, cell_value(*t, db::cell_name(row, column)) + carried(w, year));
-        if (column == g.total_column)
-            if (const GroupTotal* total = g.total_of(row, w.rows())) set_total(w, *t, *total, true);
+        // The total of a part, and its year-to-date cell with it.
+        if (g.total_month(column))
+            if (const GroupTotal* total = g.total_of(row, w.rows())) set_total(w, *t, *total, column, true);
     }
     w.refresh();
 }
@@ -450,8 +522,8 @@ void correct_totals(SectionSheet& w) {
 
 void register_section_sheets(startup::Session& s) {
     auto handover = std::make_shared<std::optional<Chain>>();
-    for (const SheetUse& u : sheet_uses())
-        s.windows.add(u.name, [&s, &u, handover] {
+    for (const SheetUse& u : sheet_uses()) {
+        auto open = [&s, &u, handover] {
             const Chain chain = u.own_chain ? *u.own_chain : handover->value_or(Chain{});
             handover->reset();
             if (u.kind == SheetKind::archive_extract) {
@@ -459,7 +531,10 @@ void register_section_sheets(startup::Session& s) {
                 if (xbase::Table* t = s.areas.table(u.area)) t->go_top();
             }
             return new SectionSheet(s, u, chain, std::make_shared<SheetState>(), handover);
-        });
+        };
+        s.windows.add(u.name, open);
+        for (const std::string& other : u.also_named) s.windows.add(other, open);
+    }
 }
 
 }  // namespace sections

@@ -22,7 +22,7 @@ struct SheetState {
     std::optional<BoundRecord> bound;
 };
 
-// A sheet of section 2 or 3 of form N-1 in one of its uses.
+// A sheet of section 2 or 3 of form N-1 or N-2 in one of its uses.
 class SectionSheet : public platform::Form {
 public:
     SectionSheet(startup::Session& s, const SheetUse& use, Chain chain, std::shared_ptr<SheetState> state,
@@ -47,7 +47,8 @@ private:
     std::shared_ptr<std::optional<Chain>> handover_;
 };
 
-// The store of a sheet as far as its record's key goes.
+// The store of a sheet as far as its record's key goes: the key order and
+// whether the payer is part of the key.
 StoreUse section_store_use(const SheetUse& u);
 
 enum class Way { previous, next };

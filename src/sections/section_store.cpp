@@ -42,10 +42,22 @@ StoreUse section1_store(int source_area, int store_area) {
     return u;
 }
 
+StoreUse form2_store(int section, int source_area, int store_area) {
+    StoreUse u{source_area, store_area, 1, false, "ВНИМАНИЕ !!!!  " + std::to_string(section) + " РАЗДЕЛ", texts::entered,
+               {"data_ras"}};
+    for (const db::Cell& c : db::section_layout(db::Form::n2, section).cells())
+        if (!c.repeat) u.data_fields.push_back(c.name);
+    return u;
+}
+
+std::string store_key(startup::Session& s, const StoreUse& u, const std::string& lpu, const std::string& god,
+                      const std::string& kvart, const std::string& mes) {
+    return u.payer_in_key ? db::arx_key(s.app.kod_fil, lpu, god, kvart, mes) : db::lpu_period_key(lpu, god, kvart, mes);
+}
+
 std::string sought_key(startup::Session& s, const StoreUse& u) {
     const xbase::Table& t = *s.areas.table(u.source_area);
-    const std::string lpu = t.text("lpu_cod"), god = t.text("god_0"), kvart = t.text("kvart"), mes = t.text("mes_0");
-    return u.payer_in_key ? db::arx_key(s.app.kod_fil, lpu, god, kvart, mes) : db::lpu_period_key(lpu, god, kvart, mes);
+    return store_key(s, u, t.text("lpu_cod"), t.text("god_0"), t.text("kvart"), t.text("mes_0"));
 }
 
 std::optional<BoundRecord> bound_record(startup::Session& s, const StoreUse& u) {
@@ -132,7 +144,7 @@ std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, cons
 
 void store_notice(startup::Session& s, const StoreUse& u, const Stored& done) {
     if (!u.notice) return;
-    s.ui.message_box({done.updated ? texts::corrected : u.entered_text, u.title, platform::Icon::question,
+    s.ui.message_box({done.updated ? u.corrected_text : u.entered_text, u.title, platform::Icon::question,
                       platform::Buttons::ok, false, u.notice_ms});
 }
 

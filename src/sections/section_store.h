@@ -1,4 +1,6 @@
 #pragma once
+#include "texts.h"
+
 #include "startup/session.h"
 
 #include <array>
@@ -25,14 +27,23 @@ struct StoreUse {
     bool payer_on_update = false;            // smo := kod_fil on update too
     int notice_ms = 500;
     bool notice = true;  // the loaders show none for section 3
+    std::string corrected_text = texts::corrected;  // the found notice
 };
 
 // Section 1 of form N-1 from `source_area` into `store_area`, order 4.
 StoreUse section1_store(int source_area, int store_area);
 
+// A section of form N-2 from `source_area` into `store_area`, order 1 by
+// lpu_period_key: data_ras and every cell of the layout but the repeated
+// ones of section 2, never the version.
+StoreUse form2_store(int section, int source_area, int store_area);
+
 // The sought key: kod_fil + lpu_cod + period of the source record (form
 // N-1), or lpu_cod + period (form N-2), each part at full width.
 std::string sought_key(startup::Session& s, const StoreUse& u);
+// The same key for an organisation and a period given.
+std::string store_key(startup::Session& s, const StoreUse& u, const std::string& lpu, const std::string& god,
+                      const std::string& kvart, const std::string& mes);
 
 // The record a screen opened on: the table's contents, the record number
 // and the key it will store under. A screen stores only while its source

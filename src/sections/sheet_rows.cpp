@@ -59,11 +59,54 @@ std::vector<Row> section3_rows() {
     };
 }
 
+// Section 2 of form N-2 prints the lines of form N-1's section 2 eight rows
+// on, without the sub-row lines; every detail line carries.
+std::vector<Row> form2_section2_rows() {
+    std::vector<Row> out;
+    for (Row r : section2_rows()) {
+        if (r.fuller_only) continue;
+        r.row = r.number = std::to_string(std::stoi(r.row) + 8);
+        r.letter.clear();
+        r.line_unit.clear();
+        if (r.kind == Row::detail) r.carry = Carry::all;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::vector<Row> form2_section3_rows() {
+    auto line = [](const char* row, const char* caption) {
+        return Row{row, row, "", caption, "", "", Row::detail, false, Carry::all};
+    };
+    auto total = [](const char* row, const char* caption) {
+        return Row{row, row, "", caption, "", "", Row::group, false, Carry::total};
+    };
+    return {
+        line("29", "Количество обращений, всего"),
+        total("30", "в том числе:       заявлений      (стр.30 = стр.31+стр.32+стр.33)"),
+        line("31", "о выборе СМО"),
+        line("32", "о замене СМО"),
+        line("33", "о переоформлении полиса(выдаче дубликата)"),
+        line("34", "жалоб"),
+        total("35", "в том числе:       обоснованных (стр.35=стр.36+стр.37+стр.38+стр.39+стр.40+стр.41+стр.42+стр.43)"),
+        {"", "", "", "из них:", "", "", Row::heading, false, Carry::none},
+        line("36", "на взимание денежных средств за медицинскую помощь, оказанную по программам ОМС"),
+        line("37", "на организацию работы медицинских организаций"),
+        line("38", "на лекарственное обеспечение"),
+        line("39", "на  отказ в оказании медицинской помощи по программе ОМС"),
+        line("40", "на  качество медицинской помощи"),
+        line("41", "на  выбор медицинской организации"),
+        line("42", "на  обеспечение полисами ОМС"),
+        line("43", "прочее"),
+        line("44", "прочие обращения"),
+    };
+}
+
 // What the sheets of both sections print alike.
-SectionGrid common(int section) {
+SectionGrid common(db::Form form, int section) {
     SectionGrid g;
     g.section = section;
-    g.layout = &db::section_layout(db::Form::n1, section);
+    g.layout = &db::section_layout(form, section);
     g.caption_heading = "Наименование показателя";
     g.number_heading = g.review_number_heading = "№   строки    ";
     g.unit_heading = "единица измерения обьема медицинской помощи";
@@ -75,12 +118,14 @@ SectionGrid common(int section) {
     g.column_numbers = {"1", "2", "3"};
     g.keys = {"lpu_cod", "kvart", "mes_0", "god_0"};
     g.total_column = 8;
+    g.total_columns = {8};
     g.columns = sheet_columns(*g.layout);
+    g.button_notice = texts::entered;
     return g;
 }
 
 SectionGrid make_grid(int section) {
-    SectionGrid g = common(section);
+    SectionGrid g = common(db::Form::n1, section);
     if (section == 2) {
         g.caption = "РАЗДЕЛ II.  СВЕДЕНИЯ ОБ ОКАЗАННОЙ ЗАСТРАХОВАННОМУ ЛИЦУ МЕДИЦИНСКОЙ ПОМОЩИ";
         g.review_number_heading = "№ стр-и    ";
@@ -106,6 +151,37 @@ SectionGrid make_grid(int section) {
     g.escape_notice = std::string(" ") + texts::entered;
     g.correct_errors = texts::correct_section_3;
     g.correction_refused = "ВНИМАНИЕ !!! ОТКАЗ ОТ ИСПРАВЛЕНИЯ ОШИБОК в разделе №3 ! ";
+    return g;
+}
+
+// Section 2 sums its totals as section 1's controls test them: with the
+// sub-rows of form N-1 and row 28 in the fuller set, without them in the
+// base set. Section 3's totals are sums in both month columns.
+SectionGrid make_form2_grid(int section) {
+    SectionGrid g = common(db::Form::n2, section);
+    g.escape_notice = std::string(" ") + texts::entered;
+    if (section == 2) {
+        g.caption = "РАЗДЕЛ II.  СВЕДЕНИЯ ОБ ОКАЗАННОЙ ЗАСТРАХОВАННОМУ ЛИЦУ МЕДИЦИНСКОЙ ПОМОЩИ";
+        g.rows = form2_section2_rows();
+        g.totals = {{"18", {"19", "20", "21", "22"}, {"11b", "11c", "12b"}}, {"23", {"24", "26", "27"}, {"28", "16b"}}};
+        return g;
+    }
+    g.caption = "РАЗДЕЛ III.  ДЕЯТЕЛЬНОСТЬ ПО ЗАЩИТЕ ПРАВ ЗАСТРАХОВАНЫХ ЛИЦ";
+    g.number_heading = g.review_number_heading = "№   строки";
+    g.unit_heading.clear();
+    g.measures = {"Поступило в СМО", "Рассмотрено в СМО"};
+    g.column_numbers = {"1", "2"};
+    g.rows = form2_section3_rows();
+    g.total_column = 3;
+    g.total_columns = {3, 5};
+    g.totals = {{"30", {"31", "32", "33"}}, {"35", {"36", "37", "38", "39", "40", "41", "42", "43"}, {}, "", "= "}};
+    g.button_notice = g.escape_notice;
+    SheetGeometry& at = g.geometry;
+    at.caption = {10, 470};
+    at.number = at.line_number = {485, 60};
+    at.unit = {550, 0};
+    at.cells_x = 550;
+    at.line_height = 36;
     return g;
 }
 
@@ -138,6 +214,12 @@ const SectionGrid& section_grid(int section) {
     return grids[section == 2 ? 0 : 1];
 }
 
+const SectionGrid& section_grid(db::Form form, int section) {
+    if (form == db::Form::n1) return section_grid(section);
+    static const SectionGrid grids[2] = {make_form2_grid(2), make_form2_grid(3)};
+    return grids[section == 2 ? 0 : 1];
+}
+
 std::vector<SheetColumn> sheet_columns(const db::RecordLayout& layout) {
     std::map<int, db::CellPeriod> periods;
     for (const db::Cell& c : layout.cells())
@@ -158,9 +240,20 @@ const SheetColumn& SectionGrid::column(int number) const {
     throw std::logic_error(layout->name + ": no column " + std::to_string(number));
 }
 
+bool SectionGrid::total_month(int number) const {
+    return std::find(total_columns.begin(), total_columns.end(), number) != total_columns.end();
+}
+
+bool SectionGrid::total_year(int number) const {
+    for (int m : total_columns)
+        if (column(m).year_to_date == number) return true;
+    return false;
+}
+
 std::vector<int> SectionGrid::carry_columns(const SheetRow& r) const {
     std::vector<int> out;
-    if (r.carry == Carry::total) out.push_back(total_year_to_date());
+    if (r.carry == Carry::total)
+        for (int m : total_columns) out.push_back(column(m).year_to_date);
     if (r.carry == Carry::all)
         for (const SheetColumn& c : columns)
             if (c.period == db::CellPeriod::year_to_date) out.push_back(c.number);
@@ -204,7 +297,7 @@ std::string cells_text(const std::vector<std::string>& rows, int column) {
 Check sum_check(const SectionGrid& g, const GroupTotal& t, int column, RowSet set) {
     const std::vector<std::string> p = parts(t, set);
     return {"", terms(g.section, {t.total}, column), terms(g.section, p, column), FailsWhen::sides_differ,
-            "Стр." + cells_text({t.total}, column) + " =", " не <> стр. " + cells_text(numbered_rows(g, p), column) + " = "};
+            "Стр." + cells_text({t.total}, column) + " =", " не <> стр. " + cells_text(numbered_rows(g, p), column) + t.check_end};
 }
 
 std::vector<ReviewControl> review_controls(const SectionGrid& g) {

@@ -20,12 +20,13 @@ enum class Carry { none, total, all };
 
 // One line of the printed table of section 2 or 3.
 struct SheetRow {
-    std::string row;     // the cells' row: "11", "11b"; "" for no cells
+    std::string row;     // the cells' row: "11", "11b"; "" for a heading line
     std::string number;  // column 2
     std::string letter;  // "а", "б", "с" on the lettered lines
     std::string caption;
     std::string unit, line_unit;  // the unit; on the lettered lines of the fuller sets
-    enum Kind { group, detail, crossed } kind = detail;  // crossed: all "Х", never shown
+    // crossed: all "Х", never shown; heading: a caption over the lines below
+    enum Kind { group, detail, crossed, heading } kind = detail;
     bool fuller_only = false;  // a sub-row line or row 31: not in the base set
     Carry carry = Carry::none;
 };
@@ -37,6 +38,7 @@ struct GroupTotal {
     std::string total;
     std::vector<std::string> parts, fuller_parts;
     std::string correction_end;  // what follows its rows in the correction's text
+    std::string check_end = " = ";  // what follows its rows in its check's text
 };
 
 // One ИТОГО line: the rows added in each column.
@@ -99,22 +101,29 @@ struct SectionGrid {
     std::vector<std::string> carry_heading;
     std::vector<std::string> column_numbers;  // of the text columns: "1", "2", "3"
     std::vector<SheetRow> rows;
-    // The month column of the totals; its year-to-date column follows from
+    // The month column of the totals that the section 1 controls of form
+    // N-1 and the review sheets read; its year-to-date column follows from
     // the layout.
     int total_column;
+    // Every month column in which the totals are sums of their parts.
+    std::vector<int> total_columns;
     std::vector<GroupTotal> totals;
     std::string itogo_caption, itogo_number;
     std::vector<TotalLine> itogo;
     SheetGeometry geometry;
-    // What the sheets of the section say: the store's notice after Esc, the
-    // review's call to correct and its answer when the correction is
-    // refused.
-    std::string escape_notice, correct_errors, correction_refused;
+    // What the sheets of the section say: the store's notice of a new record
+    // after Esc and after a button, the review's call to correct and its
+    // answer when the correction is refused.
+    std::string escape_notice, button_notice, correct_errors, correction_refused;
     // From the layout's cells, in the order of their numbers.
     std::vector<SheetColumn> columns;
 
     const SheetColumn& column(int number) const;
     int total_year_to_date() const { return column(total_column).year_to_date; }
+    // Whether the totals are summed in a month column, or carried into a
+    // year-to-date one.
+    bool total_month(int column) const;
+    bool total_year(int column) const;
     // The year-to-date columns whose previous month's value a line shows.
     std::vector<int> carry_columns(const SheetRow& r) const;
     const GroupTotal* total_named(const std::string& row) const;
@@ -125,7 +134,9 @@ struct SectionGrid {
     std::vector<std::string> summed_rows(RowSet set) const;
 };
 
+// The printed table of a section of form N-1, or of either form.
 const SectionGrid& section_grid(int section);
+const SectionGrid& section_grid(db::Form form, int section);
 
 // The columns of a layout's cells, each with the period of its cells.
 std::vector<SheetColumn> sheet_columns(const db::RecordLayout& layout);

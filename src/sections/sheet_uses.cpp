@@ -1,5 +1,7 @@
 #include "sheet_uses.h"
 
+#include "form2_rules.h"
+
 #include "db/work_area_map.h"
 
 namespace sections {
@@ -114,6 +116,63 @@ std::vector<SheetUse> make_uses() {
         o.format_digits = 13;
         u.push_back(o);
     }
+    // Form N-2: section 2 of the insurer (also opened as form_smo_02 by
+    // the earlier section 1 screen), of the fund, which carries and computes
+    // nothing, and of the insurer's correction chain, whose totals leave out
+    // the sub-rows and row 28; section 3 of each, modal above its section 2,
+    // controlled on Esc before it is stored.
+    {
+        SheetUse w{"form_smo_02_W", 2, SheetKind::entry, db::area::working[2], "rr_2_0", db::area::stores[2]};
+        w.form = db::Form::n2;
+        w.also_named = {"form_smo_02"};
+        w.says_missing_carry = false;
+        w.buttons = {previous(), next(), number(2), inert("СМО")};
+        w.previous = "form_smo_01_146";
+        w.next = "form_smo_03";
+        w.own_chain = Chain{true, false};
+        w.year_totals = YearTotals::sum_of_parts;
+        u.push_back(w);
+
+        SheetUse f = w;
+        f.name = "form_smo_02_foms_w";
+        f.also_named.clear();
+        f.computes = false;
+        f.previous = "form_smo_01_foms";
+        f.next = "form_smo_03_foms";
+        u.push_back(f);
+
+        SheetUse a = w;
+        a.name = "form_smo_02A";
+        a.also_named.clear();
+        a.previous = "form_smo_01_146a";
+        a.next = "form_smo_03a";
+        a.own_chain = Chain{};
+        u.push_back(a);
+
+        SheetUse t{"form_smo_03", 3, SheetKind::entry, db::area::working[3], "rr_3_0", db::area::stores[3]};
+        t.form = db::Form::n2;
+        t.modal = t.maximised = true;
+        t.says_missing_carry = false;
+        t.buttons = {previous(), number(3), inert(" СМО")};
+        t.previous = "form_smo_02_W";
+        t.own_chain = Chain{};
+        t.year_totals = YearTotals::month_and_previous;
+        t.escape_checks = form2_section3_checks;
+        u.push_back(t);
+
+        SheetUse tf = t;
+        tf.name = "form_smo_03_foms";
+        tf.computes = false;
+        tf.previous = "form_smo_02_foms_w";
+        u.push_back(tf);
+
+        SheetUse ta = t;
+        ta.name = "form_smo_03a";
+        ta.typed_previous = true;
+        ta.previous = "form_smo_02A";
+        ta.label = "сборка СМО";
+        u.push_back(ta);
+    }
     return u;
 }
 
@@ -130,6 +189,6 @@ RowSet row_set(const SheetUse& u, const Chain& c) {
     return RowSet::base;
 }
 
-const SectionGrid& sheet_grid(const SheetUse& u) { return section_grid(u.section); }
+const SectionGrid& sheet_grid(const SheetUse& u) { return section_grid(u.form, u.section); }
 
 }  // namespace sections

@@ -22,6 +22,11 @@ struct Chain {
 
 enum class SheetAction { previous, next, errors, correction, archive, nothing };
 
+// How a total's year-to-date cell follows: as the sheets of form N-1 do it
+// in their row set; as the sum of its parts' year-to-date cells; as its own
+// month cell and the previous period's year-to-date total.
+enum class YearTotals { by_row_set, sum_of_parts, month_and_previous };
+
 struct SheetButton {
     SheetAction action;
     std::string caption, tooltip;
@@ -56,6 +61,19 @@ struct SheetUse {
     // field's own); the cells shown without it.
     int format_digits = 0;
     std::vector<std::string> unformatted;
+    // Form N-2's sheets: the form, the window's other names, modality and
+    // placement; whether an entry sheet carries and computes (or only takes
+    // the month cells, its previous-period boxes at zero), whether those
+    // boxes take typing, how its totals' year-to-date cells follow, the
+    // controls its Esc runs before it leaves, and a label of its own.
+    db::Form form = db::Form::n1;
+    std::vector<std::string> also_named;
+    bool modal = false, maximised = false;
+    bool computes = true;
+    bool typed_previous = false;
+    YearTotals year_totals = YearTotals::by_row_set;
+    const std::vector<Check>& (*escape_checks)() = nullptr;
+    std::string label;
 };
 
 const std::vector<SheetUse>& sheet_uses();

@@ -1,12 +1,14 @@
 #pragma once
 
-// Texts of the section screens of form N-1.
+// Texts of the section screens of forms N-1 and N-2.
 namespace sections::texts {
 
 inline constexpr const char* attention_title = "ВНИМАНИЕ !!!!  ";
 inline constexpr const char* correct_section_1 = "НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ В РАЗДЕЛЕ 1";
 inline constexpr const char* correct_section_2 = "НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ В РАЗДЕЛЕ 2";
 inline constexpr const char* correct_section_3 = "НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ В РАЗДЕЛЕ 3";
+// Followed by the count of failures of a sheet's own controls.
+inline constexpr const char* failures_count = "НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ =  ";
 
 inline constexpr const char* corrected = "ОТКОРРЕКТИРОВАНО";
 inline constexpr const char* entered = "ВВЕДЕНО";
@@ -15,6 +17,9 @@ inline constexpr const char* archive_key = " kod_fil+lpucod+ГОД,КВАРТА�
 inline constexpr const char* archive_misses[3] = {" НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 1 РАЗДЕЛУ !!!",
                                                   " НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 2 РАЗДЕЛУ !!!",
                                                   " НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 3 РАЗДЕЛУ !!!"};
+
+// The program folder of the form 14-Ф application, under the installation folder.
+inline constexpr const char* form14_program_folder = "pr_n14";
 
 inline constexpr const char* no_previous_report = "НЕТ ДАННЫХ ПО АРХИВУ ЗА ПЕРИОД(год,квартал,месяц) : ";
 

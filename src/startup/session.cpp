@@ -34,6 +34,12 @@ void listed(const std::string& name) {
 
 }  // namespace
 
+std::optional<std::string> Session::variable(std::string_view name) const {
+    if (auto text = app.text(name)) return text;
+    if (auto it = report_variables.find(name); it != report_variables.end()) return it->second;
+    return std::nullopt;
+}
+
 bool Session::open_window(const std::string& name) {
     listed(name);
     if (!windows.knows(name)) {

@@ -41,7 +41,10 @@ public:
     EditionConfig config;
     AppState app;
 
-    std::optional<std::string> variable(std::string_view name) const override { return app.text(name); }
+    // The variables of app_state, then those a window set for the layouts
+    // it prints.
+    std::optional<std::string> variable(std::string_view name) const override;
+    std::map<std::string, std::string, std::less<>> report_variables;
 
     // Opens a window by name, or runs a program (a packer, a loader) by name;
     // a name that no layer registered is said in a stop box: false. A program

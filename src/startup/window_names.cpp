@@ -30,8 +30,12 @@ const std::vector<OpenedName>& opened_names() {
         {"zagr_st_nr_tfoms"},
         // The registers of medical organisations and insurers.
         {"form_lpu_pr"}, {"form_smo_pr_foms"}, {"form_smo_pr"},
-        // Form N-2.
-        {"form_smo_01_146", true}, {"form_smo_01_foms", true},
+        // Form N-2: section 1 of the insurer, of the fund, of the insurer's
+        // correction chain and the earlier one; section 2 of each (the
+        // insurer's also by its earlier name); section 3 of each.
+        {"form_smo_01_146"}, {"form_smo_01_foms"}, {"form_smo_01_146a"}, {"form_smo_01"},
+        {"form_smo_02_W"}, {"form_smo_02"}, {"form_smo_02_foms_w"}, {"form_smo_02A"},
+        {"form_smo_03"}, {"form_smo_03_foms"}, {"form_smo_03a"},
     };
     return names;
 }

@@ -87,6 +87,16 @@ struct Edition {
         }
         return w;
     }
+    // The newest open window of that name, made the active window.
+    template <class Screen = platform::Form>
+    Screen* active(const char* name) {
+        auto open = session->windows.open_windows(name);
+        if (open.empty()) return nullptr;
+        auto* w = static_cast<Screen*>(open.back());
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
     bool is_open(const char* name) const { return !session->windows.open_windows(name).empty(); }
     std::string last_box() const { return ui.boxes().empty() ? "" : ui.boxes().back().text; }
     std::vector<std::string> box_texts() const {

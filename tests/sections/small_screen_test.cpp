@@ -1,6 +1,7 @@
 // The screens on a 1366x768 display: every window stands inside the screen's
 // available area, and what does not fit is reached by scrolling.
 #include "edition_fixture.h"
+#include "form2_fixture.h"
 
 #include "platform/qt_ui.h"
 #include "platform/report.h"
@@ -30,6 +31,18 @@ struct Organisation : Edition {
 bool in_view(platform::Form& w, QWidget* box) {
     QWidget* view = w.scroll_area()->viewport();
     return view->rect().contains(QRect(box->mapTo(view, QPoint(0, 0)), box->size()));
+}
+
+// A maximised window: the available area whole, its buttons reached by
+// scrolling down.
+void fills_the_screen_and_scrolls_down(platform::Form& w) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(available().contains(w.frameGeometry()));
+    EXPECT_GT(w.width(), available().width() - 20);
+    QScrollBar* down = w.scroll_area()->verticalScrollBar();
+    EXPECT_TRUE(down->isVisible());
+    down->setValue(down->maximum());
+    EXPECT_TRUE(in_view(w, w.button("button1")));
 }
 
 }  // namespace
@@ -85,14 +98,7 @@ TEST(SmallScreen, AReviewSheetFillsTheAvailableAreaAndScrollsToItsButtons) {
     for (int n : {11, 12, 13}) f.report(n, "WW");
     bool seen = false;
     f.ui.when_modal("form_lpu_02lpu_ww5", [&](platform::Window& window) {
-        auto& w = static_cast<platform::Form&>(window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        EXPECT_TRUE(available().contains(w.frameGeometry()));
-        EXPECT_GT(w.width(), available().width() - 20);
-        QScrollBar* down = w.scroll_area()->verticalScrollBar();
-        EXPECT_TRUE(down->isVisible());
-        down->setValue(down->maximum());
-        EXPECT_TRUE(in_view(w, w.button("button1")));
+        fills_the_screen_and_scrolls_down(static_cast<platform::Form&>(window));
         seen = true;
     });
     f.session->windows.open("form_lpu_02lpu_ww5");
@@ -121,5 +127,29 @@ TEST(SmallScreen, ThePrintPreviewShowsAWholePageWidthInsideTheScreen) {
         dialog->close();
     });
     ui.preview(r);
+    EXPECT_TRUE(seen);
+}
+
+// Form N-2's sheets: section 1 and section 2 scroll inside the screen;
+// section 3 fills it above section 2 and scrolls down to its buttons.
+TEST(SmallScreen, FormN2sSheetsStandInsideTheScreenAndScroll) {
+    Form2 e;
+    for (auto [window, wider, taller] : {std::tuple{"form_smo_01_146", false, true}, {"form_smo_02_W", true, false}}) {
+        e.session->windows.open(window);
+        auto* w = static_cast<platform::Form*>(e.session->windows.open_windows(window).at(0));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(available().contains(w->frameGeometry())) << window;
+        EXPECT_EQ(w->scroll_area()->horizontalScrollBar()->isVisible(), wider) << window;
+        EXPECT_EQ(w->scroll_area()->verticalScrollBar()->isVisible(), taller) << window;
+        w->release();
+    }
+    bool seen = false;
+    e.ui.when_modal("form_smo_03", [&](platform::Window& window) {
+        auto& w = static_cast<platform::Form&>(window);
+        fills_the_screen_and_scrolls_down(w);
+        EXPECT_TRUE(in_view(w, w.box("str44_6")));  // the last previous value, beside column 6
+        seen = true;
+    });
+    e.session->windows.open("form_smo_03");
     EXPECT_TRUE(seen);
 }

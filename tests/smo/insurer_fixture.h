@@ -8,6 +8,7 @@
 
 #include <QTableWidget>
 
+#include <filesystem>
 #include <map>
 
 inline const char* const insurer_name = "ООО «Страховая медицинская компания „Надёжность“»";
@@ -77,6 +78,14 @@ struct Insurer : Edition {
     }
     // Makes the row of `code` the register's current one.
     void on_row(const char* code, int register_area = 7) { EXPECT_TRUE(db::find_by_code(area(register_area), code)); }
+
+    // The fund's loader of an insurer's package run on a package file.
+    bool take_in(const std::filesystem::path& package) {
+        area(16).go_top();
+        area(16).replace("per6", package.string());
+        area(16).flush();
+        return session->run_program("zagr_03a_tfoms");
+    }
 
     platform::Form& main() { return *static_cast<platform::Form*>(session->windows.open_windows("oms_smo").at(0)); }
     void open_main() {

@@ -97,8 +97,8 @@ TEST(InsurerWindow, RaschetSmoPreparesTheInsurersReportOfThePeriod) {
     i.area(16).go_top();
     EXPECT_EQ(xbase::trim(i.area(16).text("per_1")), "Формирование формы №2 ОМС");
     EXPECT_EQ(i.session->areas.selected(), 1);
-    // Form N-2's screens come with their own issue.
-    EXPECT_EQ(i.last_box(), "НЕТ ОКНА ПРОГРАММЫ: form_smo_01_146");
+    EXPECT_TRUE(i.ui.boxes().empty()) << i.last_box();
+    EXPECT_TRUE(i.is_open("form_smo_01_146"));
 }
 
 TEST(InsurerWindow, TheClosedButtonsOnlySaySo) {
@@ -226,10 +226,7 @@ TEST(InsurerWindow, APackageGoesFromTheOrganisationThroughTheInsurerToTheFund) {
     ASSERT_TRUE(fs::exists(to_fund / "OMS_088_058.ZIP")) << testing::PrintToString(i.box_texts());
 
     Insurer fund(nullptr, "pr_oms_foms", "WW");
-    fund.area(16).go_top();
-    fund.area(16).replace("per6", (to_fund / "OMS_088_058.ZIP").string());
-    fund.area(16).flush();
-    EXPECT_TRUE(fund.session->run_program("zagr_03a_tfoms"));
+    EXPECT_TRUE(fund.take_in(to_fund / "OMS_088_058.ZIP"));
     ASSERT_EQ(fund.area(4).record_count(), 1u) << testing::PrintToString(fund.box_texts());
     EXPECT_EQ(fund.area(4).record(1).text("lpu_cod"), "58");
     EXPECT_EQ(fund.area(4).record(1).number("str_05_3"), Decimal(990000, 2));

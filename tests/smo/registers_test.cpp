@@ -333,9 +333,9 @@ TEST(SmoRegister, EnterCopiesTheInsurersReportN2AndOpensItsScreen) {
         EXPECT_EQ(f.area(1).record(1).number("str_01_3"), Decimal(4200, 2)) << edition;
         EXPECT_EQ(key_of(f.area(2).record(1)), "6020201 1 ") << edition;
         EXPECT_EQ(f.box_texts(), (std::vector<std::string>{"НЕТ ДАННЫХ ПО ДАННОМУ ПЕРИОДУ :", " НЕТ ДАННЫХ ПО ДАННОМУ ПЕРИОДУ :",
-                                                           "ЗАПРОС ОБРАБОТАН УСПЕШНО:", "НЕТ ОКНА ПРОГРАММЫ: " +
-                                                                                            std::string(screen)}))
+                                                           "ЗАПРОС ОБРАБОТАН УСПЕШНО:"}))
             << edition;
+        EXPECT_TRUE(f.is_open(screen)) << edition;
         EXPECT_EQ(f.mark("60", 8), "+|0 |20201 1 ") << edition;
         EXPECT_EQ(f.app().naim_fil, before) << edition;
         EXPECT_EQ(f.app().naim0, "АО «Страховая компания „Забота-Мед“»") << edition;
