@@ -13,25 +13,21 @@
 
 #include "demo_install.h"
 
-#include "db/index_families.h"
-#include "db/keys.h"
-#include "db/record_layouts.h"
 #include "platform/clock.h"
 #include "platform/test_ui.h"
 #include "startup/config.h"
 #include "startup/edition.h"
 #include "startup/preparation.h"
 #include "startup/session.h"
-#include "xbase/code_page.h"
 #include "xbase/table.h"
 
 #include "plain_read.h"
-#include "raw_records.h"
+#include "ten_year_archive.h"
+#include "work_folder.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +45,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using db::Family;
 
 using Clock = std::chrono::steady_clock;
 
@@ -59,103 +54,10 @@ double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 [[noreturn]] void die(const std::string& what) { throw std::runtime_error(what); }
 
 const char* const program = "pr_oms_foms";
-const int first_year = 2011, years = 10;
+using archive::first_year;
+using archive::years;
 // The fund works in the year after the archive's last.
 const platform::DateTime now{{first_year + years, 1, 20}, 9, 30, 0};
-
-// ---- the archive's records
-
-std::vector<std::string> organisation_codes(int organisations) {
-    std::mt19937_64 rng(20261221);
-    const char* a = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::vector<std::string> all;
-    for (int i = 0; i < 36; ++i)
-        for (int j = 0; j < 36; ++j)
-            if (i || j) all.push_back({a[i], a[j]});
-    std::shuffle(all.begin(), all.end(), rng);
-    all.resize(std::size_t(organisations));
-    // Submitted in code order, as the fund's lists are kept.
-    std::sort(all.begin(), all.end());
-    return all;
-}
-
-const std::vector<std::string> insurer_codes = {"58", "60", "61", "63", "64", "66", "67", "70"};
-
-struct Filled {
-    std::uint32_t records = 0;
-    std::uint64_t bytes = 0;
-};
-
-// The empty table the demo made gives header and descriptors; the records
-// are written straight into the file, a month of every code at a time.
-Filled fill(const fs::path& path, const db::RecordLayout& layout, const std::vector<std::string>& codes,
-            const std::string& smo, std::mt19937_64& rng) {
-    const xbase::Environment env;
-    std::vector<std::uint8_t> header;
-    std::vector<xbase::FieldDescriptor> fields;
-    std::uint16_t length;
-    {
-        auto t = xbase::Table::open(path, env, {xbase::OpenMode::exclusive});
-        header = t->header().raw;
-        fields = t->fields();
-        length = t->header().record_length;
-    }
-    if (fields.size() != layout.full_count()) die(path.string() + ": not at the current layout");
-    const std::uint32_t count = std::uint32_t(codes.size()) * 12 * years;
-
-    auto find = [&](const char* name) -> const xbase::FieldDescriptor* {
-        for (const auto& f : fields)
-            if (strcasecmp(f.name.c_str(), name) == 0) return &f;
-        return nullptr;
-    };
-    const auto *f_lpu = find("lpu_cod"), *f_god = find("god_0"), *f_kvart = find("kvart"), *f_mes = find("mes_0"),
-               *f_ras = find("data_ras"), *f_smo = find("smo"), *f_ver = find("ver");
-    if (!f_lpu || !f_god || !f_kvart || !f_mes || !f_ras || !f_ver) die(path.string() + ": a key field is missing");
-
-    // Each code reports about the same sums every month; the year-to-date
-    // cells add the months up.
-    struct CellField {
-        const xbase::FieldDescriptor* f;
-        bool to_date;
-    };
-    std::vector<CellField> cells;
-    for (const db::Cell& c : layout.cells())
-        cells.push_back({find(c.name.c_str()), c.period == db::CellPeriod::year_to_date});
-    std::vector<std::int64_t> base(codes.size() * cells.size());
-    for (auto& b : base) b = rng() % 4 == 0 ? 0 : std::int64_t(std::pow(10.0, 4 + double(rng() % 5000) / 1000));
-    std::vector<std::int64_t> to_date(base.size());
-
-    const std::string ver = *xbase::encode(xbase::CodePage::cp1251, "V-1.3.6 от 08.06.2012");
-    raw::RecordFile file(path, header, count);
-    std::string rec(length, ' ');
-    for (int year = first_year; year < first_year + years; ++year) {
-        std::fill(to_date.begin(), to_date.end(), 0);
-        for (int month = 1; month <= 12; ++month) {
-            const std::string god = std::to_string(year), kvart = db::fixed(std::to_string((month - 1) / 3 + 1), 2),
-                              mes = db::fixed(std::to_string(month), 2);
-            for (std::size_t o = 0; o < codes.size(); ++o) {
-                raw::put(rec.data(), *f_lpu, codes[o]);
-                raw::put(rec.data(), *f_god, god);
-                raw::put(rec.data(), *f_kvart, kvart);
-                raw::put(rec.data(), *f_mes, mes);
-                // Counted in the first days of the following month.
-                const int day = 1 + int(rng() % 10);
-                raw::put(rec.data(), *f_ras, (month == 12 ? xbase::Date{year + 1, 1, day} : xbase::Date{year, month + 1, day}).to_dbf());
-                if (f_smo) raw::put(rec.data(), *f_smo, smo);
-                raw::put(rec.data(), *f_ver, ver);
-                for (std::size_t c = 0; c < cells.size(); ++c) {
-                    const std::size_t k = o * cells.size() + c;
-                    std::int64_t v = base[k] ? base[k] * (80 + std::int64_t(rng() % 41)) / 100 : 0;
-                    to_date[k] += v;
-                    raw::put(rec.data(), *cells[c].f, raw::money_text(cells[c].to_date ? to_date[k] : v, cells[c].f->width));
-                }
-                file.add(rec);
-            }
-        }
-    }
-    file.finish();
-    return {count, header.size() + std::uint64_t(count) * length + 1};
-}
 
 // ---- the baseline
 
@@ -247,19 +149,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    bool temporary = dir.empty();
-    if (temporary) {
-        std::string t = (fs::temp_directory_path() / "bench_fund_start.XXXXXX").string();
-        if (!::mkdtemp(t.data())) {
-            std::fprintf(stderr, "bench_fund_start: cannot make a work folder: %s\n", std::strerror(errno));
-            return 2;
-        }
-        dir = t;
-    }
-    std::printf("bench_fund_start: installation in %s\n", dir.c_str());
-
     int status = 0;
     try {
+        const WorkFolder work(dir, "bench_fund_start");
+        dir = work.path();
         const startup::Edition* edition = startup::find_edition(program);
         if (!edition) die("no edition " + std::string(program));
         const startup::Folders folders = startup::Folders::under(dir);
@@ -272,24 +165,10 @@ int main(int argc, char** argv) {
             if (!conf.flush()) die("cannot write the configuration");
         }
         std::mt19937_64 rng(20261221);
-        const auto lpu = organisation_codes(organisations);
-        std::map<std::string, std::uint32_t> archive;
-        std::uint32_t archive_records = 0;
-        std::uint64_t archive_bytes = 0;
-        std::printf("\narchive tables, %d years from %d (generator, not the engine)\n", years, first_year);
-        for (Family f : {Family::t, Family::tt}) {
-            const bool fund_form = f == Family::t;
-            for (int n = 1; n <= 3; ++n) {
-                const std::string name = db::section_table(f, n);
-                const auto& layout = db::section_layout(fund_form ? db::Form::n1 : db::Form::n2, n);
-                Filled r = fill(folders.database / (name + ".dbf"), layout, fund_form ? lpu : insurer_codes, "WW", rng);
-                archive[name] = r.records;
-                archive_records += r.records;
-                archive_bytes += r.bytes;
-                std::printf("  %-8s %6u records, %3zu fields, %7.2f MB\n", name.c_str(), r.records, layout.full_count(),
-                            r.bytes / 1e6);
-            }
-        }
+        const archive::Filled filled = archive::fill_archives(folders.database, archive::organisation_codes(organisations), rng);
+        const std::map<std::string, std::uint32_t>& archive = filled.tables;
+        const std::uint32_t archive_records = filled.records;
+        const std::uint64_t archive_bytes = filled.bytes;
         std::printf("  written in %.2f s (with the demo installation)\n", since(t0));
 
         const auto files = table_files(folders.database);
@@ -331,10 +210,6 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_fund_start: %s\n", e.what());
         status = 2;
-    }
-    if (temporary) {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     return status;
 }

@@ -1,5 +1,6 @@
 #include "demo_install.h"
 
+#include "demo_fund.h"
 #include "demo_packages.h"
 
 #include "db/index_families.h"
@@ -217,7 +218,7 @@ void write_registers(const fs::path& db, const xbase::Environment& env) {
 
 fs::path demo_packages_folder(const fs::path& dir) { return dir / "packages"; }
 
-void make_demo_install(const fs::path& dir, const fs::path& layouts, bool packages) {
+void make_demo_install(const fs::path& dir, const fs::path& layouts, bool current_work) {
     const startup::Folders folders = startup::Folders::under(dir);
     // Claimed first, so that a second run stops before it writes anything.
     std::error_code ec;
@@ -246,7 +247,9 @@ void make_demo_install(const fs::path& dir, const fs::path& layouts, bool packag
     }
     empty_table(db / "ohib_oms.dbf", db::ohib_oms_fields(), env);
     write_registers(db, env);
-    if (packages) make_demo_packages(dir, demo_packages_folder(dir));
+    if (!current_work) return;
+    make_demo_packages(dir, demo_packages_folder(dir));
+    make_fund_at_work(dir);
 }
 
 }  // namespace tools

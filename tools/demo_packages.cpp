@@ -1,8 +1,8 @@
 #include "demo_packages.h"
 
+#include "demo_figures.h"
+
 #include "db/index_families.h"
-#include "db/keys.h"
-#include "db/record_layouts.h"
 #include "db/registers.h"
 #include "db/work_area_map.h"
 #include "exchange/package_names.h"
@@ -13,6 +13,7 @@
 #include "startup/session.h"
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace tools {
@@ -45,141 +46,120 @@ public:
     bool run_outside_program(const fs::path&, const std::map<std::string, std::string>&) override { return false; }
 };
 
-const char* const organisations[] = {"01", "02", "58", "60", "p3"};  // "P3" would share p3's file where case is not told
-const char* const insurers[] = {"58", "60"};
-
-// An organisation's size in percent, so that the reports differ.
-int size_of(const std::string& lpu) {
-    static const std::map<std::string, int> sizes = {{"01", 100}, {"02", 70}, {"58", 40}, {"60", 130}, {"p3", 55}};
-    return sizes.at(lpu);
-}
-
-// Roubles of an organisation of `size` percent, in kopecks.
-xbase::Decimal roubles(std::int64_t r, int size) { return xbase::Decimal(r * size, 2); }
-
-// The figures of one report: the month's cost in column 8, the year's in
-// column 9 (the month times the months so far), volumes and persons in
-// columns 4 to 7; totals the sums of their parts, section 1 agreeing with
-// sections 2 and 3, so that every control passes.
-std::map<std::string, xbase::Decimal> figures(const std::string& lpu, int month) {
-    const int k = size_of(lpu);
-    std::map<std::string, xbase::Decimal> c;
-    auto row = [&](const std::string& r, std::int64_t cost, std::int64_t volume, std::int64_t persons) {
-        c["str_" + r + "_8"] = roubles(cost, k);
-        c["str_" + r + "_9"] = roubles(cost * month, k);
-        // Volumes and persons are whole numbers.
-        c["str_" + r + "_4"] = xbase::Decimal::integer(volume * k / 100);
-        c["str_" + r + "_5"] = xbase::Decimal::integer(volume * k / 100 * month);
-        c["str_" + r + "_6"] = xbase::Decimal::integer(persons * k / 100);
-        c["str_" + r + "_7"] = xbase::Decimal::integer(persons * k / 100 * month);
-    };
-    auto total = [&](const std::string& r, std::initializer_list<const char*> parts) {
-        for (int col : {8, 9}) {
-            xbase::Decimal sum(0, 2);
-            for (const char* p : parts) sum = sum + c["str_" + std::string(p) + "_" + std::to_string(col)];
-            c["str_" + r + "_" + std::to_string(col)] = sum;
+// A database of the packers' own beside the installation, the demo's not
+// being an organisation's: the medical organisation's working tables and
+// store in areas 1-3 and 4-6 (an insurer's report N-2 in areas 1-3 once
+// one is packed) and the settings record. Removed when done.
+class PackingSite {
+public:
+    explicit PackingSite(const fs::path& installation)
+        : database_(installation / ".packing"), edition_(*startup::find_edition("pr_zor_eve")) {
+        const startup::Folders real = startup::Folders::under(installation);
+        fs::remove_all(database_);
+        fs::create_directories(database_);
+        session_ = std::make_unique<startup::Session>(screen_, clock_, startup::Folders{real.root, real.program, database_},
+                                                      edition_);
+        startup::Session& s = *session_;
+        exchange::register_exchange(s);
+        s.app.versi_p = edition_.version;
+        s.current_folder = database_;
+        for (int n = 1; n <= 3; ++n) {
+            open(db::area::working[n], db::Family::r, n);
+            open(db::area::stores[n], db::Family::s, n);
         }
-    };
-    row("11", 120000, 1500, 800), row("11b", 15000, 300, 150), row("11c", 8000, 90, 60), row("12", 30000, 400, 200);
-    row("12b", 5000, 60, 40), row("13", 45000, 250, 20), row("14", 210000, 700, 35);
-    row("16", 60000, 500, 300), row("16b", 7000, 80, 50), row("18", 90000, 300, 25), row("19", 150000, 600, 30);
-    row("20", 25000, 120, 110);
-    total("10", {"11", "12", "13", "14", "11b", "11c", "12b"});
-    total("15", {"16", "18", "19", "16b", "20"});
-    row("22", 12000, 150, 80), row("22b", 1000, 20, 10), row("22c", 500, 6, 4), row("23", 3000, 40, 20);
-    row("23b", 400, 5, 3), row("24", 4000, 20, 2), row("25", 20000, 60, 3);
-    row("27", 6000, 50, 30), row("27b", 700, 8, 5), row("29", 9000, 30, 3), row("30", 15000, 60, 3), row("31", 2500, 12, 11);
-    total("21", {"22", "23", "24", "25", "22b", "22c", "23b"});
-    total("26", {"27", "29", "30", "27b", "31"});
-    const xbase::Decimal bills = c["str_10_8"] + c["str_15_8"];
-    c["str_07_3"] = roubles(20000, k);
-    c["str_07a_3"] = roubles(5000, k);
-    c["str_07b_3"] = xbase::Decimal(0, 2);
-    c["str_06_3"] = bills + c["str_07_3"] - c["str_07a_3"];
-    c["str_01a_3"] = c["str_01b_3"] = xbase::Decimal(0, 2);
-    c["str_01_3"] = roubles(400000, k);
-    c["str_04_3"] = bills - c["str_01_3"];
-    c["str_03_3"] = roubles(500000, k);
-    c["str_02_3"] = c["str_03_3"] + c["str_04_3"];
-    c["str_09_3"] = roubles(1500, k);
-    c["str_08_3"] = c["str_21_8"] + c["str_26_8"] + c["str_09_3"];
-    c["str_05_3"] = c["str_21_8"] + c["str_26_8"];
-    return c;
-}
-
-void write_report(startup::Session& s, const std::string& insurer, const std::string& lpu, const db::Period& period,
-                  int month) {
-    const auto cells = figures(lpu, month);
-    for (int n = 1; n <= 3; ++n) {
-        xbase::Table& t = *s.areas.table(db::area::working[n]);
-        t.zap();
-        t.append_blank();
-        t.replace("smo", insurer);
-        t.replace("lpu_cod", lpu);
-        t.replace("god_0", period.god);
-        t.replace("kvart", period.kvart);
-        t.replace("mes_0", period.mes);
-        t.replace("data_ras", std::optional<xbase::Date>(s.clock.today()));
-        for (const db::Cell& c : db::section_layout(db::Form::n1, n).cells()) {
-            auto it = cells.find(c.name);
-            t.replace(c.name, it == cells.end() ? xbase::Decimal(0, 2) : it->second);
-        }
-        t.flush();
+        xbase::Table::create(database_ / "prom_izm.dbf", db::prom_izm_fields(), s.environment)->close();
+        s.areas.open(db::area::settings, database_ / "prom_izm.dbf", "prom_izm", xbase::OpenMode::shared).append_blank();
     }
-}
+    ~PackingSite() {
+        try {
+            session_->areas.close_all();
+        } catch (const std::exception&) {
+            // The scratch database goes all the same.
+        }
+        session_.reset();
+        std::error_code ec;
+        fs::remove_all(database_, ec);
+    }
+    PackingSite(const PackingSite&) = delete;
+    PackingSite& operator=(const PackingSite&) = delete;
+
+    xbase::Date today() { return clock_.today(); }
+
+    // The report of `lpu` for `payer` packed by the medical organisation's
+    // packer into `into`; gives the package's name.
+    std::string pack_lpu(const std::string& payer, const std::string& lpu, const db::Period& period, const fs::path& into) {
+        startup::Session& s = *session_;
+        write_report(db::Form::n1, {lpu, period, payer, {}, today()}, lpu_figures(lpu, month_of(period)));
+        s.app.kod0 = lpu;
+        s.app.kod_fil = payer;
+        return pack("vgr_00", *exchange::lpu_package_name(payer, lpu) + ".ZIP", into);
+    }
+    // An insurer's report N-2 packed by the insurer's packer for the fund.
+    std::string pack_insurer(const std::string& insurer, const db::Period& period, const fs::path& into) {
+        if (!insurer_tables_) {
+            for (int n = 1; n <= 3; ++n) open(db::area::working[n], db::Family::rr, n);
+            insurer_tables_ = true;
+        }
+        write_report(db::Form::n2, {insurer, period, {}, {}, today()}, insurer_figures(insurer, month_of(period)));
+        session_->app.kod0 = session_->app.kod_fil = insurer;
+        return pack("vgr_01", *exchange::smo_package_name(insurer) + ".ZIP", into);
+    }
+
+private:
+    void open(int area, db::Family family, int n) {
+        startup::Session& s = *session_;
+        const std::string table = db::section_table(family, n);
+        const db::Form form = family == db::Family::rr ? db::Form::n2 : db::Form::n1;
+        xbase::Table::create(database_ / (table + ".dbf"), db::section_layout(form, n).fields(), s.environment)->close();
+        s.areas.open(area, database_ / (table + ".dbf"), table, xbase::OpenMode::exclusive,
+                     db::section_indexes(database_, family, n));
+    }
+    // The report alone in the working tables.
+    void write_report(db::Form form, const ReportKeys& keys, const std::map<std::string, xbase::Decimal>& cells) {
+        for (int n = 1; n <= 3; ++n) {
+            xbase::Table& t = *session_->areas.table(db::area::working[n]);
+            t.zap();
+            append_report(t, form, n, keys, cells);
+            t.flush();
+        }
+    }
+    std::string pack(const char* packer, const std::string& name, const fs::path& into) {
+        startup::Session& s = *session_;
+        fs::create_directories(into);
+        xbase::Table& settings = *s.areas.table(db::area::settings);
+        settings.go_top();
+        settings.replace("per6", (into / "").string());
+        settings.flush();
+        if (!s.run_program(packer) || !fs::exists(into / name))
+            throw std::runtime_error("the package " + name + " was not made: " + screen_.last_stop);
+        return name;
+    }
+
+    fs::path database_;
+    const startup::Edition& edition_;
+    NoScreen screen_;
+    platform::SystemClock clock_;
+    std::unique_ptr<startup::Session> session_;
+    bool insurer_tables_ = false;
+};
 
 }  // namespace
 
 std::vector<std::string> make_demo_packages(const fs::path& installation, const fs::path& into) {
-    const startup::Folders real = startup::Folders::under(installation);
-    // The organisations' own databases are not the demo's: one of the packer's
-    // own, removed afterwards.
-    const fs::path database = installation / ".packing";
-    fs::remove_all(database);
-    fs::create_directories(database);
-    fs::create_directories(into);
-    NoScreen screen;
-    platform::SystemClock clock;
-    const startup::Edition& edition = *startup::find_edition("pr_zor_eve");
+    PackingSite site(installation);
+    const db::Period period = demo_period(site.today());
     std::vector<std::string> made;
-    {
-        startup::Session s(screen, clock, {real.root, real.program, database}, edition);
-        exchange::register_exchange(s);
-        s.app.versi_p = edition.version;
-        s.current_folder = database;
-        const xbase::Environment& env = s.environment;
-        for (int n = 1; n <= 3; ++n) {
-            const auto fields = db::section_layout(db::Form::n1, n).fields();
-            for (auto [family, areas] : {std::pair{db::Family::r, db::area::working}, {db::Family::s, db::area::stores}}) {
-                const std::string table = db::section_table(family, n);
-                xbase::Table::create(database / (table + ".dbf"), fields, env)->close();
-                std::vector<xbase::IndexSpec> indexes = db::section_indexes(database, family, n);
-                s.areas.open(areas[n], database / (table + ".dbf"), table, xbase::OpenMode::exclusive, indexes);
-            }
-        }
-        xbase::Table::create(database / "prom_izm.dbf", db::prom_izm_fields(), env)->close();
-        xbase::Table& settings = s.areas.open(db::area::settings, database / "prom_izm.dbf", "prom_izm", xbase::OpenMode::shared);
-        settings.append_blank();
-        settings.replace("per6", (into / "").string());
-        settings.flush();
+    for (const std::string& insurer : demo_insurers())
+        for (const std::string& lpu : demo_organisations()) made.push_back(site.pack_lpu(insurer, lpu, period, into));
+    return made;
+}
 
-        const xbase::Date today = clock.today();
-        const int month = today.month == 1 ? 12 : today.month - 1;
-        const db::Period period{std::to_string(today.month == 1 ? today.year - 1 : today.year),
-                                db::fixed(std::to_string((month - 1) / 3 + 1), 2), db::fixed(std::to_string(month), 2)};
-        for (const char* insurer : insurers)
-            for (const char* lpu : organisations) {
-                write_report(s, insurer, lpu, period, month);
-                s.app.kod0 = lpu;
-                s.app.kod_fil = insurer;
-                const std::string name = *exchange::lpu_package_name(insurer, lpu) + ".ZIP";
-                if (!s.run_program("vgr_00") || !fs::exists(into / name))
-                    throw std::runtime_error("the package " + name + " was not made: " + screen.last_stop);
-                made.push_back(name);
-            }
-        s.areas.close_all();
-    }
-    fs::remove_all(database);
+std::vector<std::string> make_fund_packages(const fs::path& installation, const fs::path& into) {
+    PackingSite site(installation);
+    const db::Period period = demo_period(site.today());
+    std::vector<std::string> made;
+    for (const std::string& lpu : demo_organisations()) made.push_back(site.pack_lpu("WW", lpu, period, into));
+    for (const std::string& insurer : demo_insurers()) made.push_back(site.pack_insurer(insurer, period, into));
     return made;
 }
 

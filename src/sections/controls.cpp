@@ -126,13 +126,14 @@ std::vector<Failure> failed_checks(startup::Session& s, const ControlRun& run) {
 
 int append_failures(startup::Session& s, const ControlRun& run) {
     const std::vector<Failure> failed = failed_checks(s, run);
+    const std::string& organisation = run.organisation ? *run.organisation : s.app.kod0;
     for (const Failure& f : failed) {
         const Check& c = *f.check;
         const int w = c.text_width;
         const std::string text = c.prefix + number_text(f.left, w) + c.middle + number_text(f.right, w) + c.difference_label +
                                  number_text(c.difference(f.left, f.right), w);
-        if (c.records_sides) append_control_error(s, text, f.left, f.right, s.app.kod0);
-        else append_control_error(s, text, s.app.kod0);
+        if (c.records_sides) append_control_error(s, text, f.left, f.right, organisation);
+        else append_control_error(s, text, organisation);
     }
     return int(failed.size());
 }

@@ -3,6 +3,7 @@
 
 #include "xbase/decimal.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,11 +59,17 @@ const std::vector<Check>& rule_set_c();
 // read, or the first records of their tables (the tables are moved there).
 enum class CrossValues { current_records, first_records };
 
+// An area of a run where a section has no record: its cells read as zero.
+inline constexpr int no_area = 0;
+
 // One run: the work areas of sections 1 to 3 and the checks in their order.
 struct ControlRun {
     int areas[3];
     std::vector<Check> checks;
     CrossValues cross_values = CrossValues::current_records;
+    // The code its failure records name in lpu_name: kod0 when not given
+    // (the fund's region total names the organisation whose report failed).
+    std::optional<std::string> organisation;
 };
 
 // A check that failed, with its two sides.
@@ -76,8 +83,9 @@ struct Failure {
 // reads as zero.
 std::vector<Failure> failed_checks(startup::Session& s, const ControlRun& run);
 
-// Appends a failure record for each failing check, under kod0 and the
-// current period, to what the error table holds. Returns their number.
+// Appends a failure record for each failing check, under the run's
+// organisation and the current period, to what the error table holds.
+// Returns their number.
 int append_failures(startup::Session& s, const ControlRun& run);
 
 // Empties the error table and clears ohib_razd1, then appends the failures.

@@ -74,27 +74,8 @@ void raschet_smo(Session& s, Form& f) {
     prepare_insurer_report(s);
 }
 
-// The header of a print names whose records the working tables hold: the
-// fund for the region total, else the organisation of the register.
-void header_of_records(Session& s, int area, db::Register kind) {
-    xbase::Table& work = *s.areas.table(area);
-    work.go_top();
-    if (work.eof()) return;
-    const std::string code = work.text("lpu_cod");
-    startup::AppState& a = s.app;
-    if (kind == db::Register::lpu && code == "WW") {
-        a.lpuname = s.config.fund_name;
-        a.adrpoh = s.config.fund_address;
-        return;
-    }
-    const int reg = kind == db::Register::lpu ? db::area::lpu_register : db::area::smo_register;
-    const auto row = db::look_up(*s.areas.table(reg), kind, code);
-    a.lpuname = row ? row->name : "? ";
-    a.adrpoh = row ? row->postal_address : " ";
-}
-
-void print(Session& s, int area, db::Register kind, const char* const (&layouts)[3]) {
-    header_of_records(s, area, kind);
+void print(Session& s, db::Form form, const char* const (&layouts)[3]) {
+    name_the_report(s, form);
     for (const char* layout : layouts) s.preview_report(layout);
 }
 
@@ -161,11 +142,11 @@ platform::FormSpec main_window(Session& s) {
         {"exit", "ВЫХОД", at(1, 0), [&s](Form&) { s.ui.end_event_loop(); }},
         {"form2", "Форма №2 ", at(2, 0),
          [&s](Form&) {
-             print(s, db::area::working[1], db::Register::smo, {"forma_smo_01_146", "forma_smo_02_146W", "forma_smo_03"});
+             print(s, db::Form::n2, {"forma_smo_01_146", "forma_smo_02_146W", "forma_smo_03"});
          }},
         {"form1", "Форма №1", at(3, 0),
          [&s](Form&) {
-             print(s, db::area::n1_review[1], db::Register::lpu, {"forma_lpu_01_smo", "forma_lpu_02_146W", "forma_lpu_03_W"});
+             print(s, db::Form::n1, {"forma_lpu_01_smo", "forma_lpu_02_146W", "forma_lpu_03_W"});
          }},
         {"raschet_lpu", "РАСЧЕТ ЛПУ", at(0, 1), on(raschet_lpu)},
         {"load", "ЗАГРУЗКА ЛПУ c  ДИСКа", at(1, 1), on(load),

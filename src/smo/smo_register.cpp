@@ -110,8 +110,9 @@ platform::FormSpec describe(Session& s, const char* name, InsurerRegister which)
 }  // namespace
 
 void register_smo_registers(Session& s) {
-    for (auto [name, which] : {std::pair{"form_smo_pr_foms", InsurerRegister::fund}, {"form_smo_pr", InsurerRegister::insurer}})
-        s.windows.add(name, [&s, name, which] {
+    for (const auto& [window, register_of] :
+         {std::pair{"form_smo_pr_foms", InsurerRegister::fund}, {"form_smo_pr", InsurerRegister::insurer}})
+        s.windows.add(window, [&s, name = window, which = register_of] {
             open_register(s, db::area::smo_register);
             return with_grid_focus(new platform::Form(describe(s, name, which), s));
         });

@@ -60,9 +60,11 @@ void copy_period_boxes(Session& s, const PeriodBoxes& b) {
     a.god0 = first(b.god, 4);
     a.mes0 = normalised(first(b.mes, 2), 12);
     a.kvart0 = normalised(first(b.kvart, 2), 4);
-    a.mes00 = b.mes;
+    // The typed copy takes the same form: the fund's loader compares a
+    // package's period with it.
+    a.mes00 = normalised(b.mes, 12);
     a.god00 = b.god;
-    a.kvart00 = b.kvart;
+    a.kvart00 = normalised(b.kvart, 4);
 }
 
 bool four_checks(Session& s, int lower_bound) {
@@ -81,7 +83,7 @@ bool current_period_checks(Session& s, int lower_bound) {
     return true;
 }
 
-bool system_date_rule(Session& s) {
+bool system_date_rule(Session& s, const std::string& typed_month) {
     const int year = s.config.reporting_year;
     const xbase::Date today = s.clock.today();
     const std::string year_text = std::to_string(year) + " год";
@@ -93,13 +95,13 @@ bool system_date_rule(Session& s) {
     }
     startup::AppState& a = s.app;
     const std::string months[] = {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12"};
-    if (std::find(std::begin(months), std::end(months), a.mes00) == std::end(months)) {
+    if (std::find(std::begin(months), std::end(months), typed_month) == std::end(months)) {
         s.ui.message_box({"Неправильно задан период РАСЧЕТА:(расчет должен быть " + year_text + "(1,2,3,4,5...12-ZZZ) ",
                           std::string(attention) + " ", platform::Icon::stop});
         return false;
     }
     const int month = today.month == 1 ? 12 : today.month - 1;
-    if (a.mes00 != months[month - 1]) {
+    if (typed_month != months[month - 1]) {
         stop(s, "Неправильно задано соответствие месяц-квартал:");
         return false;
     }
@@ -120,7 +122,7 @@ bool zero_test(Session& s, const PeriodBoxes& b, platform::Icon icon) {
 bool check_period(Session& s, const PeriodBoxes& boxes, std::optional<int> lower_bound, bool date_rule) {
     copy_period_boxes(s, boxes);
     if (lower_bound && !four_checks(s, *lower_bound)) return false;
-    return !date_rule || system_date_rule(s);
+    return !date_rule || system_date_rule(s, boxes.mes);
 }
 
 void warn_period(Session& s, const PeriodBoxes& boxes, int lower_bound) {

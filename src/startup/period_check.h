@@ -15,7 +15,8 @@ struct PeriodBoxes {
 
 // The copy of the boxes: god0, kvart0, mes0 from their first 4, 2 and 2
 // characters, a quarter of value 1-4 and a month of value 1-12 written as
-// keys hold them ("2 ", "12"); god00, kvart00, mes00 as typed.
+// keys hold them ("2 ", "12"); god00, kvart00, mes00 as typed, a quarter
+// and a month of those values in the same form.
 void copy_period_boxes(Session& s, const PeriodBoxes& boxes);
 
 // The four checks on the typed copy with the button's lower bound of the
@@ -25,10 +26,10 @@ bool four_checks(Session& s, int lower_bound);
 // set it (a register row's period).
 bool current_period_checks(Session& s, int lower_bound);
 
-// The period tied to the system date: the reporting year, a month text of
-// the twelve, the month before the system month (December of the year
-// before in January); it then sets the period. False after its box.
-bool system_date_rule(Session& s);
+// The period tied to the system date: the reporting year, a typed month
+// text of the twelve, the month before the system month (December of the
+// year before in January); it then sets the period. False after its box.
+bool system_date_rule(Session& s, const std::string& typed_month);
 
 // A year, quarter or month box of value 0 stops the handler.
 bool zero_test(Session& s, const PeriodBoxes& boxes, platform::Icon icon);

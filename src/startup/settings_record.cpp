@@ -15,8 +15,8 @@ std::string chosen_path(Session& s) {
     return t.eof() ? "" : xbase::trim(t.text("per6"));
 }
 
-bool choose_into_per6(Session& s, bool folder) {
-    auto chosen = folder ? s.ui.choose_folder({"Папка для выгрузки", {}}) : s.ui.choose_file({"Файл пакета", "", {}});
+bool choose_into_per6(Session& s, bool folder, const std::filesystem::path& start) {
+    auto chosen = folder ? s.ui.choose_folder({"Папка для выгрузки", start}) : s.ui.choose_file({"Файл пакета", "", start});
     std::string path = chosen ? chosen->string() : "";
     if (folder && !path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
     xbase::Table& settings = *s.areas.table(db::area::settings);

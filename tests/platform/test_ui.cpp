@@ -27,18 +27,18 @@ Answer TestUi::message_box(const MessageBox& box) {
 
 void TestUi::msg(const std::string& text) { events_.push_back({"msg", {}, Answer::ok, text}); }
 
-std::optional<std::filesystem::path> TestUi::dialog(const char* kind) {
+std::optional<std::filesystem::path> TestUi::dialog(const char* kind, const std::filesystem::path& start) {
     std::optional<std::filesystem::path> r;
     if (!dialog_results_.empty()) {
         r = dialog_results_.front();
         dialog_results_.pop_front();
     }
-    events_.push_back({"dialog", {}, Answer::ok, std::string(kind) + " " + (r ? r->string() : "cancel")});
+    events_.push_back({"dialog", {}, Answer::ok, std::string(kind) + " " + (r ? r->string() : "cancel"), {}, start});
     return r;
 }
 
-std::optional<std::filesystem::path> TestUi::choose_file(const FileDialog&) { return dialog("file"); }
-std::optional<std::filesystem::path> TestUi::choose_folder(const FolderDialog&) { return dialog("folder"); }
+std::optional<std::filesystem::path> TestUi::choose_file(const FileDialog& d) { return dialog("file", d.start); }
+std::optional<std::filesystem::path> TestUi::choose_folder(const FolderDialog& d) { return dialog("folder", d.start); }
 
 void TestUi::run_event_loop() {
     if (waits_.empty()) throw std::logic_error("the program waits in its event loop, and the test has nothing to do");
@@ -71,7 +71,7 @@ void TestUi::preview(const Report& r) {
 }
 
 bool TestUi::print(const Report& r) {
-    if (!dialog("printer")) return false;
+    if (!dialog("printer", {})) return false;
     events_.push_back({"print", {}, Answer::ok, r.name});
     report_texts_.push_back(r.body_text());
     return true;

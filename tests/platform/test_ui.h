@@ -20,6 +20,7 @@ public:
         Answer answer = Answer::ok;
         std::string text;  // msg text, window name, dialog result, report name, program path
         std::map<std::string, std::string> environment;  // for program: what it was given
+        std::filesystem::path start;                      // for dialog: where it opened
     };
 
     // Script.
@@ -65,7 +66,7 @@ public:
                              const std::map<std::string, std::string>& environment) override;
 
 private:
-    std::optional<std::filesystem::path> dialog(const char* kind);
+    std::optional<std::filesystem::path> dialog(const char* kind, const std::filesystem::path& start);
 
     std::vector<Event> events_;
     std::vector<std::string> report_texts_;

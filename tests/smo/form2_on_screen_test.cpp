@@ -2,7 +2,7 @@
 // "РАСЧЕТ СМО" through sections 1 → 2 → 3 → 2 → 1, with section 3 modal
 // above section 2.
 #include "insurer_fixture.h"
-#include "person.h"
+#include "platform/qt_person.h"
 
 #include "platform/qt_answers.h"
 #include "platform/qt_ui.h"

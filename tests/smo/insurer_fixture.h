@@ -33,9 +33,14 @@ struct Insurer : Edition {
     void received(int n, const char* lpu, std::map<std::string, std::int64_t> cents = {}, const char* smo = "58",
                   const char* period = "20201 1 ") {
         const int areas[] = {14, 15, 17};
-        xbase::Table& t = area(areas[n - 1]);
+        report_into(areas[n - 1], lpu, cents, smo, period);
+    }
+    // The same into the table of `area_number`; the payer where it has one.
+    void report_into(int area_number, const char* lpu, const std::map<std::string, std::int64_t>& cents, const char* smo,
+                     const char* period) {
+        xbase::Table& t = area(area_number);
         t.append_blank();
-        t.replace("smo", smo);
+        if (t.has_field("smo")) t.replace("smo", smo);  // form N-2 has no payer
         t.replace("lpu_cod", lpu);
         const std::string p = period;
         t.replace("god_0", p.substr(0, 4));
@@ -66,6 +71,14 @@ struct Insurer : Edition {
         t.flush();
     }
 
+    // The texts of the stop boxes shown.
+    std::vector<std::string> stop_texts() const {
+        std::vector<std::string> t;
+        for (const auto& b : ui.boxes())
+            if (b.icon == platform::Icon::stop) t.push_back(b.text);
+        return t;
+    }
+
     // The register row of `code` in f_zor_eve (area 7) or smo (area 8).
     xbase::Record row(const char* code, int register_area = 7) {
         xbase::Table& reg = area(register_area);
@@ -87,9 +100,12 @@ struct Insurer : Edition {
         return session->run_program("zagr_03a_tfoms");
     }
 
-    platform::Form& main() { return *static_cast<platform::Form*>(session->windows.open_windows("oms_smo").at(0)); }
+    // The edition's main window.
+    platform::Form& main() {
+        return *static_cast<platform::Form*>(session->windows.open_windows(session->edition.main_window).at(0));
+    }
     void open_main() {
-        session->windows.open("oms_smo");
+        session->windows.open(session->edition.main_window);
         ui.clear();
     }
     void click(const char* button) { QTest::mouseClick(main().button(button), Qt::LeftButton); }

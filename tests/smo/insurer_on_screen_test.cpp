@@ -2,7 +2,7 @@
 // region total stored from its screen, and the register of medical
 // organisations with a report screen working above it.
 #include "insurer_fixture.h"
-#include "person.h"
+#include "platform/qt_person.h"
 
 #include "registration.h"
 #include "platform/qt_answers.h"

@@ -12,13 +12,6 @@ namespace {
 
 using xbase::Decimal;
 
-std::vector<std::string> stop_texts(const platform::TestUi& ui) {
-    std::vector<std::string> t;
-    for (const auto& b : ui.boxes())
-        if (b.icon == platform::Icon::stop) t.push_back(b.text);
-    return t;
-}
-
 }  // namespace
 
 // Each button takes the period from the boxes and checks it with its own
@@ -57,7 +50,7 @@ TEST(InsurerWindow, EachButtonChecksThePeriodWithItsOwnBound) {
         i.type_period(c.god, c.kvart, c.mes);
         i.click(c.button);
         const std::string what = std::string(c.button) + " " + c.god + "/" + c.kvart + "/" + c.mes;
-        const auto stops = stop_texts(i.ui);
+        const auto stops = i.stop_texts();
         if (c.refusal) {
             ASSERT_FALSE(stops.empty()) << what;
             EXPECT_EQ(stops.front(), c.refusal) << what;

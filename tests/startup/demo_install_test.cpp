@@ -35,6 +35,19 @@ std::vector<std::string> column(const fs::path& p, const char* field) {
 
 bool holds(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
+// The member tables of a demo package, read from a copy in `out`.
+std::vector<std::unique_ptr<xbase::Table>> package_tables(const fs::path& zip, const std::vector<std::string>& members,
+                                                          const Scratch& out, const xbase::Environment& env) {
+    const auto read = exchange::read_zip(read_file(zip), members, "demo", 1 << 20, exchange::Plain::refused);
+    EXPECT_FALSE(read.fault) << zip;
+    std::vector<std::unique_ptr<xbase::Table>> t;
+    for (const exchange::Member& m : read.members) {
+        write_file(out / m.name, m.bytes);
+        t.push_back(open(out / m.name, env));
+    }
+    return t;
+}
+
 // One installation shared by the read-only checks.
 class DemoInstall : public testing::Test {
 protected:
@@ -48,43 +61,48 @@ protected:
 };
 Scratch* DemoInstall::scratch_ = nullptr;
 
+// Every file an edition requires, also the extracted tables that the fund
+// would only warn about; the folders hold nothing else but the fund's
+// packages waiting in the import folder.
 TEST_F(DemoInstall, EveryRequiredAndPreparedTableIsThere) {
     const fs::path db = folders().database;
     for (const startup::Edition& e : startup::editions()) {
-        for (const startup::RequiredFile& f : e.required) {
-            const bool warning_only = f.kind == startup::RequiredFile::Kind::warning_in_inp;
-            EXPECT_EQ(fs::is_regular_file(db / f.path), !warning_only) << e.program << ": " << f.path;
-        }
+        for (const startup::RequiredFile& f : e.required) EXPECT_TRUE(fs::is_regular_file(db / f.path)) << e.program << ": " << f.path;
         for (const startup::TableStep& t : e.tables) EXPECT_TRUE(fs::is_regular_file(db / t.file)) << e.program << ": " << t.file;
     }
     for (const char* sub : {"INP", "INP/ARX", "import", "stat", "out"}) {
         EXPECT_TRUE(fs::is_directory(db / sub)) << sub;
-        for (const fs::directory_entry& f : fs::directory_iterator(db / sub)) EXPECT_TRUE(f.is_directory()) << f.path();
+        for (const fs::directory_entry& f : fs::directory_iterator(db / sub))
+            EXPECT_TRUE(f.is_directory() || std::string(sub) == "INP" || std::string(sub) == "import") << f.path();
     }
 }
 
-TEST_F(DemoInstall, SectionTablesHaveTheFullLayoutAndNoRecords) {
+// Every section table at the full layout; only the fund's working set of
+// form N-1, its archives and the last extract hold reports.
+TEST_F(DemoInstall, SectionTablesHaveTheFullLayout) {
     using db::Family;
     struct Case {
         Family family;
         const char* folder;
         int section;
         std::size_t fields;
+        std::uint32_t records;
     } cases[] = {
-        {Family::r, "", 1, 20},     {Family::r, "", 2, 91},     {Family::r, "", 3, 91},
-        {Family::s, "", 1, 20},     {Family::s, "", 2, 91},     {Family::s, "", 3, 91},
-        {Family::t, "", 1, 20},     {Family::t, "", 2, 91},     {Family::t, "", 3, 91},
-        {Family::r, "ARX", 1, 20},  {Family::r, "ARX", 2, 91},  {Family::r, "ARX", 3, 91},
-        {Family::rr, "", 1, 23},    {Family::rr, "", 2, 121},   {Family::rr, "", 3, 70},
-        {Family::ss, "", 1, 23},    {Family::ss, "", 2, 121},   {Family::ss, "", 3, 70},
-        {Family::tt, "", 1, 23},    {Family::tt, "", 2, 121},   {Family::tt, "", 3, 70},
+        {Family::r, "", 1, 20, 0},     {Family::r, "", 2, 91, 0},     {Family::r, "", 3, 91, 0},
+        {Family::s, "", 1, 20, 5},     {Family::s, "", 2, 91, 5},     {Family::s, "", 3, 91, 5},
+        {Family::t, "", 1, 20, 55},    {Family::t, "", 2, 91, 55},    {Family::t, "", 3, 91, 55},
+        {Family::r, "ARX", 1, 20, 0},  {Family::r, "ARX", 2, 91, 0},  {Family::r, "ARX", 3, 91, 0},
+        {Family::r, "INP", 1, 20, 1},  {Family::r, "INP", 2, 91, 1},  {Family::r, "INP", 3, 91, 1},
+        {Family::rr, "", 1, 23, 0},    {Family::rr, "", 2, 121, 0},   {Family::rr, "", 3, 70, 0},
+        {Family::ss, "", 1, 23, 0},    {Family::ss, "", 2, 121, 0},   {Family::ss, "", 3, 70, 0},
+        {Family::tt, "", 1, 23, 24},   {Family::tt, "", 2, 121, 24},  {Family::tt, "", 3, 70, 24},
     };
     xbase::Environment env;
     for (const Case& c : cases) {
         const fs::path p = folders().database / c.folder / (db::section_table(c.family, c.section) + ".dbf");
         auto t = open(p, env);
         EXPECT_EQ(t->fields().size(), c.fields) << p;
-        EXPECT_EQ(t->record_count(), 0u) << p;
+        EXPECT_EQ(t->record_count(), c.records) << p;
         EXPECT_EQ(t->code_page_mark(), 0xC9) << p;
     }
 }
@@ -97,7 +115,8 @@ TEST_F(DemoInstall, RegistersHoldTheirRows) {
     EXPECT_EQ(column(db / "smo.dbf", "cod"), (std::vector<std::string>{"58", "60"}));
     EXPECT_EQ(column(db / "f_zor_eve0.dbf", "lpu_cod"), lpu);
 
-    // Every row is unsubmitted, with a Russian name and an address.
+    // Every row has a Russian name and an address; the insurers and P3 have
+    // not submitted, the organisations of the fund's working set have.
     struct Case {
         const char* table;
         std::vector<const char*> filled;
@@ -107,9 +126,10 @@ TEST_F(DemoInstall, RegistersHoldTheirRows) {
         auto t = open(db / c.table, env);
         for (std::uint32_t n = 1; n <= t->record_count(); ++n) {
             const xbase::Record r = t->record(n);
-            EXPECT_EQ(r.text("sdano"), "-") << c.table << " " << n;
+            const bool submitted = std::string(c.table) == "f_zor_eve.dbf" && r.text("lpu_cod") != "P3";
+            EXPECT_EQ(r.text("sdano"), submitted ? "+" : "-") << c.table << " " << n;
             EXPECT_EQ(r.text("reg_0"), "-") << c.table << " " << n;
-            EXPECT_EQ(trimmed(r.text("god_0") + r.text("kvart") + r.text("mes_0")), "") << c.table << " " << n;
+            EXPECT_EQ(trimmed(r.text("god_0") + r.text("kvart") + r.text("mes_0")).empty(), !submitted) << c.table << " " << n;
             for (const char* f : c.filled) EXPECT_NE(trimmed(r.text(f)), "") << c.table << " " << n << " " << f;
         }
     }
@@ -173,16 +193,9 @@ TEST_F(DemoInstall, ThePackagesOfTheDemoOrganisationsAreThereForTheInsurers) {
     const int month = today.month == 1 ? 12 : today.month - 1;
     const std::string period = std::to_string(today.month == 1 ? today.year - 1 : today.year) +
                                std::to_string((month - 1) / 3 + 1) + " " + (month < 10 ? std::to_string(month) + " " : std::to_string(month));
-    const auto read = exchange::read_zip(read_file(folder / "OMS_60_02.ZIP"), {"r_1_0.dbf", "r_2_0.dbf", "r_3_0.dbf"}, "demo",
-                                         1 << 20, exchange::Plain::refused);
-    ASSERT_FALSE(read.fault);
     Scratch out;
-    std::vector<std::unique_ptr<xbase::Table>> t;
     xbase::Environment env;
-    for (const exchange::Member& m : read.members) {
-        write_file(out / m.name, m.bytes);
-        t.push_back(open(out / m.name, env));
-    }
+    const auto t = package_tables(folder / "OMS_60_02.ZIP", {"r_1_0.dbf", "r_2_0.dbf", "r_3_0.dbf"}, out, env);
     ASSERT_EQ(t.size(), 3u);
     for (const auto& section : t) {
         const xbase::Record r = section->record(1);
@@ -197,6 +210,85 @@ TEST_F(DemoInstall, ThePackagesOfTheDemoOrganisationsAreThereForTheInsurers) {
     EXPECT_EQ(cell(1, "str_02_3"), cell(1, "str_03_3") + cell(1, "str_04_3"));
     EXPECT_FALSE(cell(1, "str_01_3").is_zero());
     EXPECT_FALSE(fs::exists(scratch_->dir / "dxv" / ".packing"));
+}
+
+// A period `back` months before the month before the system month, as the
+// tables key it.
+std::string months_before_start(int back) {
+    const xbase::Date today = xbase::system_date();
+    int year = today.year, month = today.month - 1 - back;
+    while (month < 1) {
+        month += 12;
+        --year;
+    }
+    return std::to_string(year) + std::to_string((month - 1) / 3 + 1) + " " +
+           (month < 10 ? std::to_string(month) + " " : std::to_string(month));
+}
+
+std::set<std::string> periods_of(const fs::path& table) {
+    xbase::Environment env;
+    auto t = open(table, env);
+    std::set<std::string> out;
+    for (std::uint32_t n = 1; n <= t->record_count(); ++n) {
+        const xbase::Record r = t->record(n);
+        out.insert(r.text("god_0") + r.text("kvart") + r.text("mes_0"));
+    }
+    return out;
+}
+
+// The fund holds the month before the start period in its working set, as
+// its loads left it, the months before that in its archives, and the start
+// period's packages in its import folder.
+TEST_F(DemoInstall, TheFundIsAtWorkOnTheMonthBeforeItsStart) {
+    const fs::path db = folders().database;
+    std::set<std::string> archived, insurers;
+    for (int back = 2; back <= 12; ++back) archived.insert(months_before_start(back));
+    for (int back = 1; back <= 12; ++back) insurers.insert(months_before_start(back));
+    for (const char* t : {"s_1_0.dbf", "s_2_0.dbf", "s_3_0.dbf"})
+        EXPECT_EQ(periods_of(db / t), std::set<std::string>{months_before_start(1)}) << t;
+    for (const char* t : {"t_1_0.dbf", "t_2_0.dbf", "t_3_0.dbf"}) EXPECT_EQ(periods_of(db / t), archived) << t;
+    for (const char* t : {"tt_1_0.dbf", "tt_2_0.dbf", "tt_3_0.dbf"}) EXPECT_EQ(periods_of(db / t), insurers) << t;
+    EXPECT_EQ(column(db / "INP" / "r_1_0.dbf", "lpu_cod"), std::vector<std::string>{"p3"});
+    EXPECT_EQ(periods_of(db / "INP" / "r_3_0.dbf"), std::set<std::string>{months_before_start(1)});
+    xbase::Environment env;
+    auto reg = open(db / "f_zor_eve.dbf", env);
+    for (std::uint32_t n = 1; n <= reg->record_count(); ++n) {
+        const xbase::Record r = reg->record(n);
+        if (r.text("lpu_cod") == "P3") continue;
+        EXPECT_EQ(r.text("sdano") + r.text("ohib_0") + r.text("god_0") + r.text("kvart") + r.text("mes_0"),
+                  "+0 " + months_before_start(1))
+            << r.text("lpu_cod");
+    }
+
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(db / "import")) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"OMS_088_01.ZIP", "OMS_088_02.ZIP", "OMS_088_58.ZIP", "OMS_088_60.ZIP",
+                                            "OMS_088_p3.ZIP", "OMS_088_058.ZIP", "OMS_088_060.ZIP"}));
+    // An insurer's report of the start period whose totals are the sums of
+    // their parts.
+    Scratch out;
+    const auto t = package_tables(db / "import" / "OMS_088_060.ZIP", {"rr_1_0.dbf", "rr_2_0.dbf", "rr_3_0.dbf"}, out, env);
+    ASSERT_EQ(t.size(), 3u);
+    for (const auto& section : t) {
+        const xbase::Record r = section->record(1);
+        EXPECT_EQ(r.text("lpu_cod") + r.text("god_0") + r.text("kvart") + r.text("mes_0"), "60" + months_before_start(0));
+    }
+    auto cell = [&](int n, const std::string& name) { return t[std::size_t(n - 1)]->record(1).number(name); };
+    EXPECT_EQ(cell(1, "str_03_3"), cell(1, "str_04_3") + cell(1, "str_10_3"));
+    EXPECT_EQ(cell(1, "str_04_3"), cell(1, "str_05_3") + cell(1, "str_07_3") + cell(1, "str_09_3"));
+    EXPECT_EQ(cell(1, "str_13_3"), cell(1, "str_14_3") + cell(1, "str_15_3") + cell(1, "str_16_3") + cell(1, "str_17_3"));
+    EXPECT_EQ(cell(1, "str_06_3"), cell(1, "str_15_3"));
+    for (const char* col : {"8", "9"}) {
+        auto c = [&](const char* row) { return cell(2, std::string("str_") + row + "_" + col); };
+        EXPECT_EQ(c("18"), c("19") + c("20") + c("21") + c("22") + c("11b") + c("11c") + c("12b")) << col;
+        EXPECT_EQ(c("23"), c("24") + c("26") + c("27") + c("16b") + c("28")) << col;
+    }
+    for (const char* col : {"3", "4", "5", "6"}) {
+        auto c = [&](int row) { return cell(3, "str_" + std::to_string(row) + "_" + col); };
+        EXPECT_EQ(c(30), c(31) + c(32) + c(33)) << col;
+        EXPECT_EQ(c(35), c(36) + c(37) + c(38) + c(39) + c(40) + c(41) + c(42) + c(43)) << col;
+        EXPECT_FALSE(c(30).is_zero()) << col;
+    }
 }
 
 TEST(DemoInstallRun, CopiesOnlyLayoutFiles) {

@@ -59,8 +59,12 @@ TEST(PeriodCheck, TheCopyWritesKeysAsTheTablesHoldThem) {
     for (const char* month : {" 2", "02", "2", "2 "}) {
         copy_period_boxes(w.s, {"2020", "1", month});
         EXPECT_EQ(w.s.app.god0 + w.s.app.kvart0 + w.s.app.mes0, "20201 2 ") << month;
-        EXPECT_EQ(w.s.app.mes00, month);  // the typed copy stays as typed
+        // The typed copy takes the key's form too, so that the fund's loader
+        // finds "2 " in a package where "02" was typed.
+        EXPECT_EQ(w.s.app.god00 + w.s.app.kvart00 + w.s.app.mes00, "20201 2 ") << month;
     }
+    copy_period_boxes(w.s, {"2020", "1 ", "-1"});
+    EXPECT_EQ(w.s.app.mes00, "-1");
     copy_period_boxes(w.s, {"2020", "1 ", "2x"});
     EXPECT_EQ(w.s.app.mes0, "2x");
 }

@@ -1,0 +1,40 @@
+#pragma once
+#include "startup/session.h"
+
+#include "db/record_layouts.h"
+#include "db/work_area_map.h"
+#include "platform/ui.h"
+
+#include <array>
+
+namespace fund {
+
+// A move of one form's reports of a period from the fund's working set
+// into its archive: where they are, and what the move says.
+struct ArchiveMove {
+    db::Form form;
+    db::SectionAreas working, archive;
+    int register_area;
+    // Per section: the question before the archive's records of the period
+    // go, with its icon; the box of a working record that meets one already
+    // in the archive (followed by the organisation's code) and its title.
+    std::array<const char*, 3> replace_question;
+    std::array<platform::Icon, 3> replace_icon;
+    std::array<const char*, 3> correction, correction_title;
+    // The records it writes carry the payer kod_fil, section 1 the version.
+    bool stamps_payer_and_version;
+};
+
+// "в АРХИВ ЛПУ": form N-1, s_1_0 .. s_3_0 into t_1_0 .. t_3_0.
+const ArchiveMove& lpu_archive_move();
+
+// The move of the period of god0, kvart0, mes0: the period must be in every
+// section of the working set; the archive's records of the period go only
+// once every question has had Yes; each working record of the period is
+// appended to the archive or added into the record of its organisation and
+// period there; the register's marks are reset, the working records of the
+// period (and no other) and ohib_oms removed, and the counts reported. Every
+// test, question and sum comes before the first change.
+void move_into_archive(startup::Session& s, const ArchiveMove& m);
+
+}  // namespace fund

@@ -1,0 +1,87 @@
+// The demonstration installation's fund through a day's work: it starts
+// without a warning, refuses to load while its working set holds the month
+// before, moves that month into the archive, loads the start period's
+// packages from its import folder and consolidates both forms.
+#include "demo_install.h"
+
+#include "db/keys.h"
+#include "db/work_area_map.h"
+#include "exchange/programs.h"
+#include "fund/archive_move.h"
+#include "fund/region_totals.h"
+#include "fund/working_set.h"
+#include "platform/test_ui.h"
+#include "sections/section1_screen.h"
+#include "startup/config.h"
+#include "startup/period.h"
+#include "startup/preparation.h"
+#include "xbase/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+void load(startup::Session& s, const fs::path& package, const char* loader) {
+    xbase::Table& settings = *s.areas.table(db::area::settings);
+    settings.go_top();
+    settings.replace("per6", package.string());
+    settings.flush();
+    EXPECT_TRUE(s.run_program(loader)) << package;
+}
+
+}  // namespace
+
+TEST(FundDemo, TheDemoFundMovesItsMonthIntoTheArchiveAndTakesTheImportedPackages) {
+    Scratch scratch;
+    tools::make_demo_install(scratch.dir);
+    const startup::Folders folders = startup::Folders::under(scratch.dir);
+    platform::TestUi ui;
+    platform::FixedClock clock({xbase::system_date(), 9, 0, 0});
+    startup::Session s(ui, clock, folders, *startup::find_edition("pr_oms_foms"));
+    exchange::register_exchange(s);
+    sections::register_section1_screens(s);
+    ASSERT_TRUE(startup::load_configuration(s));
+    s.app = startup::start_values(s.edition, s.config.reporting_year);
+    ASSERT_TRUE(startup::set_reporting_period(s));
+    s.current_folder = folders.database;
+    ASSERT_TRUE(startup::check_presence(s) && startup::prepare_tables(s));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxes().front().text;  // no table missing in INP
+    s.app.kod0 = s.app.kod_fil = "WW";
+    s.app.own = {"WW", "ТФОМС населения Заречной области", "440000, г. Заречный, ул. Советская, д. 1"};
+    s.app.naim0 = s.app.own.naim0;
+    const startup::AppState start = s.app;
+
+    // The month before the start is still in the working set.
+    EXPECT_FALSE(fund::holds_no_other_period(s, db::period_key(start.god0, start.kvart0, start.mes0)));
+    xbase::Table& s_1_0 = *s.areas.table(db::area::n1_received[1]);
+    s_1_0.go_top();
+    s.app.god0 = s_1_0.text("god_0");
+    s.app.kvart0 = s_1_0.text("kvart");
+    s.app.mes0 = s_1_0.text("mes_0");
+    ui.clear();
+    fund::move_into_archive(s, fund::lpu_archive_move());
+    EXPECT_EQ(ui.boxes().back().text, "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
+    for (const auto& b : ui.boxes()) EXPECT_NE(b.buttons, platform::Buttons::yes_no) << b.text;
+    EXPECT_EQ(s.areas.table(db::area::n1_archive[1])->record_count(), 60u);
+    EXPECT_EQ(s_1_0.record_count(), 0u);
+
+    // The start period's packages, loaded one by one, and both totals.
+    s.app.god0 = s.app.god00 = start.god0;
+    s.app.kvart0 = s.app.kvart00 = start.kvart0;
+    s.app.mes0 = s.app.mes00 = start.mes0;
+    for (const char* lpu : {"01", "02", "58", "60", "p3"})
+        load(s, folders.database / "import" / ("OMS_088_" + std::string(lpu) + ".ZIP"), "zagr_03_tfoms");
+    for (const char* insurer : {"058", "060"})
+        load(s, folders.database / "import" / ("OMS_088_" + std::string(insurer) + ".ZIP"), "zagr_03a_tfoms");
+    EXPECT_EQ(s_1_0.record_count(), 5u);
+    ui.clear();
+    ASSERT_TRUE(fund::build_n1_region_total(s));
+    EXPECT_EQ(ui.boxes().back().text, "КОЛ-ВО ОБРАБОТАННЫХ ЛПУ:=          5");  // and no control failed
+    EXPECT_EQ(s.areas.table(db::area::control_errors)->record_count(), 0u);
+    ASSERT_TRUE(fund::build_n2_region_total(s));
+    EXPECT_EQ(s.areas.table(db::area::working[1])->record_count(), 1u);
+    for (platform::Window* w : s.windows.open_windows()) delete w;
+    s.areas.close_all();
+}
