@@ -1,5 +1,7 @@
 #include "aes_member.h"
 
+#include "pbkdf2.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -60,10 +62,7 @@ AesOpened open_aes_member(std::string_view raw, int key_bits, const std::string&
     if (!cipher || raw.size() < salt_length + verifier_length + code_length) return {};
     // Key, authentication key and password verifier from one derivation.
     std::vector<unsigned char> keys(2 * key_length + verifier_length);
-    if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), int(password.size()),
-                               reinterpret_cast<const unsigned char*>(raw.data()), int(salt_length), rounds,
-                               int(keys.size()), keys.data()) != 1)
-        return {};
+    pbkdf2_hmac_sha1(password, {reinterpret_cast<const unsigned char*>(raw.data()), salt_length}, rounds, keys);
     const unsigned char* verifier = reinterpret_cast<const unsigned char*>(raw.data()) + salt_length;
     const bool password_right = CRYPTO_memcmp(verifier, keys.data() + 2 * key_length, verifier_length) == 0;
     if (!password_right) {
