@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "archive_move.h"
+#include "batch_intake.h"
 #include "region_totals.h"
 #include "texts.h"
 #include "working_set.h"
@@ -70,6 +71,18 @@ void to_archive(Session& s, Form& f) {
     if (startup::zero_test(s, boxes, platform::Icon::stop)) move_into_archive(s, lpu_archive_move());
 }
 
+void intake_all(Session& s, Form& f) {
+    batch_intake(s, startup::period_boxes(f));
+    startup::take_own_organisation_back(s.app);
+}
+
+// The workbook intake is switched off: each button shows its notice alone.
+struct SwitchedOff {
+    const char *name, *text, *title;
+};
+const SwitchedOff workbook_intakes[] = {{"Command75", "НЕТ ДАННЫХ ПО ПЕРИОДУ", "ВНИМАНИЕ !!!"},
+                                        {"Command33", " НА ДАННОМ ЭТАПЕ ЗАКРЫТО !!!!!:", "ВНИМАНИЕ !!!!"}};
+
 platform::FormSpec main_window(Session& s) {
     platform::FormSpec f = startup::main_window_frame(s, "foms_oms_smo", smo::texts::caption, "Название ТФОМС", true, "ВЫХОД");
     f.size = {1040, 560};
@@ -98,7 +111,13 @@ platform::FormSpec main_window(Session& s) {
         {"load_smo", "ЗАГРУЗКА СМО", at(0, 5), on(load_smo)},
         {"exit", "ВЫХОД", at(0, 6), [&s](Form&) { s.ui.end_event_loop(); }},
         {"to_archive", "в АРХИВ ЛПУ", at(1, 0), on(to_archive)},
+        {"Command36", "ПРИЕМ всех  *.ZIP 146-Ф", at(3, 0), on(intake_all)},
     };
+    for (int row = 1; const SwitchedOff& b : workbook_intakes)
+        f.buttons.push_back({b.name, texts::workbook_intake, at(3, row++),
+                             [&s, &b](Form&) {
+                                 s.ui.message_box({b.text, b.title, platform::Icon::stop, platform::Buttons::ok, false, 500});
+                             }});
     return f;
 }
 
