@@ -391,9 +391,14 @@ bool store(Session& s, const CheckedPackage& pkg) {
     return true;
 }
 
-void sync_stores(Session& s) {
-    for (int area : profile().stores) s.areas.table(area)->flush();
-    sender_register(s, profile().form).flush();
+std::vector<fs::path> commit_stores(Session& s) {
+    std::vector<fs::path> files;
+    for (xbase::Table* t : {s.areas.table(profile().stores[1]), s.areas.table(profile().stores[2]),
+                            s.areas.table(profile().stores[3]), &sender_register(s, profile().form)}) {
+        t->commit();
+        files.push_back(t->path());
+    }
+    return files;
 }
 
 void close_extract(Session& s) { close_package_areas(s); }

@@ -45,8 +45,9 @@ void extract(startup::Session& s, const CheckedPackage& pkg);
 // of it synced; false after the box of a refused store. A write that fails
 // throws and leaves the stores as they were.
 bool store(startup::Session& s, const CheckedPackage& pkg);
-// The stores and the register on the disk.
-void sync_stores(startup::Session& s);
+// The stores and the register committed; their files, for the caller to
+// sync.
+std::vector<std::filesystem::path> commit_stores(startup::Session& s);
 // The areas of the extract closed; the extract stays in INP\.
 void close_extract(startup::Session& s);
 

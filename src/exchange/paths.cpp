@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace exchange {
 namespace fs = std::filesystem;
@@ -105,20 +106,7 @@ void KeptCopies::add(const fs::path& kept) {
     unsynced_.push_back(kept);
 }
 
-void KeptCopies::sync() {
-    for (const fs::path& p : unsynced_) try {
-            xbase::File::open(p, false, xbase::File::Lock::none).sync();
-        } catch (const std::exception& e) {
-            throw platform::FileError(p, false, e.what());
-        }
-    if (unsynced_.empty()) return;
-    try {
-        xbase::sync_directory(folder_);
-    } catch (const std::exception& e) {
-        throw platform::FileError(folder_, false, e.what());
-    }
-    unsynced_.clear();
-}
+std::vector<fs::path> KeptCopies::take_unsynced() { return std::exchange(unsynced_, {}); }
 
 fs::path keep_received(const startup::Session& s, const std::string& bytes, const std::string& name, KeptCopies* kept) {
     const fs::path folder = kept_folder(s);

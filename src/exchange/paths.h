@@ -28,15 +28,16 @@ bool inside(const std::filesystem::path& path, const std::filesystem::path& fold
 void write_extract(const std::filesystem::path& folder, const std::vector<Member>& members);
 
 // The names that INP\ARX holds, listed once for a run that keeps many
-// packages; the copies kept through it reach the disk when it syncs them.
+// packages; the copies kept through it are the run's to sync, with the
+// folder.
 class KeptCopies {
 public:
     explicit KeptCopies(const startup::Session& s);
     bool holds(const std::string& name) const;  // in any letter case
     void add(const std::filesystem::path& kept);
-    // Every copy kept since the last sync, then the folder, on the disk.
-    // Throws platform::FileError.
-    void sync();
+    const std::filesystem::path& folder() const { return folder_; }
+    // The copies kept since the last call, which are not synced yet.
+    std::vector<std::filesystem::path> take_unsynced();
 
 private:
     std::filesystem::path folder_;

@@ -50,18 +50,21 @@ void hash_after(const SHA_CTX& pad, Block& block) {
         block[4 * i + 2] = static_cast<unsigned char>(words[i] >> 8);
         block[4 * i + 3] = static_cast<unsigned char>(words[i]);
     }
-    OPENSSL_cleanse(&c, sizeof c);
+}
+
+// The key as HMAC pads it: hashed when longer than a block.
+Block padded_key(std::span<const unsigned char> key) {
+    Block k{};
+    if (key.size() > block_size) SHA1(key.data(), key.size(), k.data());
+    else std::copy(key.begin(), key.end(), k.begin());
+    return k;
 }
 
 }  // namespace
 
 void pbkdf2_hmac_sha1(std::string_view password, std::span<const unsigned char> salt, int rounds,
                       std::span<unsigned char> out) {
-    Block key{};
-    if (password.size() > block_size)
-        SHA1(reinterpret_cast<const unsigned char*>(password.data()), password.size(), key.data());
-    else
-        std::copy(password.begin(), password.end(), key.begin());
+    Block key = padded_key({reinterpret_cast<const unsigned char*>(password.data()), password.size()});
     SHA_CTX inner = pad_state(key, 0x36), outer = pad_state(key, 0x5c);
     OPENSSL_cleanse(key.data(), key.size());
     Block block = padded_block();
@@ -89,6 +92,20 @@ void pbkdf2_hmac_sha1(std::string_view password, std::span<const unsigned char> 
     OPENSSL_cleanse(sum.data(), sum.size());
     OPENSSL_cleanse(&inner, sizeof inner);
     OPENSSL_cleanse(&outer, sizeof outer);
+}
+
+std::array<unsigned char, 20> hmac_sha1(std::span<const unsigned char> key, std::string_view data) {
+    Block k = padded_key(key);
+    SHA_CTX inner = pad_state(k, 0x36), outer = pad_state(k, 0x5c);
+    OPENSSL_cleanse(k.data(), k.size());
+    std::array<unsigned char, digest_size> code;
+    SHA1_Update(&inner, data.data(), data.size());
+    SHA1_Final(code.data(), &inner);
+    SHA1_Update(&outer, code.data(), code.size());
+    SHA1_Final(code.data(), &outer);
+    OPENSSL_cleanse(&inner, sizeof inner);
+    OPENSSL_cleanse(&outer, sizeof outer);
+    return code;
 }
 
 }  // namespace exchange

@@ -11,6 +11,7 @@
 #include "exchange/paths.h"
 #include "exchange/texts.h"
 #include "startup/settings_record.h"
+#include "xbase/file_io.h"
 #include "xbase/text.h"
 
 #include <optional>
@@ -24,7 +25,7 @@ using platform::Icon;
 using startup::Session;
 
 // Packages whose stores, marks and kept copies reach the disk at once.
-constexpr std::size_t group_size = 32;
+constexpr std::size_t group_size = 64;
 
 void box(Session& s, const std::string& text, const std::string& title, Icon icon, int timeout_ms = 0) {
     s.ui.message_box({text, title, icon, platform::Buttons::ok, false, timeout_ms});
@@ -59,8 +60,16 @@ public:
     // still the file that was read. Throws when something cannot be synced:
     // the files stay.
     void sync() {
-        exchange::fund_load::sync_stores(s_);
-        kept_.sync();
+        std::vector<fs::path> files = exchange::fund_load::commit_stores(s_);
+        const std::vector<fs::path> copies = kept_.take_unsynced();
+        files.insert(files.end(), copies.begin(), copies.end());
+        try {
+            xbase::sync_files(files);
+            if (!copies.empty()) xbase::sync_directory(kept_.folder());
+        } catch (...) {
+            for (const fs::path& c : copies) kept_.add(c);  // still to sync
+            throw;
+        }
         for (const Taken& t : taken_)
             if (exchange::identity_of(t.file) == t.identity) {
                 std::error_code ec;

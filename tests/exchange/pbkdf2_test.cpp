@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <random>
 #include <string>
@@ -65,4 +66,23 @@ TEST(Pbkdf2, GivesThePublishedVectors) {
                                              0x49, 0xd9, 0x26, 0xf7, 0x21, 0xd0, 0x65, 0xa4, 0x29, 0xc1};
     EXPECT_EQ(ours("password", salt, 1, 20), one);
     EXPECT_EQ(ours("password", salt, 4096, 20), many);
+}
+
+// The authentication code of a member: keys and data of many lengths.
+TEST(Pbkdf2, TheCodeEqualsOpenSslsHmac) {
+    std::mt19937 rng(7);
+    for (std::size_t key_length : {0, 16, 32, 64, 65, 130})
+        for (std::size_t data_length : {0, 1, 55, 56, 64, 1400}) {
+            std::vector<unsigned char> key(key_length);
+            std::string data(data_length, '\0');
+            for (auto& k : key) k = static_cast<unsigned char>(rng());
+            for (char& c : data) c = char(rng());
+            unsigned char theirs[EVP_MAX_MD_SIZE];
+            unsigned int n = 0;
+            HMAC(EVP_sha1(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                 theirs, &n);
+            const auto ours = exchange::hmac_sha1(key, data);
+            EXPECT_EQ(std::vector<unsigned char>(ours.begin(), ours.end()), std::vector<unsigned char>(theirs, theirs + n))
+                << key_length << " " << data_length;
+        }
 }
