@@ -28,6 +28,7 @@
 #include "startup/preparation.h"
 #include "xbase/file_io.h"
 
+#include "report_packages.h"
 #include "work_folder.h"
 
 #include <openssl/evp.h>
@@ -58,15 +59,8 @@ using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 [[noreturn]] void die(const std::string& what) { throw std::runtime_error(what); }
 
-std::string bytes_of(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// "A0" .. "Z9": organisation codes that are no insurer's and not the fund's.
-std::string code(int n) { return std::string(1, char('A' + n / 10 % 26)) + char('0' + n % 10); }
+using bench_packages::bytes_of;
+using bench_packages::code;
 
 // A password made for this run alone.
 std::string throwaway_password() {
@@ -75,31 +69,6 @@ std::string throwaway_password() {
     std::string p;
     for (unsigned char c : r) p += "0123456789abcdefghijklmnopqrstuv"[c % 32];
     return p;
-}
-
-// Every cell of the three sections filled, February 2020.
-std::vector<exchange::Member> report_of(const fs::path& dir, const std::string& lpu) {
-    const xbase::Environment env;
-    std::vector<exchange::Member> members;
-    fs::create_directories(dir);
-    for (int n = 1; n <= 3; ++n) {
-        const std::string name = db::section_table(db::Family::r, n) + ".dbf";
-        {
-            auto t = xbase::Table::create(dir / name, db::section_layout(db::Form::n1, n).fields(), env);
-            t->append_blank();
-            t->replace("lpu_cod", lpu);
-            t->replace("god_0", "2020");
-            t->replace("kvart", "1 ");
-            t->replace("mes_0", "2 ");
-            t->replace("smo", "WW");
-            t->replace("data_ras", std::optional<xbase::Date>(xbase::Date{2020, 3, 1}));
-            int k = 0;
-            for (const db::Cell& c : db::section_layout(db::Form::n1, n).cells()) t->replace(c.name, xbase::Decimal(1000 + ++k, 2));
-            t->close();
-        }
-        members.push_back({name, bytes_of(dir / name)});
-    }
-    return members;
 }
 
 struct Site {
@@ -187,14 +156,9 @@ int main(int argc, char** argv) {
     try {
         const WorkFolder work(dir, "bench_fund_intake");
         const std::string password = throwaway_password();
-        const fs::path made_dir = work.path() / "made";
-        fs::create_directories(made_dir);
-        std::vector<fs::path> made;
-        for (int i = 0; i < count; ++i) {
-            made.push_back(made_dir / ("OMS_088_" + code(i) + ".ZIP"));
-            exchange::write_zip(made.back(), report_of(work.path() / "tables" / code(i), code(i)), exchange::Encryption::aes256,
-                                password);
-        }
+        fs::create_directories(work.path() / "made");
+        const std::vector<fs::path> made =
+            bench_packages::make_packages(work.path() / "made", count, exchange::Encryption::aes256, password);
         const std::string one_package = bytes_of(made.front());
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         std::printf("packages %d (AES-256, 3 members each), kept packages in INP\\ARX %d, cores %u\n", count, kept, cores);
@@ -255,6 +219,7 @@ int main(int argc, char** argv) {
         const double checks_parallel = since(t0);
         t0 = Clock::now();
         exchange::KeptCopies copies(*run.s);
+        copies.holds("");  // waits for the listing
         const double listing = since(t0);
         t0 = Clock::now();
         for (int i = 0; i < count; ++i) exchange::keep_received(*run.s, read[std::size_t(i)].file.bytes, made[std::size_t(i)].filename().string(), &copies);

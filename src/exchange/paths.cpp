@@ -94,15 +94,23 @@ std::string capitals(std::string s) {
 
 }  // namespace
 
-KeptCopies::KeptCopies(const startup::Session& s) : folder_(kept_folder(s)) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder_, ec)) names_.insert(capitals(e.path().filename().string()));
+KeptCopies::KeptCopies(const startup::Session& s)
+    : folder_(kept_folder(s)), listing_(std::async(std::launch::async, [folder = folder_] {
+          std::set<std::string> names;
+          std::error_code ec;
+          for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(capitals(e.path().filename().string()));
+          return names;
+      })) {}
+
+std::set<std::string>& KeptCopies::names() {
+    if (listing_.valid()) names_ = listing_.get();
+    return names_;
 }
 
-bool KeptCopies::holds(const std::string& name) const { return names_.contains(capitals(name)); }
+bool KeptCopies::holds(const std::string& name) { return names().contains(capitals(name)); }
 
 void KeptCopies::add(const fs::path& kept) {
-    names_.insert(capitals(kept.filename().string()));
+    names().insert(capitals(kept.filename().string()));
     unsynced_.push_back(kept);
 }
 
@@ -112,7 +120,9 @@ fs::path keep_received(const startup::Session& s, const std::string& bytes, cons
     const fs::path folder = kept_folder(s);
     std::error_code made;
     fs::create_directories(folder, made);
-    auto there = [&](const fs::path& p) { return kept ? kept->holds(p.filename().string()) : xbase::find_ignoring_case(p).has_value(); };
+    auto there = [&](const fs::path& p) {
+        return kept ? kept->holds(p.filename().string()) : xbase::find_ignoring_case(p).has_value();
+    };
     fs::path target = folder / name;
     if (there(target)) {
         const platform::DateTime t = s.clock.now();

@@ -4,6 +4,7 @@
 #include "startup/session.h"
 
 #include <filesystem>
+#include <future>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,12 +29,12 @@ bool inside(const std::filesystem::path& path, const std::filesystem::path& fold
 void write_extract(const std::filesystem::path& folder, const std::vector<Member>& members);
 
 // The names that INP\ARX holds, listed once for a run that keeps many
-// packages; the copies kept through it are the run's to sync, with the
-// folder.
+// packages (on a thread of its own, while the run goes on to its first
+// copy); the copies kept through it are the run's to sync, with the folder.
 class KeptCopies {
 public:
     explicit KeptCopies(const startup::Session& s);
-    bool holds(const std::string& name) const;  // in any letter case
+    bool holds(const std::string& name);  // in any letter case
     void add(const std::filesystem::path& kept);
     const std::filesystem::path& folder() const { return folder_; }
     // The copies kept since the last call, which are not synced yet.
@@ -41,6 +42,8 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::set<std::string>& names();
+    std::future<std::set<std::string>> listing_;
     std::set<std::string> names_;  // in capitals
     std::vector<std::filesystem::path> unsynced_;
 };
