@@ -49,7 +49,9 @@ TEST(PackageReaders, EveryPackageComesInItsOrderWithItsOwnOutcome) {
             const exchange::ReadPackage p = pool.take();
             const std::string outcome = p.checked.package ? p.checked.package->lpu_cod : p.checked.refusal;
             EXPECT_EQ(outcome, expected[i]) << readers << " readers, package " << i;
-            if (p.checked.package) EXPECT_EQ(p.file.identity, exchange::identity_of(jobs[i].file));
+            if (p.checked.package) {
+                EXPECT_EQ(p.file.identity, exchange::identity_of(jobs[i].file));
+            }
         }
         EXPECT_THROW(pool.take(), std::logic_error);
     }
