@@ -241,9 +241,9 @@ std::string ole2_file(const std::string& book) {
     g_object_unref(stream);
     gsf_output_close(GSF_OUTPUT(ole));
     g_object_unref(ole);
+    // Closing the container has closed the memory it wrote into.
     std::string bytes(reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory))),
                       std::size_t(gsf_output_size(memory)));
-    gsf_output_close(memory);
     g_object_unref(memory);
     if (!written) throw std::runtime_error("the workbook stream was not written");
     return bytes;
