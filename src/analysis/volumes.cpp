@@ -102,17 +102,26 @@ public:
         : s_(s), b_(b), code_(code), st_(*s.areas.table(db::area::statistics)),
           rows_(*s.areas.table(db::area::analysis_result)), captions_(read_insurer_captions(s.folders)) {}
 
+    // The organisation's records stand together in the order n4 + n1 +
+    // otd_cod: sought, they are the records a walk of the whole file would
+    // act on, in the same order.
     void run() {
         const std::uint32_t first = st_.eof() ? 0 : st_.recno();
         long long count = 0;
+        if (!st_.seek(code_)) return close_rows(first);
         for (; !st_.eof(); st_.skip()) {
             const xbase::Record r = st_.record();
-            if (!xbase::exact_equal(r.text("n4"), code_)) continue;
+            if (!xbase::exact_equal(r.text("n4"), code_)) break;
             s_.ui.msg(++count);
             caption(r.text("n1"));
             if (const auto g = sum_group(r)) add(sums_[*g], values(r, *b_.sums));
             detail(r);
         }
+        close_rows(first);
+    }
+
+private:
+    void close_rows(std::uint32_t first) {
         const std::optional<xbase::Record> period =
             first ? std::optional(st_.record(first)) : std::nullopt;
         if (b_.after == After::totals) {
@@ -125,7 +134,6 @@ public:
         }
     }
 
-private:
     // The first record of an insurer carries its caption, the others five
     // blanks; a code without a caption gets a blank one.
     void caption(const std::string& n1) {
