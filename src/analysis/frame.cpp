@@ -4,12 +4,12 @@
 
 #include "db/work_area_map.h"
 #include "exchange/paths.h"
+#include "startup/layout_upgrade.h"
 #include "startup/texts.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace analysis {
 namespace {
@@ -44,11 +44,6 @@ const std::vector<db::FieldNeed> otdlpu_reads = {{"typelpu", 'N'}, {"cod_otd", '
 const std::vector<db::FieldNeed> lpu_norm_reads = {{"N4", 'C', 2}, {"OTD", 'C', 3}, {"KATEG", 'C', 1},
                                                    {"CODE_R", 'C'}, {"NORM_YEAR", 'N'}, {"N5", 'C'}};
 
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool has_type(const xbase::FieldDescriptor& have, const db::FieldNeed& want) {
     if (want.type == 'N') return have.type == 'N' || have.type == 'F';
     return have.type == want.type && (want.width == 0 || have.width == want.width);
@@ -63,7 +58,7 @@ bool holds(Session& s, const xbase::Table& t, const std::vector<db::FieldNeed>& 
         else if (!has_type(t.field(n.name), n))
             middle = startup::texts::wrong_field_type_middle;
         if (middle) {
-            s.stop(startup::texts::field_missing_prefix + upper(t.path().filename().string()) + middle + upper(n.name));
+            s.stop(startup::field_refusal(t.path().filename().string(), middle, n.name));
             return false;
         }
     }

@@ -6,20 +6,15 @@
 #include "db/work_area_map.h"
 #include "platform/file_error.h"
 #include "platform/workbook.h"
+#include "startup/layout_upgrade.h"
 #include "startup/texts.h"
 #include "xbase/file_io.h"
 
-#include <cctype>
 
 namespace analysis {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Asks before an existing workbook (in any letter case) is replaced.
 bool may_write(startup::Session& s, const fs::path& target) {
@@ -37,8 +32,7 @@ bool copied(startup::Session& s, const xbase::Table& t, const std::string& table
     try {
         bytes = platform::workbook(t, table);
     } catch (const platform::UnsupportedField& e) {
-        s.stop(startup::texts::field_missing_prefix + upper(table) + startup::texts::wrong_field_type_middle +
-               upper(e.field));
+        s.stop(startup::field_refusal(table, startup::texts::wrong_field_type_middle, e.field));
         return false;
     }
     if (!may_write(s, target)) return false;

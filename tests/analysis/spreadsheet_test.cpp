@@ -142,6 +142,25 @@ TEST(Workbook, XlrdReadsTheCodePageTheCellTypesAndTheValues) {
                                                   }));
 }
 
+// Texts of a table in another code page arrive in cp1251.
+TEST(Workbook, TextsOfAnotherCodePageAreConverted) {
+    if (!xlrd_present()) GTEST_SKIP() << "Debian's python3-xlrd is not installed for /usr/bin/python3";
+    Scratch dir;
+    xbase::Environment env;
+    xbase::Table::create(dir.dir / "dos.dbf", {{"name", 'C', 10, 0}}, env)->close();
+    std::string bytes = read_file(dir.dir / "dos.dbf");
+    bytes[29] = char(0x65);  // cp866
+    write_file(dir.dir / "dos.dbf", bytes);
+    auto t = xbase::Table::open(dir.dir / "dos.dbf", env, {xbase::OpenMode::exclusive});
+    ASSERT_EQ(t->code_page(), xbase::CodePage::cp866);
+    t->append_blank();
+    t->replace("name", "Ёжик");
+    t->commit();
+    platform::write_workbook(platform::workbook(*t, "dos"), dir.dir / "dos.xls");
+    EXPECT_EQ(read_back(dir.dir / "dos.xls"),
+              (std::vector<std::string>{"encoding|cp1251", "sheet|dos|2", "dos|0|0|text|NAME", "dos|1|0|text|Ёжик"}));
+}
+
 // A table longer than a sheet goes on in further sheets, each with its
 // heading row; an empty one is its heading row alone.
 TEST(Workbook, ALongTableGoesOnInFurtherSheetsAndAnEmptyOneIsItsHeading) {
