@@ -11,7 +11,9 @@
 namespace analysis {
 namespace {
 
+// Only the fund's edition, whose main window carries the analyses, reads them.
 bool captions_readable(startup::Session& s) {
+    if (s.edition.main_window != "foms_oms_smo") return true;
     try {
         read_insurer_captions(s.folders);
         return true;
