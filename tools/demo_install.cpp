@@ -2,6 +2,7 @@
 
 #include "demo_fund.h"
 #include "demo_packages.h"
+#include "demo_statistics.h"
 
 #include "db/index_families.h"
 #include "identification/account_table.h"
@@ -247,6 +248,7 @@ void make_demo_install(const fs::path& dir, const fs::path& layouts, bool curren
     }
     empty_table(db / "ohib_oms.dbf", db::ohib_oms_fields(), env);
     write_registers(db, env);
+    write_analysis_tables(dir);
     if (!current_work) return;
     make_demo_packages(dir, demo_packages_folder(dir));
     make_fund_at_work(dir);

@@ -5,6 +5,8 @@
 #include "texts.h"
 #include "working_set.h"
 
+#include "analysis/buttons.h"
+
 #include "db/keys.h"
 #include "smo/report_copies.h"
 #include "smo/texts.h"
@@ -99,12 +101,17 @@ platform::FormSpec main_window(Session& s) {
         {"exit", "ВЫХОД", at(0, 6), [&s](Form&) { s.ui.end_event_loop(); }},
         {"to_archive", "в АРХИВ ЛПУ", at(1, 0), on(to_archive)},
     };
+    for (platform::ButtonSpec& b : analysis::analysis_buttons(s, [&](int column, int row) {
+             return QRect(655 + 190 * column, y + step * row, 180, h);
+         }))
+        f.buttons.push_back(std::move(b));
     return f;
 }
 
 }  // namespace
 
 void register_main_window(Session& s) {
+    analysis::register_analyses(s);
     s.windows.add("foms_oms_smo", [&s] {
         s.app.kod_fil = s.app.kod0;
         return new Form(main_window(s), s);

@@ -34,8 +34,7 @@ bool right_type(const xbase::FieldDescriptor& have, const xbase::FieldSpec& want
 }
 
 bool refuse(platform::Ui& ui, const xbase::Table& table, const char* middle, const std::string& field) {
-    ui.message_box({texts::field_missing_prefix + upper(table.name()) + middle + upper(field), texts::attention,
-                    platform::Icon::stop});
+    ui.message_box({field_refusal(table.name(), middle, field), texts::attention, platform::Icon::stop});
     return false;
 }
 
@@ -106,6 +105,10 @@ const Ladder& ladder_e_sections23() {
         {CountTest::exactly, 91, ArmAction::keep, {}, ""},
     }};
     return l;
+}
+
+std::string field_refusal(const std::string& table, const char* middle, const std::string& field) {
+    return texts::field_missing_prefix + upper(table) + middle + upper(field);
 }
 
 std::string table_caption(const std::string& table) {

@@ -51,4 +51,8 @@ UpgradeOutcome layout_upgrade(xbase::Table& table, const Ladder& ladder, const d
 // and t_3_0 as they are written.
 std::string table_caption(const std::string& table);
 
+// "В ТАБЛИЦЕ " + the table + `middle` (texts::field_missing_middle or
+// texts::wrong_field_type_middle) + the field, both in capitals.
+std::string field_refusal(const std::string& table, const char* middle, const std::string& field);
+
 }  // namespace startup

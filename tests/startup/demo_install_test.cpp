@@ -63,7 +63,8 @@ Scratch* DemoInstall::scratch_ = nullptr;
 
 // Every file an edition requires, also the extracted tables that the fund
 // would only warn about; the folders hold nothing else but the fund's
-// packages waiting in the import folder.
+// packages and statistics files waiting in the import folder and the
+// analyses' tables in stat.
 TEST_F(DemoInstall, EveryRequiredAndPreparedTableIsThere) {
     const fs::path db = folders().database;
     for (const startup::Edition& e : startup::editions()) {
@@ -73,8 +74,13 @@ TEST_F(DemoInstall, EveryRequiredAndPreparedTableIsThere) {
     for (const char* sub : {"INP", "INP/ARX", "import", "stat", "out"}) {
         EXPECT_TRUE(fs::is_directory(db / sub)) << sub;
         for (const fs::directory_entry& f : fs::directory_iterator(db / sub))
-            EXPECT_TRUE(f.is_directory() || std::string(sub) == "INP" || std::string(sub) == "import") << f.path();
+            EXPECT_TRUE(f.is_directory() || std::string(sub) == "INP" || std::string(sub) == "import" ||
+                        std::string(sub) == "stat")
+                << f.path();
     }
+    std::set<std::string> stat;
+    for (const fs::directory_entry& f : fs::directory_iterator(db / "stat")) stat.insert(f.path().filename().string());
+    EXPECT_EQ(stat, (std::set<std::string>{"lpu_norm.dbf", "nr_00.dbf", "nr_01.dbf", "nr_02.dbf", "otdlpu.dbf", "st_00.dbf"}));
 }
 
 // Every section table at the full layout; only the fund's working set of
@@ -262,8 +268,12 @@ TEST_F(DemoInstall, TheFundIsAtWorkOnTheMonthBeforeItsStart) {
 
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(db / "import")) names.insert(e.path().filename().string());
+    // The statistics files of the year of the month before today.
+    const xbase::Date today = xbase::system_date();
+    const std::string year = std::to_string(today.month == 1 ? today.year - 1 : today.year);
     EXPECT_EQ(names, (std::set<std::string>{"OMS_088_01.ZIP", "OMS_088_02.ZIP", "OMS_088_58.ZIP", "OMS_088_60.ZIP",
-                                            "OMS_088_p3.ZIP", "OMS_088_058.ZIP", "OMS_088_060.ZIP"}));
+                                            "OMS_088_p3.ZIP", "OMS_088_058.ZIP", "OMS_088_060.ZIP", "NR" + year + ".DBF",
+                                            "ST" + year + ".DBF", "REETERR.DBF"}));
     // An insurer's report of the start period whose totals are the sums of
     // their parts.
     Scratch out;
