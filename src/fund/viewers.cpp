@@ -42,18 +42,20 @@ bool present(Session& s, const CopyFolder& c) {
     return true;
 }
 
-// The copies opened in their areas with fresh index files, each holding
+// The copies opened in their areas with fresh index files, once each holds
 // the fields that the views and this handler read.
 bool opened(Session& s, const CopyFolder& c) {
-    startup::open_section_copies(s, c.folder, db::Family::r, c.areas, c.alias_prefix);
     for (int n = 1; n <= 3; ++n) {
+        const fs::path file = c.folder / (db::section_table(db::Family::r, n) + ".dbf");
+        const auto table = xbase::Table::open(file, s.environment, {xbase::OpenMode::shared, true, false});
         std::vector<std::string> keys = {"lpu_cod", "god_0", "kvart", "mes_0"};
         if (n == 1) keys.push_back("ver");
-        if (const auto why = startup::copy_refusal(*s.areas.table(c.areas[n]), db::section_layout(db::Form::n1, n), keys)) {
+        if (const auto why = startup::copy_refusal(*table, db::section_layout(db::Form::n1, n), keys)) {
             s.stop(*why);
             return false;
         }
     }
+    startup::open_section_copies(s, c.folder, db::Family::r, c.areas, c.alias_prefix);
     return true;
 }
 
