@@ -311,6 +311,13 @@ TEST(ArchiveView, AViewLeftOpenShowsWhatALaterPressCopied) {
     Edition::type(*first, "str_02_3", "5");
     for (const char* t : {"t_1_0.dbf", "t_2_0.dbf", "t_3_0.dbf", "s_1_0.dbf", "s_2_0.dbf", "s_3_0.dbf"})
         EXPECT_EQ(f.tables().at(t), before.at(t)) << t;
+    // A press that finds nothing leaves the extract empty: a blank record.
+    f.app().dogcod_a = "P3";
+    view_archive(f);
+    first->refresh();
+    EXPECT_EQ(xbase::trim(first->box("lpu_cod")->text().toStdString()), "");
+    EXPECT_EQ(first->box("str_01_3")->text().toStdString(), "0.00");
+    EXPECT_EQ(f.session->windows.open_windows("form_lpu_01lpu_146aa").size(), 2u);
 
     extracted(f, "58", "20194 12");
     view_package(f);
