@@ -71,20 +71,11 @@ std::vector<std::string> last(const std::vector<std::string>& v, std::size_t n) 
 }
 
 std::vector<std::string> report(const std::array<std::array<int, 3>, 3>& counts) {
-    std::vector<std::string> out;
-    char title[16];
-    for (int n = 0; n < 3; ++n) {
-        const std::string digit = std::to_string(n + 1);
-        const std::string texts[] = {"НАЙДЕНО В АРХИВЕ СООТВЕТСТВУЮЩИХ расчету записей № " + digit + " = ",
-                                     "ЗАПИСАНО В РАБОЧИЙ ФАЙЛ ЗАПИСЕЙ № " + digit + " = ",
-                                     "ОТКОРРЕКТИРОВАНО В РАБОЧИЙ ФАЙЛ ЗАПИСЕЙ № " + digit + " = "};
-        for (int k = 0; k < 3; ++k) {
-            std::snprintf(title, sizeof title, "%10d", counts[std::size_t(n)][std::size_t(k)]);
-            out.push_back(texts[k] + " | " + title);
-        }
-    }
-    out.push_back("ЗАПРОС ОБРАБОТАН УСПЕШНО: | ВНИМАНИЕ!!!ЗАПИСИ ВВЕДЕНЫ В РАБОЧИЙ ФАЙЛ");
-    return out;
+    std::array<std::string, 3> found;
+    for (int n = 0; n < 3; ++n)
+        found[std::size_t(n)] = "НАЙДЕНО В АРХИВЕ СООТВЕТСТВУЮЩИХ расчету записей № " + std::to_string(n + 1) + " = ";
+    return count_report(found, "ЗАПИСАНО В РАБОЧИЙ ФАЙЛ ЗАПИСЕЙ № ", "ОТКОРРЕКТИРОВАНО В РАБОЧИЙ ФАЙЛ ЗАПИСЕЙ № ", counts,
+                        "ЗАПРОС ОБРАБОТАН УСПЕШНО: | ВНИМАНИЕ!!!ЗАПИСИ ВВЕДЕНЫ В РАБОЧИЙ ФАЙЛ");
 }
 
 const std::vector<std::string> notices = {

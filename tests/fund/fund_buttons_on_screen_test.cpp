@@ -10,17 +10,6 @@
 #include <QApplication>
 #include <QTableWidget>
 
-namespace {
-
-platform::Form* active(platform::Session& s, const char* name) {
-    platform::Form* w = open_form(s, name);
-    if (!w || !QTest::qWaitForWindowExposed(w)) return nullptr;
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w) ? w : nullptr;
-}
-
-}  // namespace
-
 TEST(FundButtonsOnScreen, TheRegisterIsModalAndEnterInTheListPicks) {
     platform::QtUi qt;
     QtAnswers answers;
@@ -29,14 +18,14 @@ TEST(FundButtonsOnScreen, TheRegisterIsModalAndEnterInTheListPicks) {
     startup::Session& s = *f.session;
     Person person([&] { give_up(s, qt); });
     person.then([&] {
-        platform::Form* m = active(s, "foms_oms_smo");
+        platform::Form* m = active_form(s, "foms_oms_smo");
         if (!m) return false;
         // The register is waited for: the click comes once this step is done.
         QTimer::singleShot(0, m, [m] { click(*m, m->button("Command7")); });
         return true;
     });
     person.then([&] {
-        platform::Form* r = active(s, "form_lpu_pr");
+        platform::Form* r = active_form(s, "form_lpu_pr");
         if (!r) return false;
         EXPECT_EQ(QApplication::activeModalWidget(), static_cast<QWidget*>(r));
         EXPECT_TRUE(r->isMaximized());
@@ -49,7 +38,7 @@ TEST(FundButtonsOnScreen, TheRegisterIsModalAndEnterInTheListPicks) {
     });
     person.then([&] {
         if (open_form(s, "form_lpu_pr")) return false;
-        platform::Form* m = active(s, "foms_oms_smo");
+        platform::Form* m = active_form(s, "foms_oms_smo");
         if (!m) return false;
         QTableWidget* list = m->grid("List2");
         // A click on the first name, then the key down to the second.
