@@ -151,9 +151,10 @@ platform::FormSpec main_window(Session& s) {
         {"Command10", "ПРОСМОТР МО", at(2, 2), [&s](Form& form) { view_package(s, startup::period_boxes(form)); }},
         {"Command11", "АРХИВ МО ", at(2, 3), [&s](Form& form) { view_archived_report(s, startup::period_boxes(form)); }},
     };
-    // The pick list of medical organisations, with the picked code beside it.
+    // The pick list of medical organisations, the picked code above it (its
+    // tooltip is not shown: the window shows none).
     f.boxes.push_back({"Text45", QRect(10 + 215 * 3, y, 40, h),
-                       platform::VariableBinding{[&s] { return s.app.dogcod_a; }, {}, 2}, true, false, "*"});
+                       platform::VariableBinding{[&s] { return s.app.dogcod_a; }, {}, 2}, true});
     platform::GridSpec list{"List2", QRect(10 + 215 * 3, y + step, 370, step * 5 + h), "f_zor_eve", {{"lpu_name", ""}}};
     list.header_height = 0;
     list.follows_record = true;
