@@ -15,8 +15,9 @@ using startup::Session;
 
 SectionCopy section_copy(const ArchiveReturn& r, int n) {
     const std::size_t i = std::size_t(n - 1);
-    return {r.form, n, r.archive[n], r.working[n], r.correction[i], r.correction_title[i], r.date, r.date,
-            r.stamps_payer_and_version};
+    const ArchiveMove& m = r.move;
+    return {m.form, n, m.archive[n], m.working[n], r.correction[i], r.correction_title[i], r.date, r.date,
+            m.stamps_payer_and_version};
 }
 
 // The title of a correction box names the working table's area.
@@ -31,35 +32,28 @@ bool any_record(xbase::Table& t) { return t.record_count() > 0; }  // deleted on
 }  // namespace
 
 const ArchiveReturn& lpu_archive_return() {
-    static const ArchiveReturn r{db::Form::n1,
-                                 db::area::n1_archive,
-                                 db::area::n1_received,
-                                 db::area::lpu_register,
+    static const ArchiveReturn r{lpu_archive_move(),
                                  {texts::lpu_correction[0], texts::lpu_returned_correction_2, texts::lpu_correction[2]},
                                  titles(db::area::n1_received),
-                                 DateRule::own,
-                                 true};
+                                 DateRule::own};
     return r;
 }
 
 const ArchiveReturn& smo_archive_return() {
-    static const ArchiveReturn r{db::Form::n2,
-                                 db::area::n2_archive,
-                                 db::area::stores,
-                                 db::area::smo_register,
+    static const ArchiveReturn r{smo_archive_move(),
                                  {texts::smo_correction[0], nullptr, texts::smo_correction[2]},
                                  titles(db::area::stores),
-                                 DateRule::today,
-                                 false};
+                                 DateRule::today};
     return r;
 }
 
 void return_from_archive(Session& s, const ArchiveReturn& r) {
+    const ArchiveMove& m = r.move;
     const startup::AppState& a = s.app;
     const std::string period = db::period_key(a.god0, a.kvart0, a.mes0);
     int held = 0;
     for (int n = 1; n <= 3; ++n) {
-        if (!holds_period(*s.areas.table(r.archive[n]), period)) continue;
+        if (!holds_period(*s.areas.table(m.archive[n]), period)) continue;
         ++held;
         s.ui.message_box({texts::returned[n - 1], texts::attention, Icon::question, platform::Buttons::ok, false, 3000});
     }
@@ -71,7 +65,7 @@ void return_from_archive(Session& s, const ArchiveReturn& r) {
     // Every working section that holds records is asked about before any
     // change; Yes deletes them, nothing is archived.
     for (int n = 1; n <= 3; ++n) {
-        if (!any_record(*s.areas.table(r.working[n]))) continue;
+        if (!any_record(*s.areas.table(m.working[n]))) continue;
         const platform::MessageBox question{texts::working_records_head + std::to_string(n) + texts::working_records_tail,
                                             texts::replace_title, Icon::stop, platform::Buttons::yes_no, true};
         if (s.ui.message_box(question) != platform::Answer::yes) return;
@@ -85,17 +79,17 @@ void return_from_archive(Session& s, const ArchiveReturn& r) {
         }
 
     // From here the return changes the tables, and nothing stops it.
-    const std::vector<std::string> codes = organisations_of_period(*s.areas.table(r.archive[1]), period);
-    for (int n = 1; n <= 3; ++n) delete_records(*s.areas.table(r.working[n]), [](const xbase::Record&) { return true; });
+    const std::vector<std::string> codes = organisations_of_period(*s.areas.table(m.archive[1]), period);
+    for (int n = 1; n <= 3; ++n) delete_records(*s.areas.table(m.working[n]), [](const xbase::Record&) { return true; });
     sections::empty_control_errors(s);
-    smo::renew_marks(s, *s.areas.table(r.register_area), codes, "0 ");
+    smo::renew_marks(s, *s.areas.table(m.register_area), codes, "0 ");
     std::array<CopyCounts, 3> counts;
     for (int n = 1; n <= 3; ++n) counts[std::size_t(n - 1)] = copy_period(s, section_copy(r, n), period);
     show_counts(s, {{texts::archive_found_count[0], texts::archive_found_count[1], texts::archive_found_count[2]},
                     texts::returned_written_count, texts::returned_corrected_count},
                 counts);
     s.ui.message_box({texts::moved, texts::returned_title, Icon::question});
-    for (int n = 1; n <= 3; ++n) s.areas.table(r.working[n])->select_order(1);
+    for (int n = 1; n <= 3; ++n) s.areas.table(m.working[n])->select_order(1);
 }
 
 }  // namespace fund

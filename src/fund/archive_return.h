@@ -1,6 +1,7 @@
 #pragma once
 #include "startup/session.h"
 
+#include "archive_move.h"
 #include "period_copy.h"
 
 #include "db/record_layouts.h"
@@ -11,11 +12,12 @@
 namespace fund {
 
 // A return of one form's period from the fund's archive into its working
-// set: where the records are, and what differs between the forms.
+// set: the tables of the form's move into the archive, taken the other way,
+// and what the return does differently.
 struct ArchiveReturn {
-    db::Form form;
-    db::SectionAreas archive, working;
-    int register_area;
+    // The working set, archive and register, and whether the records
+    // written carry the payer and section 1's the version.
+    const ArchiveMove& move;
     // Per section: the box when two archive records of one organisation
     // meet in one working record (followed by the code), none: summed
     // without a box; and its title.
@@ -23,8 +25,6 @@ struct ArchiveReturn {
     std::array<std::string, 3> correction_title;
     // The date a written record carries: the archive record's or today.
     DateRule date;
-    // The records written carry the payer kod_fil, section 1's the version.
-    bool stamps_payer_and_version;
 };
 
 // "из  АРХИВа ЛПУ": t_1_0 .. t_3_0 into s_1_0 .. s_3_0.
