@@ -3,6 +3,7 @@
 #include "archive_settings.h"
 #include "box.h"
 #include "package_check.h"
+#include "package_sender.h"
 #include "package_names.h"
 #include "paths.h"
 #include "texts.h"
@@ -225,23 +226,6 @@ void delete_when_views_close(Session& s, const Profile& p) {
             QObject::connect(w, &platform::Window::closed, w, [&s, &p] { delete_when_views_close(s, p); });
 }
 
-// The register of the package's senders.
-xbase::Table& sender_register(Session& s, const Profile& p) {
-    return *s.areas.table(p.form == db::Form::n2 ? db::area::smo_register : db::area::lpu_register);
-}
-
-void look_up_sender(Session& s, const Profile& p) {
-    const std::string code = s.areas.table(db::area::package[1])->text("lpu_cod");
-    startup::take_organisation(
-        s.app, db::look_up(sender_register(s, p), p.form == db::Form::n2 ? db::Register::smo : db::Register::lpu, code));
-}
-
-void check_version(Session& s) {
-    const std::string ver = s.areas.table(db::area::package[1])->text("ver");
-    if (!ver.starts_with(s.app.versi_p))
-        box(s, "'ПО' ДАННОГО ПК(ЛПУ) НЕ ОБНОВЛЕНО(СТАРОЕ) ", "ВНИМАНИЕ ! НЕОБХОДИМО ОБНОВИТЬ 'ПО' С FTP");
-}
-
 void processed_box(Session& s) { box(s, "  ЗАПРОС ОБРАБОТАН  ", " ВНИМАНИЕ !!!!(нажм кл.)", Icon::question); }
 
 std::vector<std::string> cells_of(const Profile& p, int section) {
@@ -287,7 +271,7 @@ std::vector<SectionTarget> section_targets(Session& s, const Profile& p) {
 }
 
 void mark_sender(Session& s, const Profile& p) {
-    xbase::Table& reg = sender_register(s, p);
+    xbase::Table& reg = sender_register(s, p.form);
     if (!db::find_by_code(reg, s.areas.table(db::area::package[1])->text("lpu_cod"))) return;
     xbase::Table& third = *s.areas.table(db::area::package[3]);
     db::set_submission_mark(reg, "0 ", third.text("god_0"), third.text("kvart"), third.text("mes_0"), s.clock.today());
@@ -325,14 +309,14 @@ void load(Session& s, const Profile& p) {
             "ВНИМАНИЕ ! ВОСПОЛЬЗУЙТЕСЬ КНОПКОЙ 'ПРОСМОТР МО'!!!");
         return;
     }
-    if (p.period == PeriodTest::warn_and_view && p.version_check) check_version(s);
+    if (p.period == PeriodTest::warn_and_view && p.version_check) check_version(s, db::area::package[1]);
     if (p.period == PeriodTest::warn_and_view && !period_matches(s, pkg)) {
         box(s, "ЗАГРУЖАЕТСЯ РАСЧЕТНЫЙ ПЕРИОД НЕ РАВНЫЙ ДЕСТВИТЕЛЬНОМУ(мес.кв.год) = " + pkg.mes_0 + pkg.kvart + pkg.god_0,
             "ВНИМАНИЕ !!! ВНАЧАЛЕ ПРОСМОТР ДАННЫХ(нажм.кл.)", Icon::question);
         open_package_view(s);
     }
-    look_up_sender(s, p);
-    if (p.version_check && p.period != PeriodTest::warn_and_view) check_version(s);
+    look_up_sender(s, p.form, db::area::package[1]);
+    if (p.version_check && p.period != PeriodTest::warn_and_view) check_version(s, db::area::package[1]);
     if (p.processed_box_first) processed_box(s);
     if (p.payer_is_kod0) s.app.kod_fil = s.app.kod0;
     // The three sections are one change: none is stored unless all are.

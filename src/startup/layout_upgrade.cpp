@@ -54,6 +54,17 @@ bool layout_holds(const xbase::Table& table, const db::RecordLayout& layout, pla
 
 }  // namespace
 
+std::optional<std::string> copy_refusal(const xbase::Table& table, const db::RecordLayout& layout,
+                                        const std::vector<std::string>& required) {
+    const std::string file = table.path().string();
+    for (const std::string& name : required)
+        if (!table.has_field(name)) return texts::field_missing_prefix + file + texts::field_missing_middle + name;
+    for (const xbase::FieldSpec& f : layout.fields())
+        if (table.has_field(f.name) && !right_type(table.field(f.name), f))
+            return texts::field_missing_prefix + file + texts::wrong_field_type_middle + f.name;
+    return std::nullopt;
+}
+
 const Ladder& ladder_a() {
     static const Ladder l{{
         {CountTest::at_least, 20, ArmAction::keep, {}, ""},

@@ -3,6 +3,7 @@
 
 #include "xbase/table.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ enum class UpgradeOutcome { go_on, end_run };
 // table of the layout's field count must hold every field of it.
 UpgradeOutcome layout_upgrade(xbase::Table& table, const Ladder& ladder, const db::RecordLayout& layout,
                               platform::Ui& ui);
+
+// The fields that a window reads of a copy that came from outside (a
+// package's tables in INP, an archive extract in ARX): each of `required`
+// there, and each field of `layout` that the table holds of its type. The
+// refusal names the file and the field; nothing when the copy passes.
+std::optional<std::string> copy_refusal(const xbase::Table& table, const db::RecordLayout& layout,
+                                        const std::vector<std::string>& required);
 
 // How the messages name a table: in capitals, but the archive tables t_2_0
 // and t_3_0 as they are written.

@@ -1,0 +1,26 @@
+#include "package_sender.h"
+
+#include "box.h"
+
+#include "db/registers.h"
+#include "db/work_area_map.h"
+
+namespace exchange {
+
+xbase::Table& sender_register(startup::Session& s, db::Form form) {
+    return *s.areas.table(form == db::Form::n2 ? db::area::smo_register : db::area::lpu_register);
+}
+
+void look_up_sender(startup::Session& s, db::Form form, int area) {
+    const std::string code = s.areas.table(area)->text("lpu_cod");
+    startup::take_organisation(
+        s.app, db::look_up(sender_register(s, form), form == db::Form::n2 ? db::Register::smo : db::Register::lpu, code));
+}
+
+void check_version(startup::Session& s, int area) {
+    const std::string ver = s.areas.table(area)->text("ver");
+    if (!ver.starts_with(s.app.versi_p))
+        box(s, "'ПО' ДАННОГО ПК(ЛПУ) НЕ ОБНОВЛЕНО(СТАРОЕ) ", "ВНИМАНИЕ ! НЕОБХОДИМО ОБНОВИТЬ 'ПО' С FTP");
+}
+
+}  // namespace exchange
