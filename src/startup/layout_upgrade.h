@@ -47,6 +47,11 @@ enum class UpgradeOutcome { go_on, end_run };
 UpgradeOutcome layout_upgrade(xbase::Table& table, const Ladder& ladder, const db::RecordLayout& layout,
                               platform::Ui& ui);
 
+// Whether the table holds every one of `fields` with its type (a text or
+// number of width 0 at any width); the first that is missing or of another
+// type is said in a stop box.
+bool holds_fields(const xbase::Table& table, const std::vector<xbase::FieldSpec>& fields, platform::Ui& ui);
+
 // How the messages name a table: in capitals, but the archive tables t_2_0
 // and t_3_0 as they are written.
 std::string table_caption(const std::string& table);

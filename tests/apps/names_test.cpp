@@ -16,7 +16,7 @@ namespace {
 std::vector<std::string> unregistered(startup::Session& s) {
     std::vector<std::string> missing;
     for (const startup::OpenedName& n : startup::opened_names())
-        if (!n.to_come && !s.windows.knows(n.name) && !s.programs.contains(n.name)) missing.push_back(n.name);
+        if (!n.to_come && !n.outside && !s.windows.knows(n.name) && !s.programs.contains(n.name)) missing.push_back(n.name);
     return missing;
 }
 
