@@ -44,9 +44,9 @@ const std::pair<int, int> crossed[] = {{3, 3},  {4, 3},  {5, 3}, {6, 3}, {7, 3},
                                        {10, 3}, {11, 3}, {12, 3}, {6, 4}, {13, 5}, {14, 5}};
 
 struct Geometry {
-    int left = 10, keys_y = 10, table_y = 50, heading = 96, numbers = 18, line = 40, gap = 2;
-    int x[5] = {10, 430, 490, 720, 880};
-    int w[5] = {410, 50, 220, 150, 150};
+    int left = 10, keys_y = 10, table_y = 50, heading = 160, numbers = 18, line = 58, gap = 2;
+    int x[5] = {10, 500, 560, 790, 920};
+    int w[5] = {480, 50, 220, 120, 110};
 };
 
 // Area 1's record is shown and stored where it stands under the alias the
@@ -101,9 +101,9 @@ platform::FormSpec describe(Session& s, std::shared_ptr<const Sheet> sheet) {
         "Юридические лица, индивидуальные предприниматели",
         " Обособленные структурные подразделения, входящие в состав юридического лица"};
     f.labels.push_back({" Число медицинских организаций, участвующих в реализации территориальной программы ОМС",
-                        {g.x[3], g.table_y, g.w[3] + g.w[4] + 10, 36}});
+                        {g.x[3], g.table_y, g.w[3] + g.w[4] + 10, 46}});
     for (int c = 0; c < 5; ++c) {
-        const int top = c >= 3 ? g.table_y + 38 : g.table_y;
+        const int top = c >= 3 ? g.table_y + 48 : g.table_y;
         f.labels.push_back({headings[c], {g.x[c], top, g.w[c], g.table_y + g.heading - top}});
         f.labels.push_back({std::to_string(c + 1), {g.x[c], g.table_y + g.heading, g.w[c], g.numbers}});
     }

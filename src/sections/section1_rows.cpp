@@ -203,7 +203,6 @@ Section1Grid make_grid(Section1Lines lines) {
                   {"Квартал расчета:", "kvart", 320, 445, 40},
                   {"Год расчета:", "god_0", 505, 600, 60}};
         g.sums.clear();
-        g.geometry.line_height = 36;
     }
     return g;
 }

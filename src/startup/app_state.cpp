@@ -14,6 +14,7 @@ std::optional<std::string> AppState::text(std::string_view name) const {
         {"versi_p", &AppState::versi_p},   {"period", &AppState::period},     {"naim_fil", &AppState::naim_fil},
         {"kod_fil", &AppState::kod_fil},   {"naim0_1", &AppState::naim0_1},   {"dogcod_a", &AppState::dogcod_a},
         {"name_lpu_62", &AppState::name_lpu_62}, {"kvr", &AppState::kvr},
+        {"naim00", &AppState::naim00},     {"adr00", &AppState::adr00},
     };
     if (auto it = texts.find(name); it != texts.end()) return this->*(it->second);
     if (name == "par0") return std::to_string(par0);
