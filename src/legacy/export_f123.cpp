@@ -9,6 +9,7 @@
 #include "db/work_area_map.h"
 #include "exchange/texts.h"
 #include "sections/texts.h"
+#include "smo/texts.h"
 #include "startup/settings_record.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
@@ -101,7 +102,7 @@ void export_for_form123(Session& s, const startup::PeriodBoxes& boxes) {
     xbase::Table& one = *s.areas.table(db::area::stores[1]);
     one.select_order(3);
     if (!one.seek(period_key(a))) {
-        box(s, texts::mismatch, texts::mismatch_title, platform::Icon::stop, 3000);
+        box(s, smo::texts::mismatch, smo::texts::mismatch_title, platform::Icon::stop, 3000);
         return;
     }
     const auto file = xbase::find_ignoring_case(s.folders.database / "OMS_OUT" / "SPR_124_BUX.dbf");

@@ -11,6 +11,7 @@
 #include "exchange/texts.h"
 #include "sections/control_errors.h"
 #include "sections/texts.h"
+#include "smo/texts.h"
 #include "startup/main_window_frame.h"
 #include "startup/settings_record.h"
 #include "xbase/text.h"
@@ -39,7 +40,7 @@ bool working_report_matches(Session& s) {
     if (!work.eof() && work.text("lpu_cod") == organisation(s) &&
         db::period_key(work.text("god_0"), work.text("kvart"), work.text("mes_0")) == db::period_key(a.god0, a.kvart0, a.mes0))
         return true;
-    s.ui.message_box({texts::mismatch, texts::mismatch_title, platform::Icon::stop});
+    s.ui.message_box({smo::texts::mismatch, smo::texts::mismatch_title, platform::Icon::stop});
     return false;
 }
 

@@ -63,8 +63,8 @@ bool store(Session& s, const Sheet& sheet, bool emergency) {
     empty_errors(s);
     sections::StoreUse u = participants_store();
     if (emergency) {
-        u.corrected_text = texts::data_corrected;
-        u.entered_text = texts::data_entered;
+        u.corrected_text = sections::texts::data_corrected;
+        u.entered_text = sections::texts::data_entered;
         u.notice_ms = 1000;
     }
     return sections::store_bound(s, u, sheet.bound);
@@ -138,7 +138,7 @@ platform::FormSpec describe(Session& s, std::shared_ptr<const Sheet> sheet) {
         {"emergency", "Авар.выход", at(4),
          [&s, sheet](platform::Form& form) {
              store(s, *sheet, true);
-             s.ui.message_box({texts::emergency, sections::texts::attention_title, platform::Icon::stop,
+             s.ui.message_box({sections::texts::emergency_exit, sections::texts::attention_title, platform::Icon::stop,
                                platform::Buttons::ok, false, 3000});
              form.release();
          },

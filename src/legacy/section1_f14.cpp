@@ -186,7 +186,7 @@ void emergency_exit(Section1Screen& w) {
     // A refused store is said in its own box; the window is left all the
     // same, since this is the way out that keeps nothing from being trapped.
     w.store(true);
-    notice(s, texts::emergency, sections::texts::attention_title, platform::Icon::stop, 3000);
+    notice(s, sections::texts::emergency_exit, sections::texts::attention_title, platform::Icon::stop, 3000);
     w.release();
 }
 
@@ -218,8 +218,8 @@ sections::Section1Use make_use() {
                  {Action::emergency_exit, "Авар.выход", "Аварийный выход с сохранением с ошибками "}};
     u.error_list_selects_section1 = true;
     u.next_sheet = "form_n14_02";
-    u.store_notices = sections::StoreNotices{texts::data_corrected, texts::data_entered, 500};
-    u.emergency_notices = sections::StoreNotices{texts::data_corrected, texts::data_entered, 1000};
+    u.store_notices = sections::StoreNotices{sections::texts::data_corrected, sections::texts::data_entered, 500};
+    u.emergency_notices = sections::StoreNotices{sections::texts::data_corrected, sections::texts::data_entered, 1000};
     u.legend = "ESC - Проверка с Выходом";
     u.close_box = platform::CloseBox::absent;
     u.maximised = true;

@@ -4,8 +4,6 @@
 namespace legacy::texts {
 
 inline constexpr const char* period_title = "ВНИМАНИЕ !!!!!";
-inline constexpr const char* mismatch = "НЕСООТВЕТСТВИЕ ДАННЫХ С ЭКРАНА И БД. ";
-inline constexpr const char* mismatch_title = "СДЕЛАЙТЕ ФОРМИРОВАНИЕ";
 inline constexpr const char* status_f14 = "Формирование формы F-14 МЕД";
 
 // The section 1 screen.
@@ -26,9 +24,6 @@ inline constexpr const char* row43_emergency = "ОCТАТОК В СТРОКЕ 43
 inline constexpr const char* row43_was = " БЫЛ = ";
 inline constexpr const char* row43_title = " ВНИМАНИЕ !!!!!! ";
 inline constexpr const char* no_errors = "КОНТРОЛЬНАЯ ПРОВЕРКА ПРОВЕДЕНА, ОШИБОК НЕТ !";
-inline constexpr const char* emergency = "ВНИМАНИЕ АВАРИЙНЫЙ ВЫХОД ИЗ ПРОГРАММЫ ФОРМИРОВАНИЯ РАЗДЕЛОВ !";
-inline constexpr const char* data_corrected = "ДАННЫЕ ОТКОРРЕКТИРОВАНЫ";
-inline constexpr const char* data_entered = "ДАННЫЕ ВВЕДЕНЫ";
 
 // The export for form 123.
 inline constexpr const char* export_period = "ВВОДЯТСЯ ДАННЫЕ ЗА: год,квартал,месяц  ";

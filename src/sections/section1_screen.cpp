@@ -273,7 +273,7 @@ void emergency_exit(Section1Screen& w) {
     // same, since this is the way out that keeps nothing from being trapped.
     if (w.stores()) w.store(true);
     if (!as_escape)
-        s.ui.message_box({"ВНИМАНИЕ АВАРИЙНЫЙ ВЫХОД ИЗ ПРОГРАММЫ ФОРМИРОВАНИЯ РАЗДЕЛОВ !", texts::attention_title,
+        s.ui.message_box({texts::emergency_exit, texts::attention_title,
                           platform::Icon::stop, platform::Buttons::ok, false, w.use().emergency_ms});
     w.release();
 }
