@@ -93,6 +93,22 @@ TEST(Form14Section1, EachControlFailsAloneWithItsText) {
     }
 }
 
+// Every pair of sections 2 and 3 fails on its own row, named by both rows.
+TEST(Form14Section1, EachPairOfTheSectionsIsChecked) {
+    Report r;
+    for (int row = 15; row <= 42; ++row) {
+        r.prepare("01");
+        const std::string two = (row < 10 ? "0" : "") + std::to_string(row), three = std::to_string(row + 29);
+        r.add(2, ("str_" + two + "_3").c_str(), 1);
+        sections::escape(*r.screen);
+        const Strings failed = r.failures();
+        ASSERT_EQ(failed.size(), 1u) << row;
+        const std::string named = row == 15 ? "Строка 44.3= " : "Строка " + two + ".3= ";
+        EXPECT_TRUE(failed[0].starts_with(named)) << failed[0];
+        EXPECT_NE(failed[0].find(row == 15 ? "стр.15.3= " : "стр." + three + ".3= "), std::string::npos) << failed[0];
+    }
+}
+
 // Without a working record of section 3 every pair fails against zero.
 TEST(Form14Section1, AMissingSectionReadsAsZeros) {
     Report r;
