@@ -28,6 +28,7 @@ std::string upper(std::string s) {
 // the key texts at their widths, ver a text of any width, the date, and
 // the cells as numbers of two decimals.
 bool right_type(const xbase::FieldDescriptor& have, const xbase::FieldSpec& want) {
+    if (want.width == 0) return want.type == 'N' ? have.type == 'N' || have.type == 'F' : have.type == want.type;
     if (want.type == 'N') return (have.type == 'N' || have.type == 'F') && have.decimals == want.decimals;
     if (want.type != have.type) return false;
     return want.type != 'C' || want.name == "ver" || have.width == want.width;
@@ -63,6 +64,14 @@ std::optional<std::string> copy_refusal(const xbase::Table& table, const db::Rec
         if (table.has_field(f.name) && !right_type(table.field(f.name), f))
             return texts::field_missing_prefix + file + texts::wrong_field_type_middle + f.name;
     return std::nullopt;
+}
+
+bool holds_fields(const xbase::Table& table, const std::vector<xbase::FieldSpec>& fields, platform::Ui& ui) {
+    for (const xbase::FieldSpec& f : fields) {
+        if (!table.has_field(f.name)) return refuse(ui, table, texts::field_missing_middle, f.name);
+        if (!right_type(table.field(f.name), f)) return refuse(ui, table, texts::wrong_field_type_middle, f.name);
+    }
+    return true;
 }
 
 const Ladder& ladder_a() {

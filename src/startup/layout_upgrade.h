@@ -55,6 +55,11 @@ UpgradeOutcome layout_upgrade(xbase::Table& table, const Ladder& ladder, const d
 std::optional<std::string> copy_refusal(const xbase::Table& table, const db::RecordLayout& layout,
                                         const std::vector<std::string>& required);
 
+// Whether the table holds every one of `fields` with its type (a text or
+// number of width 0 at any width); the first that is missing or of another
+// type is said in a stop box.
+bool holds_fields(const xbase::Table& table, const std::vector<xbase::FieldSpec>& fields, platform::Ui& ui);
+
 // How the messages name a table: in capitals, but the archive tables t_2_0
 // and t_3_0 as they are written.
 std::string table_caption(const std::string& table);

@@ -68,6 +68,7 @@ Scratch* DemoInstall::scratch_ = nullptr;
 TEST_F(DemoInstall, EveryRequiredAndPreparedTableIsThere) {
     const fs::path db = folders().database;
     for (const startup::Edition& e : startup::editions()) {
+        const fs::path db = Folders::under(scratch_->dir / "dxv", e.database_folder).database;
         for (const startup::RequiredFile& f : e.required) EXPECT_TRUE(fs::is_regular_file(db / f.path)) << e.program << ": " << f.path;
         for (const startup::TableStep& t : e.tables) EXPECT_TRUE(fs::is_regular_file(db / t.file)) << e.program << ": " << t.file;
     }
@@ -159,6 +160,7 @@ TEST_F(DemoInstall, EveryEditionReadsItsConfiguration) {
         {"pr_zor_eve", this_year, "", ""},       {"pr_oms_smo", this_year, "", ""},
         {"pr_oms_foms", this_year, "", ""},      {"pr_zor_eve_k", 2015, "1 ", "2 "},
         {"pr_zor_eve_kor", 2012, "3 ", "9 "},    {"pr_zor_eve_foms", 2011, "3 ", "9 "},
+        {"pr_oms_smo_foms", 2011, "3 ", "9 "},
     };
     ASSERT_EQ(std::size(cases), startup::editions().size());
     for (const Case& c : cases) {
