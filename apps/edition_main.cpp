@@ -32,7 +32,8 @@ int edition_main(int argc, char** argv, const char* program) {
     QApplication app(argc, argv);
     platform::QtUi ui;
     platform::SystemClock clock;
-    startup::Session session(ui, clock, startup::Folders::resolve(), *startup::find_edition(program));
+    const startup::Edition& edition = *startup::find_edition(program);
+    startup::Session session(ui, clock, startup::Folders::resolve(edition.database_folder), edition);
     register_everything(session);
     // Nothing the run throws ends the program without a word; the tables are
     // committed and closed before it ends, and a failure there is said too.

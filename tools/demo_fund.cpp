@@ -2,6 +2,7 @@
 
 #include "demo_figures.h"
 #include "demo_packages.h"
+#include "demo_statistics.h"
 
 #include "db/index_families.h"
 #include "db/registers.h"
@@ -86,6 +87,7 @@ void make_fund_at_work(const fs::path& installation) {
     w.mark(db, working);
     w.extract(db / "INP", working);
     make_fund_packages(installation, db / "import");
+    write_demo_statistics(installation);
 }
 
 }  // namespace tools

@@ -1,7 +1,9 @@
 #include "demo_install.h"
 
+#include "demo_f14.h"
 #include "demo_fund.h"
 #include "demo_packages.h"
+#include "demo_statistics.h"
 
 #include "db/index_families.h"
 #include "identification/account_table.h"
@@ -38,6 +40,7 @@ struct Period {
 const Period periods[] = {
     {"pr_zor_eve", 0, 0, 0},       {"pr_oms_smo", 0, 0, 0},         {"pr_oms_foms", 0, 0, 0},
     {"pr_zor_eve_k", 2015, 1, 2},  {"pr_zor_eve_kor", 2012, 3, 9}, {"pr_zor_eve_foms", 2011, 3, 9},
+    {"pr_oms_smo_foms", 2011, 3, 9},
 };
 
 void write_configs(const startup::Folders& folders) {
@@ -58,6 +61,11 @@ void write_configs(const startup::Folders& folders) {
                 << "# corrected, the system months of a view and the one period viewed.\n"
                 << "correction_month = 10\nlast_quarter = 3\nlast_month = 9\n"
                 << "view_months = 9,10\nview_quarter = 3\nview_month = 8\n";
+        if (e.kind == startup::EditionKind::form14)
+            out << "# The territorial fund as the form 14-Ф application names it.\n"
+                << "fund_name = Территориальный фонд обязательного медицинского страхования Заречной области\n"
+                << "fund_header_name = ТФОМС Заречной области\n"
+                << "fund_postal_address = 440000, г. Заречный, ул. Советская, д. 1\n";
         out.close();
         if (!out) throw std::runtime_error("cannot write " + file.string());
     }
@@ -247,6 +255,8 @@ void make_demo_install(const fs::path& dir, const fs::path& layouts, bool curren
     }
     empty_table(db / "ohib_oms.dbf", db::ohib_oms_fields(), env);
     write_registers(db, env);
+    write_analysis_tables(dir);
+    make_f14_folder(dir);
     if (!current_work) return;
     make_demo_packages(dir, demo_packages_folder(dir));
     make_fund_at_work(dir);

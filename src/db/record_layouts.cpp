@@ -12,7 +12,7 @@ struct Rows {
 };
 
 CellPeriod period_of(Form form, int section, int column) {
-    if (section == 1) return CellPeriod::single;
+    if (section == 1 || form == Form::f14) return CellPeriod::single;
     if (form == Form::n2 && section == 3) return column % 2 == 1 ? CellPeriod::month : CellPeriod::year_to_date;
     return column % 2 == 0 ? CellPeriod::month : CellPeriod::year_to_date;
 }
@@ -62,6 +62,11 @@ std::vector<xbase::FieldSpec> key_fields(Form form) {
     std::vector<xbase::FieldSpec> k = {{"lpu_cod", 'C', 2, 0}, {"god_0", 'C', 4, 0}, {"kvart", 'C', 2, 0},
                                        {"mes_0", 'C', 2, 0},   {"data_ras", 'D', 8, 0}};
     if (form == Form::n1) k.push_back({"smo", 'C', 2, 0});
+    // Form 14-Ф's version is shown, never written, and is of its own width.
+    if (form == Form::f14) {
+        k.push_back({"ver", 'C', 20, 0});
+        return k;
+    }
     k.push_back({"ver", 'C', 23, 0});
     return k;
 }
@@ -181,7 +186,28 @@ const RecordLayout& smo_razd3_rec() {
     return l;
 }
 
+const RecordLayout& f14_razd1_rec() {
+    static const RecordLayout l{"f14_razd1_rec", Form::f14, 1, key_fields(Form::f14),
+                                by_rows(Form::f14, 1, {{numbered(1, 14), {3}}, {{"14_1", "14_2", "14_3"}, {3}}}), {}};
+    return l;
+}
+const RecordLayout& f14_razd2_rec() {
+    static const RecordLayout l{"f14_razd2_rec", Form::f14, 2, key_fields(Form::f14),
+                                by_rows(Form::f14, 2, {{numbered(15, 43), span(3, 6)}}), {}};
+    return l;
+}
+const RecordLayout& f14_razd3_rec() {
+    static const RecordLayout l{"f14_razd3_rec", Form::f14, 3, key_fields(Form::f14),
+                                by_rows(Form::f14, 3, {{numbered(44, 71), span(3, 8)}}), {}};
+    return l;
+}
+
 const RecordLayout& section_layout(Form form, int section) {
+    if (form == Form::f14) {
+        if (section == 1) return f14_razd1_rec();
+        if (section == 2) return f14_razd2_rec();
+        if (section == 3) return f14_razd3_rec();
+    }
     switch (section) {
         case 1: return form == Form::n1 ? razd1_rec() : smo_razd1_rec();
         case 2: return form == Form::n1 ? razd2_rec() : smo_razd2_rec();

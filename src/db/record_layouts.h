@@ -26,7 +26,8 @@ struct FieldGroup {
     std::vector<Cell> cells;
 };
 
-enum class Form { n1, n2 };
+// Form 14-Ф keeps its own records under the same table names.
+enum class Form { n1, n2, f14 };
 
 // One section record: key and information fields, the cells of the base
 // layout, then the groups that complete it.
@@ -66,6 +67,11 @@ const RecordLayout& razd3_rec();
 const RecordLayout& smo_razd1_rec();
 const RecordLayout& smo_razd2_rec();
 const RecordLayout& smo_razd3_rec();
+// Form 14-Ф: section 1 rows 01-14 and 14.1-14.3 in column 3 ("str_14_1_3"),
+// section 2 rows 15-43 in columns 3-6, section 3 rows 44-71 in columns 3-8.
+const RecordLayout& f14_razd1_rec();
+const RecordLayout& f14_razd2_rec();
+const RecordLayout& f14_razd3_rec();
 
 // The layout of a section of a form (section 1 to 3).
 const RecordLayout& section_layout(Form form, int section);

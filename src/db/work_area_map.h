@@ -50,5 +50,19 @@ inline constexpr int analysis_result = 133;                   // tfoms1
 inline constexpr int departments = 134;                       // otdlpu
 inline constexpr int annual_norms = 135;                      // lpu_norm
 
+// The form 14-Ф edition: r_ in `working`, s_ in `stores`, its register
+// f14_f_lpu in `lpu_register`, prom_izm in `settings` and its error table
+// ohib_f14 in `control_errors`; besides them these.
+namespace f14 {
+inline constexpr SectionAreas archive{{8, 9, 10}};  // t_
+inline constexpr int spr_lpu = 11, spr_lpu0 = 12, spr_lpu1 = 13, spr_lpu2 = 14, spr_lpu3 = 15;
+inline constexpr int anal_uhet = 33, spr_kat_anal = 34, spr_lpu_anal = 35;
+inline constexpr int per_lpu4 = 36;  // the organisations' out-of-region amounts
+inline constexpr int smo_itg_2009 = 37, tfoms_2009 = 38;
+inline constexpr int s_33_0 = 66, s_77_0 = 77, spr_lpu1_1 = 78;
+// The export table OMS_OUT\SPR_124_BUX.dbf while the export fills it.
+inline constexpr int export_table = 136;
+}  // namespace f14
+
 }  // namespace area
 }  // namespace db

@@ -104,8 +104,8 @@ bool write_verified(Session& s, const fs::path& file, const std::vector<Member>&
     return same;
 }
 
-// The store's four index files are written anew, each table saying so, and
-// its first order controls again.
+}  // namespace
+
 void reindex_store(Session& s) {
     const char* const progress[] = {"Индексация файла  ----> 20%", "Индексация файла  ----> 40%",
                                     "Индексация файла  ----> 60%"};
@@ -117,6 +117,8 @@ void reindex_store(Session& s) {
         store.go_top();
     }
 }
+
+namespace {
 
 void pack(Session& s, const Profile& p) {
     s.dates.century = true;

@@ -13,4 +13,8 @@ namespace exchange {
 void run_packer(startup::Session& s, const std::string& name);
 const std::vector<std::string>& packer_names();
 
+// The index files of the three stores (areas 4-6) written anew where they
+// stand, each table saying so, and each one's first order controlling again.
+void reindex_store(startup::Session& s);
+
 }  // namespace exchange

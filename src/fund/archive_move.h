@@ -1,6 +1,8 @@
 #pragma once
 #include "startup/session.h"
 
+#include "period_copy.h"
+
 #include "db/record_layouts.h"
 #include "db/work_area_map.h"
 #include "platform/ui.h"
@@ -23,10 +25,17 @@ struct ArchiveMove {
     std::array<const char*, 3> correction, correction_title;
     // The records it writes carry the payer kod_fil, section 1 the version.
     bool stamps_payer_and_version;
+    // The date of an appended record per section: the move's, or the
+    // working record's own.
+    std::array<DateRule, 3> appended_date = {DateRule::today, DateRule::today, DateRule::today};
 };
 
 // "в АРХИВ ЛПУ": form N-1, s_1_0 .. s_3_0 into t_1_0 .. t_3_0.
 const ArchiveMove& lpu_archive_move();
+// "в АРХИВ СМО": form N-2, ss_1_0 .. ss_3_0 into tt_1_0 .. tt_3_0, the
+// register of insurers; no payer nor version written, an appended section 3
+// record keeping its own date.
+const ArchiveMove& smo_archive_move();
 
 // The move of the period of god0, kvart0, mes0: the period must be in every
 // section of the working set; the archive's records of the period go only

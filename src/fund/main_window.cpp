@@ -1,10 +1,15 @@
 #include "main_window.h"
 
 #include "archive_move.h"
+#include "archive_return.h"
 #include "batch_intake.h"
 #include "region_totals.h"
 #include "texts.h"
+#include "viewers.h"
 #include "working_set.h"
+
+#include "analysis/buttons.h"
+#include "db/work_area_map.h"
 
 #include "db/keys.h"
 #include "smo/report_copies.h"
@@ -64,11 +69,51 @@ void load_smo(Session& s, Form& f) {
     if (period_checked(s, f)) load(s, "zagr_03a_tfoms");
 }
 
-void to_archive(Session& s, Form& f) {
+// The moves into and out of the archive test the period for values of 0
+// alone.
+bool period_typed(Session& s, Form& f) {
     const startup::PeriodBoxes boxes = startup::period_boxes(f);
     startup::copy_period_boxes(s, boxes);
+    return startup::zero_test(s, boxes, platform::Icon::stop);
+}
+
+void to_archive(Session& s, Form& f, const ArchiveMove& m) {
     s.app.kod_fil = s.app.kod0;
-    if (startup::zero_test(s, boxes, platform::Icon::stop)) move_into_archive(s, lpu_archive_move());
+    if (period_typed(s, f)) move_into_archive(s, m);
+}
+
+void from_archive(Session& s, Form& f, const ArchiveReturn& r) {
+    if (period_typed(s, f)) return_from_archive(s, r);
+}
+
+void register_of_insurers(Session& s, Form&) {
+    s.areas.select(db::area::smo_register);
+    s.areas.table(db::area::smo_register)->select_order(2);
+    s.open_window("form_smo_pr_foms");
+    s.windows.refresh_active();
+}
+
+void register_of_organisations(Session& s, Form&) {
+    s.areas.select(db::area::lpu_register);
+    s.open_window("form_lpu_pr");
+    s.windows.refresh_active();
+}
+
+// A switched-off button says so and changes nothing.
+void switched_off(Session& s, const char* text, const char* title, int timeout_ms) {
+    s.ui.message_box({text, title, platform::Icon::stop, platform::Buttons::ok, false, timeout_ms});
+}
+
+void closed_for_now(Session& s, Form&) { switched_off(s, texts::closed_for_now, texts::attention, 1000); }
+
+// Enter in the list picks the organisation of the register's current record
+// for the archive view and the analyses.
+void pick(Session& s, Form&) {
+    s.areas.select(db::area::lpu_register);
+    const xbase::Table& reg = *s.areas.table(db::area::lpu_register);
+    s.app.dogcod_a = reg.text("lpu_cod");
+    s.app.name_lpu_62 = reg.text("lpu_name");
+    s.windows.refresh_active();
 }
 
 void intake_all(Session& s, Form& f) {
@@ -76,7 +121,7 @@ void intake_all(Session& s, Form& f) {
     startup::take_own_organisation_back(s.app);
 }
 
-// The workbook intake is switched off: each button shows its notice alone.
+// The workbook intake is switched off, each button with its own notice.
 struct SwitchedOff {
     const char *name, *text, *title;
 };
@@ -85,12 +130,12 @@ const SwitchedOff workbook_intakes[] = {{"Command75", "НЕТ ДАННЫХ ПО 
 
 platform::FormSpec main_window(Session& s) {
     platform::FormSpec f = startup::main_window_frame(s, "foms_oms_smo", smo::texts::caption, "Название ТФОМС", true, "ВЫХОД");
-    f.size = {1040, 560};
+    f.size = {1350, 700};
     f.labels.push_back({texts::months, {590, 100, 220, 22}});
     f.labels.push_back({texts::heading, {10, 135, 600, 22}});
     f.labels.push_back({texts::parameters, {10, 160, 600, 22}});
-    f.labels.push_back({s.app.versi_p, {840, 530, 190, 22}});
-    f.labels.push_back({texts::escape_legend, {10, 530, 120, 22}});
+    f.labels.push_back({s.app.versi_p, {1150, 670, 190, 22}});
+    f.labels.push_back({texts::escape_legend, {10, 670, 120, 22}});
     startup::name_the_month(s, f, 2010, [](Session& session) { session.app.kod_fil = session.app.kod0; });
     auto on = [&s](void (*handler)(Session&, Form&)) {
         return [&s, handler](Form& form) { handler(s, form); };
@@ -100,6 +145,7 @@ platform::FormSpec main_window(Session& s) {
     // further right.
     const int y = 195, w = 200, h = 30, step = 38;
     auto at = [&](int column, int row) { return QRect(10 + 215 * column, y + step * row, w, h); };
+    const int pick_x = 10 + 215 * 3;
     f.buttons = {
         {"raschet_smo", "РАСЧЕТ СМО", at(0, 0), on(raschet_smo)},
         {"form2", "форма №2 ОМС ", at(0, 1),
@@ -110,22 +156,45 @@ platform::FormSpec main_window(Session& s) {
         {"load_lpu", "ЗАГРУЗКА ЛПУ c  ДИСКа", at(0, 4), on(load_lpu)},
         {"load_smo", "ЗАГРУЗКА СМО", at(0, 5), on(load_smo)},
         {"exit", "ВЫХОД", at(0, 6), [&s](Form&) { s.ui.end_event_loop(); }},
-        {"to_archive", "в АРХИВ ЛПУ", at(1, 0), on(to_archive)},
-        {"Command36", "ПРИЕМ всех  *.ZIP 146-Ф", at(3, 0), on(intake_all)},
+        {"to_archive", "в АРХИВ ЛПУ", at(1, 0), [&s](Form& form) { to_archive(s, form, lpu_archive_move()); }},
+        {"Command3", "в АРХИВ СМО", at(1, 1), [&s](Form& form) { to_archive(s, form, smo_archive_move()); }},
+        {"Command1", "из  АРХИВа ЛПУ", at(1, 2), [&s](Form& form) { from_archive(s, form, lpu_archive_return()); }},
+        {"Command5", "из  АРХИВа СМО", at(1, 3), [&s](Form& form) { from_archive(s, form, smo_archive_return()); }},
+        {"Command2", "АРХИВ ЛПУ(просм)", at(1, 4), on(closed_for_now)},
+        {"Command6", "АРХИВ СМО(просм)", at(1, 5), on(closed_for_now)},
+        {"Command8", "РАСЧЕТ ЛПУ №1", at(1, 6), on(closed_for_now)},
+        {"Command4", "СПИСОК СМО", at(2, 0), on(register_of_insurers)},
+        {"Command7", "СПИСОК ЛПУ", at(2, 1), on(register_of_organisations)},
+        {"Command10", "ПРОСМОТР МО", at(2, 2), [&s](Form& form) { view_package(s, startup::period_boxes(form)); }},
+        {"Command11", "АРХИВ МО ", at(2, 3), [&s](Form& form) { view_archived_report(s, startup::period_boxes(form)); }},
+        {"Command36", "ПРИЕМ всех  *.ZIP 146-Ф", at(2, 4), on(intake_all)},
     };
-    for (int row = 1; const SwitchedOff& b : workbook_intakes)
-        f.buttons.push_back({b.name, texts::workbook_intake, at(3, row++),
-                             [&s, &b](Form&) {
-                                 s.ui.message_box({b.text, b.title, platform::Icon::stop, platform::Buttons::ok, false, 500});
-                             }});
+    for (int row = 5; const SwitchedOff& b : workbook_intakes)
+        f.buttons.push_back(
+            {b.name, texts::workbook_intake, at(2, row++), [&s, &b](Form&) { switched_off(s, b.text, b.title, 500); }});
+    // The pick list of medical organisations, the picked code above it (its
+    // tooltip is not shown: the window shows none).
+    f.boxes.push_back({"Text45", QRect(pick_x, y, 40, h),
+                       platform::VariableBinding{[&s] { return s.app.dogcod_a; }, {}, 2}, true});
+    platform::GridSpec list{"List2", QRect(pick_x, y + step, 250, step * 5 + h), "f_zor_eve", {{"lpu_name", ""}}};
+    list.header_height = 0;
+    list.follows_record = true;
+    list.on_enter = [&s](Form& form) { pick(s, form); };
+    f.grids.push_back(list);
+    for (platform::ButtonSpec& b : analysis::analysis_buttons(s, [&](int column, int row) {
+             return QRect(pick_x + 265 + 210 * column, y + step * row, 200, h);
+         }))
+        f.buttons.push_back(std::move(b));
     return f;
 }
 
 }  // namespace
 
 void register_main_window(Session& s) {
+    analysis::register_analyses(s);
     s.windows.add("foms_oms_smo", [&s] {
         s.app.kod_fil = s.app.kod0;
+        s.areas.select(db::area::lpu_register);  // the pick list's table
         return new Form(main_window(s), s);
     });
 }

@@ -69,15 +69,67 @@ inline constexpr const char* lpu_correction[3] = {"ПОЧЕМУ КОРРЕКТИ
                                                   "ПОЧЕМУ КОРРЕКТИРОВКА 3 РАЗДЕЛА  ????? по ЛПУ : "};
 inline constexpr const char* lpu_correction_title[3] = {"ВНИМАНИЕ !!!!! ФАЙЛ : № 21", "ВНИМАНИЕ !!!!! ФАЙЛ : № 22",
                                                         "ВНИМАНИЕ !!!!! ФАЙЛ : № 27"};
+inline constexpr const char* smo_correction[3] = {"ПОЧЕМУ КОРРЕКТИРОВКА 1 РАЗДЕЛА ????? по СМО : ",
+                                                  "ПОЧЕМУ КОРРЕКТИРОВКА 2 РАЗДЕЛА  ?????  по СМО : ",
+                                                  "ПОЧЕМУ КОРРЕКТИРОВКА 3 РАЗДЕЛА  ????? по СМО : "};
+inline constexpr const char* smo_correction_title[3] = {"ВНИМАНИЕ !!!!! ФАЙЛ : № 24", "ВНИМАНИЕ !!!!! ФАЙЛ : № 25",
+                                                        "ВНИМАНИЕ !!!!! ФАЙЛ : № 26"};
 // The first "С" of section 1's text is a Latin letter.
 inline constexpr const char* found_count[3] = {"НАЙДЕНО В РАБОЧЕМ ФАЙЛЕ CООТВЕТСТВУЮЩИХ расчету записей № 1 = ",
                                                "НАЙДЕНО В РАБОЧЕМ ФАЙЛЕ СООТВЕТСТВУЮЩИХ расчету записей № 2 = ",
                                                "НАЙДЕНО В РАБОЧЕМ ФАЙЛЕ СООТВЕТСТВУЮЩИХ расчету записей № 3 = "};
 inline constexpr const char* written_count = "ЗАПИСАНО В АРХИВ ЗАПИСЕЙ № ";
 inline constexpr const char* corrected_count = "ОТКОРРЕКТИРОВАНО В АРХИВЕ ЗАПИСЕЙ № ";
-inline constexpr const char* count_tail = " = ";
 inline constexpr const char* moved = "ЗАПРОС ОБРАБОТАН УСПЕШНО:";
 inline constexpr const char* moved_title = "ВНИМАНИЕ!!!ЗАПИСИ ВВЕДЕНЫ В АРХИВ";
+
+// The returns from the archive.
+inline constexpr const char* returned[3] = {"ВНИМАНИЕ !!! ДАННЫЕ РАЗДЕЛА №1 БУДУТ ПЕРЕМЕЩЕНЫ ДЛЯ РАБОТЫ ИЗ АРХИВА",
+                                            "ВНИМАНИЕ !!! ДАННЫЕ РАЗДЕЛА №2 БУДУТ ПЕРЕМЕЩЕНЫ ДЛЯ РАБОТЫ ИЗ АРХИВА",
+                                            "ВНИМАНИЕ !!! ДАННЫЕ РАЗДЕЛА № 3 БУДУТ ПЕРЕМЕЩЕНЫ ДЛЯ РАБОТЫ ИЗ АРХИВА"};
+inline constexpr const char* archive_section_missing =
+    "НЕТ ДАННЫХ ПО ОДНОМУ ИЗ РАЗДЕЛОВ ДАННОГО ПЕРИОДА( №1,№2,№3 разделы) в АРХИВЕ";
+// Asked of each working section that holds records, "№" followed by its
+// digit; under replace_title, since Yes deletes them.
+inline constexpr const char* working_records_head = "ВНИМАНИЕ !!! В РАБОЧЕМ ФАЙЛЕ №";
+inline constexpr const char* working_records_tail = ", ЕСТЬ ЗАПИСИ КОТОРЫЕ БУДУТ АННУЛИРОВАНЫ";
+inline constexpr const char* lpu_returned_correction_2 = "ПОЧЕМУ КОРРЕКТИРОВКА 2 РАЗДЕЛА  ????? по ЛПУ : ";
+inline constexpr const char* returned_correction_title = "ВНИМАНИЕ !!!!! ФАЙЛ : № ";
+inline constexpr const char* archive_found_count[3] = {"НАЙДЕНО В АРХИВЕ СООТВЕТСТВУЮЩИХ расчету записей № 1 = ",
+                                                       "НАЙДЕНО В АРХИВЕ СООТВЕТСТВУЮЩИХ расчету записей № 2 = ",
+                                                       "НАЙДЕНО В АРХИВЕ СООТВЕТСТВУЮЩИХ расчету записей № 3 = "};
+inline constexpr const char* returned_written_count = "ЗАПИСАНО В РАБОЧИЙ ФАЙЛ ЗАПИСЕЙ № ";
+inline constexpr const char* returned_corrected_count = "ОТКОРРЕКТИРОВАНО В РАБОЧИЙ ФАЙЛ ЗАПИСЕЙ № ";
+inline constexpr const char* returned_title = "ВНИМАНИЕ!!!ЗАПИСИ ВВЕДЕНЫ В РАБОЧИЙ ФАЙЛ";
+
+// The views of a package and of an archived report; the folder's path
+// stands between a text and its tail.
+inline constexpr const char* missing_copy = "НЕТ ОСНОВНОГО ФАЙЛА(ВВЕДИТЕ)";
+inline constexpr const char* missing_in_folder = "НЕТ ОСНОВНЫХ ФАЙЛОВ В ПАПКЕ '";
+inline constexpr const char* missing_copies_tail = "' ИХ НЕОБХОДИМО ВВЕСТИ !!";
+inline constexpr const char* missing_in_inp_title = " ВВЕДИТЕ ПО КЛ. ЗАГРУЗКА ЛПУ(зеленая)!!!!";
+inline constexpr const char* missing_in_arx_title = " ВВЕДИТЕ ДАННЫЕ ФАЙЛЫ!!!";
+inline constexpr const char* empty_package = "ВО ВХОДНОМ ФАЙЛЕ НЕТ ЗАПИСЕЙ ДЛЯ РАБОТЫ , ОН ПУСТ !!!!";
+inline constexpr const char* empty_package_title = "ВНИМАНИЕ ! НЕОБХОДИМО ОБНОВИТЬ ФАЙЛ";
+inline constexpr const char* other_period =
+    "ЗАГРУЖАЕТСЯ РАСЧЕТНЫЙ ПЕРИОД НЕ РАВНЫЙ ДЕСТВИТЕЛЬНОМУ(мес.кв.год) по ЛПУ: = ";
+inline constexpr const char* other_period_title = "ВНИМАНИЕ !!! ВНАЧАЛЕ ПРОСМОТР ДАННЫХ(нажм.кл.)";
+inline constexpr const char* view_processed = "ЗАПРОС ОБРАБОТАН !!!";
+inline constexpr const char* view_for_fund = "ВНИМАНИЕ!!! ЗАГРУЗКА WW";
+inline constexpr const char* view_for_insurer = "ВНИМАНИЕ!!! ЗАГРУЗКА СМО";
+inline constexpr const char* extracting = " ЗАГРУЖАЕТСЯ ИЗ АРХИВА ГОД,КВАРТАЛ,МЕСЯЦ !!!= ";
+inline constexpr const char* extracting_title = "ВНИМАНИЕ !!!!ФОРМИРУЕТСЯ ПЕРИОД:(нажм.кл.)";
+inline constexpr const char* not_in_archive[3] = {" НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 1 РАЗДЕЛУ В АРХИВЕ !!!",
+                                                  " НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 2 РАЗДЕЛУ В АРХИВЕ!!!",
+                                                  " НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 3 РАЗДЕЛУ В АРХИВЕ !!!"};
+inline constexpr const char* not_in_archive_title = "ВНИМАНИЕ !!!!  ЗАПРОС НЕ ОБРАБОТАН !!!  ";
+inline constexpr const char* not_in_archive_title_23 = "ВНИМАНИЕ !!!!  ЗАПРОС НЕ ОБРАБОТАН !!!";
+inline constexpr const char* indexing = "Индексация файла  ----> 20%";
+inline constexpr const char* nothing_archived = "ПО ДАННОМУ ПЕРИОДУ И ЛПУ НЕТ ДАННЫХ ЗАПИСЕЙ В АРХИВЕ !!!!";
+inline constexpr const char* nothing_archived_title = "ВНИМАНИЕ ! НЕТ ДАННЫХ В АРХИВЕ !!!!";
+
+// The switched-off buttons.
+inline constexpr const char* closed_for_now = "ВРЕМЕННО ЗАКРЫТО !!! ";
 
 // The batch intake of the packages in the import folder.
 inline constexpr const char* files_count = "ФАЙЛОВ С АНАЛОГИЧНЫМ НАЗВАНИЕМ = : ";

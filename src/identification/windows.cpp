@@ -11,6 +11,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace identification {
 namespace {
 
@@ -165,7 +167,9 @@ void press_ok(startup::Session& s, const std::string& window, const std::string&
 void register_windows(startup::Session& s) {
     for (const Kind& k : kinds) s.windows.add(k.name, [&s, &k] { return identification_window(s, k); });
     s.windows.add("kontr_lpu0", [&s] { return recipient_choice_window(s); });
-    s.configuration_checks.push_back(check_accounts);
+    // An edition whose login lies outside the system reads no accounts.
+    if (std::any_of(std::begin(kinds), std::end(kinds), [&s](const Kind& k) { return s.edition.identification_window == k.name; }))
+        s.configuration_checks.push_back(check_accounts);
     if (s.edition.identification_window == "kontr_lpu") s.configuration_checks.push_back(check_recipients);
 }
 

@@ -62,6 +62,7 @@ QTableWidget* make_grid(const GridSpec& g, QWidget* parent) {
     for (const GridColumn& c : g.columns) headers << q(c.header);
     t->setHorizontalHeaderLabels(headers);
     t->horizontalHeader()->setFixedHeight(g.header_height);
+    t->horizontalHeader()->setVisible(g.header_height > 0);
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setShowGrid(false);
@@ -203,6 +204,10 @@ Form::Form(FormSpec descriptor, Session& session)
     for (const GridSpec& g : spec_.grids) {
         QTableWidget* grid = make_grid(g, page_);
         grids_[g.name] = grid;
+        if (g.on_enter) {
+            grid->installEventFilter(this);
+            grids_with_enter_[grid] = &g;
+        }
         if (g.follows_record)
             connect(grid, &QTableWidget::currentCellChanged, this, [this, &g, grid](int row, int, int, int) {
                 run([&] {
@@ -368,6 +373,13 @@ bool Form::takes_a_number(const BoxSpec& b) const {
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* e) {
+    if (auto grid = grids_with_enter_.find(watched); grid != grids_with_enter_.end() && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            run([&] { grid->second->on_enter(*this); });
+            return true;
+        }
+    }
     auto it = watched_.find(watched);
     if (it != watched_.end()) {
         const BoxSpec& b = *it->second;

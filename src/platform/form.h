@@ -105,12 +105,14 @@ struct GridSpec {
     std::vector<GridColumn> columns;
     // The text colour of a row; the style's colour when not given.
     std::function<QColor(const xbase::Record&)> text_colour;
-    int header_height = 20;
+    int header_height = 20;  // 0: no header, as a list box has none
     // The cursor stands on the table's current record, and moving it to
     // another row or column makes that row's record current and runs
     // `on_move`.
     bool follows_record = false;
     std::function<void(Form&)> on_move;
+    // Enter pressed in the grid (a list's pick); the key goes no further.
+    std::function<void(Form&)> on_enter;
 };
 
 // A check box, unticked when the window opens.
@@ -180,6 +182,7 @@ private:
     std::map<std::string, QCheckBox*, std::less<>> check_boxes_;
     // Boxes with an on_touch handler or a translation, and editable field boxes.
     std::map<QObject*, const BoxSpec*> watched_;
+    std::map<QObject*, const GridSpec*> grids_with_enter_;
     QScrollArea* scroll_ = nullptr;
     QWidget* page_ = nullptr;
     // A number box that took the focus by a press selects its text when the

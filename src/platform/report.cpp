@@ -95,6 +95,9 @@ private:
 
     xbase::Table& table(const std::string& alias) {
         xbase::Table* t = s_.areas.find(alias);
+        // A number names the table of that work area, whatever its alias.
+        if (!t && !alias.empty() && alias.size() < 6 && alias.find_first_not_of("0123456789") == std::string::npos)
+            t = s_.areas.table(std::stoi(alias));
         if (!t) fail("no table is open under the alias " + alias);
         return *t;
     }

@@ -54,12 +54,40 @@ void print_list(platform::Form& f) {
 
 void close_list(platform::Form& f) { f.release(); }
 
-platform::FormSpec error_list(startup::Session& s) {
+// The list of form N-1 and its form 14-Ф twin, which heads three columns
+// in words, shows the date first and lists whatever table area 23 holds.
+struct ErrorListUse {
+    const char* name;    // opened by
+    const char* window;  // its own name
+    const char* caption;
+    bool form14;
+};
+
+std::vector<platform::GridColumn> columns(const ErrorListUse& u) {
+    std::vector<platform::GridColumn> c = {{"lpu_name", "Lpu_name"},    {"god_0", "God_0"},
+                                           {"kvart", "Kvart"},          {"mes_0", "Mes_0"},
+                                           {"zn_str_ekr", "Zn_str_ekr"}, {"zn_str_dbf", "Zn_str_dbf"}};
+    if (u.form14) {
+        c.insert(c.begin(), {{"data_vvod", "Дата ввода"}, {"str0", "Строка в которой ошибка"}, {"ohib", "Вид ошибки", 64}});
+        return c;
+    }
+    c.insert(c.begin(), {{"str0", "Str0"}, {"ohib", "Ohib", 64}});
+    c.push_back({"data_vvod", "Data_vvod"});
+    return c;
+}
+
+std::string listed_alias(startup::Session& s, const ErrorListUse& u) {
+    if (!u.form14) return "ohib_oms";
+    const std::string alias = s.areas.alias(db::area::control_errors);
+    return alias.empty() ? "ohib_f14" : alias;
+}
+
+platform::FormSpec error_list(startup::Session& s, const ErrorListUse& u) {
     // Looked up once, when the window opens.
     auto organisation = std::make_shared<const Organisation>(registered_organisation(s));
     platform::FormSpec f;
-    f.name = "form_lpu_ohib";
-    f.caption = "ОШИБКИ ПО ФОРМЕ №1  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ";
+    f.name = u.window;
+    f.caption = u.caption;
     f.size = {1100, 520};
     f.options.on_bottom = true;
     f.labels = {{"Название  ЛПУ", {10, 10, 130, 22}}, {"Почтовый адрес", {10, 40, 130, 22}}};
@@ -69,19 +97,7 @@ platform::FormSpec error_list(startup::Session& s) {
          true},
     };
     // The message column holds a whole control text over two lines.
-    f.grids = {{"errors",
-                {10, 75, 1080, 385},
-                "ohib_oms",
-                {{"str0", "Str0"},
-                 {"ohib", "Ohib", 64},
-                 {"lpu_name", "Lpu_name"},
-                 {"god_0", "God_0"},
-                 {"kvart", "Kvart"},
-                 {"mes_0", "Mes_0"},
-                 {"zn_str_ekr", "Zn_str_ekr"},
-                 {"zn_str_dbf", "Zn_str_dbf"},
-                 {"data_vvod", "Data_vvod"}},
-                row_colour}};
+    f.grids = {{"errors", {10, 75, 1080, 385}, listed_alias(s, u), columns(u), row_colour}};
     f.buttons = {{"print", "ПЕЧАТЬ", {10, 475, 150, 30}, print_list},
                  {"exit", "ВЫХОД", {940, 475, 150, 30}, close_list}};
     f.keys[Qt::Key_Escape] = close_list;
@@ -91,9 +107,15 @@ platform::FormSpec error_list(startup::Session& s) {
 }  // namespace
 
 void register_error_list(startup::Session& s) {
-    // The early section 1 screen opens the same list by a name of its own.
-    for (const char* name : {"form_lpu_ohib", "form_oms_ohib"})
-        s.windows.add(name, [&s] { return new platform::Form(error_list(s), s); });
+    // The early section 1 screen opens the same list by a name of its own,
+    // the form 14-Ф screen its twin by another.
+    static const ErrorListUse uses[] = {
+        {"form_lpu_ohib", "form_lpu_ohib", "ОШИБКИ ПО ФОРМЕ №1  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ", false},
+        {"form_oms_ohib", "form_lpu_ohib", "ОШИБКИ ПО ФОРМЕ №1  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ", false},
+        {"form_smo_ohib", "form_smo_ohib", "ОШИБКИ ПО ФОРМЕ №2  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ", true},
+        {"form_f14_ohib", "form_smo_ohib", "ОШИБКИ ПО ФОРМЕ №2  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ", true},
+    };
+    for (const ErrorListUse& u : uses) s.windows.add(u.name, [&s, &u] { return new platform::Form(error_list(s, u), s); });
 }
 
 }  // namespace sections

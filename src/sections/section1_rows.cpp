@@ -139,6 +139,15 @@ std::vector<Section1Row> form2_earlier_rows() {
     return rows;
 }
 
+std::vector<Section1Row> form14_rows() {
+    std::vector<Section1Row> rows = nine_rows(true);
+    for (const char* row : {"10", "11", "12", "13", "14"}) rows.push_back({row, row, ""});
+    rows[rows.size() - 5].box = false;
+    for (const char* sub : {"1", "2", "3"})
+        rows.push_back({std::string("14.") + sub, std::string("14_") + sub, "", "", false});
+    return rows;
+}
+
 std::vector<Section1Row> lines_of(Section1Lines lines) {
     switch (lines) {
         case Section1Lines::current: return rows();
@@ -146,6 +155,7 @@ std::vector<Section1Row> lines_of(Section1Lines lines) {
         case Section1Lines::nine_rows_fund_first: return nine_rows(false);
         case Section1Lines::form2: return form2_rows();
         case Section1Lines::form2_earlier: return form2_earlier_rows();
+        case Section1Lines::form14: return form14_rows();
         case Section1Lines::without_01a_01b: break;
     }
     std::vector<Section1Row> out;
@@ -185,6 +195,15 @@ Section1Grid make_grid(Section1Lines lines) {
         g.version_length = 0;
         g.sums = {{"03", {"04", "10"}}, {"04", {"05", "07", "09"}}, {"13", {"14", "15", "16", "17"}}};
     }
+    if (lines == Section1Lines::form14) {
+        // No recipient; row 02 is typed by nobody and computed by nothing.
+        g.layout = &db::section_layout(db::Form::f14, 1);
+        g.keys = {{"Код ЛПУ:", "lpu_cod", 10, 85, 40},
+                  {"Месяц расчета:", "mes_0", 145, 260, 40},
+                  {"Квартал расчета:", "kvart", 320, 445, 40},
+                  {"Год расчета:", "god_0", 505, 600, 60}};
+        g.sums.clear();
+    }
     return g;
 }
 
@@ -213,7 +232,7 @@ const Section1Grid& section1_grid(Section1Lines lines) {
     static const Section1Grid grids[] = {make_grid(Section1Lines::current), make_grid(Section1Lines::nine_rows_insurer_first),
                                          make_grid(Section1Lines::nine_rows_fund_first),
                                          make_grid(Section1Lines::without_01a_01b), make_grid(Section1Lines::form2),
-                                         make_grid(Section1Lines::form2_earlier)};
+                                         make_grid(Section1Lines::form2_earlier), make_grid(Section1Lines::form14)};
     return grids[static_cast<int>(lines)];
 }
 

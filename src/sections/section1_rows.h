@@ -14,6 +14,7 @@ struct Section1Row {
     std::string row;      // the cell's row, with Latin ones: "01a"; "" for a sub-heading
     std::string caption;
     std::string variant;  // the caption that some uses show instead, if any
+    bool box = true;      // a line that shows its number only is stored as it stands
 };
 
 // A row that is the sum of others, computed when a part's box is touched.
@@ -87,13 +88,17 @@ struct Section1Grid {
 // form's without rows 01а and 01б. Form N-2: the current form's seventeen
 // rows, whose printed rows 12-16 show the cells of rows 13-17 and printed
 // row 17 the cell of row 12; the earlier form's, each row its own cell.
+// Form 14-Ф: the earlier screens' rows 01-09 with the insurer's amounts
+// first, then rows 10-14 and 14.1-14.3 by their numbers only, rows 10 and
+// 14.1-14.3 without a box.
 enum class Section1Lines {
     current,
     nine_rows_insurer_first,
     nine_rows_fund_first,
     without_01a_01b,
     form2,
-    form2_earlier
+    form2_earlier,
+    form14
 };
 
 const Section1Grid& section1_grid(Section1Lines lines = Section1Lines::current);

@@ -113,8 +113,8 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
         const bool heading = r.row.empty();
         const int h = heading ? at.subheading_height : at.line_height;
         f.labels.push_back({u.row03_two_blanks && !r.variant.empty() ? r.variant : r.caption, in(g.caption_column, y, h)});
-        if (!heading) {
-            f.labels.push_back({r.number, in(g.number_column, y, h)});
+        if (!heading) f.labels.push_back({r.number, in(g.number_column, y, h)});
+        if (!heading && r.box) {
             const std::string cell = g.cell(r.row);
             platform::BoxSpec b{cell, in(g.value_column, y + at.box_inset, at.box_height), platform::FieldBinding{u.alias, cell, "0.00"}};
             b.read_only = u.read_only || g.sum_of(r.row) || listed(u.read_only_rows, r.row);
@@ -171,7 +171,16 @@ void opening_step(startup::Session& s, const Section1Use& u) {
 }
 
 StoreUse store_use(const Section1Use& u) {
-    if (u.grid().layout->form == db::Form::n2) return form2_store(1, u.areas[1], u.store_area);
+    const db::Form form = u.grid().layout->form;
+    if (form != db::Form::n1) {
+        StoreUse su = form2_store(1, u.areas[1], u.store_area, form);
+        if (u.store_notices) {
+            su.corrected_text = u.store_notices->corrected;
+            su.entered_text = u.store_notices->entered;
+            su.notice_ms = u.store_notices->ms;
+        }
+        return su;
+    }
     StoreUse su = section1_store(u.areas[1], u.store_area);
     if (!u.stores_shown_cells) return su;
     su.stamp_version = false;
@@ -230,6 +239,7 @@ void recompute_sum(Section1Screen& w, const RowSum& sum) {
 void escape(Section1Screen& w) {
     startup::Session& s = w.edition();
     const Section1Use& u = w.use();
+    if (u.escape_step) return u.escape_step(w);
     // A cell that holds no number ends the handler before anything is stored.
     const int failures = run_controls(s, {{u.areas[1], u.areas[2], u.areas[3]}, u.checks(), u.cross_values});
     if (u.section1_to_first_after_run)
@@ -244,6 +254,7 @@ void escape(Section1Screen& w) {
 
 void next_sheet(Section1Screen& w) {
     startup::Session& s = w.edition();
+    if (w.use().next_step) return w.use().next_step(w);
     s.app.ohib_razd1 = 0;
     empty_control_errors(s);
     if (w.stores() && !w.store()) return;
@@ -254,6 +265,7 @@ void next_sheet(Section1Screen& w) {
 
 void emergency_exit(Section1Screen& w) {
     startup::Session& s = w.edition();
+    if (w.use().emergency_step) return w.use().emergency_step(w);
     const bool as_escape = w.use().emergency_as_escape;
     if (as_escape) s.app.ohib_razd1 = 0;
     empty_control_errors(s);
@@ -261,17 +273,19 @@ void emergency_exit(Section1Screen& w) {
     // same, since this is the way out that keeps nothing from being trapped.
     if (w.stores()) w.store(true);
     if (!as_escape)
-        s.ui.message_box({"ВНИМАНИЕ АВАРИЙНЫЙ ВЫХОД ИЗ ПРОГРАММЫ ФОРМИРОВАНИЯ РАЗДЕЛОВ !", texts::attention_title,
+        s.ui.message_box({texts::emergency_exit, texts::attention_title,
                           platform::Icon::stop, platform::Buttons::ok, false, w.use().emergency_ms});
     w.release();
 }
 
+Section1Screen* open_section1_screen(startup::Session& s, const Section1Use& u) {
+    if (u.opening) u.opening(s, u);
+    else opening_step(s, u);
+    return new Section1Screen(s, u);
+}
+
 void register_section1_screens(startup::Session& s) {
-    for (const Section1Use& u : section1_uses())
-        s.windows.add(u.name, [&s, &u] {
-            opening_step(s, u);
-            return new Section1Screen(s, u);
-        });
+    for (const Section1Use& u : section1_uses()) s.windows.add(u.name, [&s, &u] { return open_section1_screen(s, u); });
 }
 
 }  // namespace sections

@@ -38,6 +38,9 @@ void emergency_exit(Section1Screen& w);
 // Sets a sum's total to the sum of its parts as their boxes show them.
 void recompute_sum(Section1Screen& w, const RowSum& sum);
 
+// A new screen of the use, after its opening step; for the registry.
+Section1Screen* open_section1_screen(startup::Session& s, const Section1Use& u);
+
 // The section 1 screens of every use, by their window names.
 void register_section1_screens(startup::Session& s);
 

@@ -1,6 +1,7 @@
 #include "section1_uses.h"
 
 #include "form2_rules.h"
+#include "texts.h"
 
 #include <algorithm>
 
@@ -211,7 +212,7 @@ std::vector<Section1Use> make_uses() {
         n.next_sheet = "form_smo_02_W";
         n.decision_ms = 1000;
         n.emergency_ms = 3000;
-        n.emergency_notices = StoreNotices{"ДАННЫЕ ОТКОРРЕКТИРОВАНЫ", "ДАННЫЕ ВВЕДЕНЫ", 1000};
+        n.emergency_notices = StoreNotices{texts::data_corrected, texts::data_entered, 1000};
         n.legend = escape_legend;
         n.close_box = platform::CloseBox::absent;
         u.push_back(n);

@@ -12,6 +12,8 @@
 
 namespace sections {
 
+class Section1Screen;
+
 // What a button of a section 1 screen does. print_form14 prints layouts of
 // the form 14-Ф application from its program folder.
 enum class Action { error_list, next_sheet, emergency_exit, print, print_form14, archive, open_beside, nothing };
@@ -72,6 +74,14 @@ struct Section1Use {
     int decision_ms = 2000;
     int emergency_ms = 500;
     std::optional<StoreNotices> emergency_notices;
+    // The store's own notices, where they are not the usual ones.
+    std::optional<StoreNotices> store_notices;
+    // A use of the form 14-Ф application takes its own ways out and its own
+    // opening step.
+    void (*escape_step)(Section1Screen&) = nullptr;
+    void (*emergency_step)(Section1Screen&) = nullptr;
+    void (*next_step)(Section1Screen&) = nullptr;
+    void (*opening)(startup::Session&, const Section1Use&) = nullptr;
     // "Авар.выход" leaves as Esc does without controls: it clears the flag
     // and shows no notice.
     bool emergency_as_escape = false;

@@ -65,10 +65,10 @@ StoreUse section1_store(int source_area, int store_area) {
     return u;
 }
 
-StoreUse form2_store(int section, int source_area, int store_area) {
+StoreUse form2_store(int section, int source_area, int store_area, db::Form form) {
     StoreUse u{source_area, store_area, 1, false, "ВНИМАНИЕ !!!!  " + std::to_string(section) + " РАЗДЕЛ", texts::entered,
                {"data_ras"}};
-    for (const db::Cell& c : db::section_layout(db::Form::n2, section).cells())
+    for (const db::Cell& c : db::section_layout(form, section).cells())
         if (!c.repeat) u.data_fields.push_back(c.name);
     return u;
 }

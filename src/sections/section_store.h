@@ -1,6 +1,7 @@
 #pragma once
 #include "texts.h"
 
+#include "db/record_layouts.h"
 #include "startup/session.h"
 #include "xbase/dbf_image.h"
 
@@ -40,7 +41,8 @@ StoreUse section1_store(int source_area, int store_area);
 // A section of form N-2 from `source_area` into `store_area`, order 1 by
 // lpu_period_key: data_ras and every cell of the layout but the repeated
 // ones of section 2, never the version.
-StoreUse form2_store(int section, int source_area, int store_area);
+// Form 14-Ф stores the same way, with its own layout.
+StoreUse form2_store(int section, int source_area, int store_area, db::Form form = db::Form::n2);
 
 // The record a section is stored from: the current record of an area's
 // table, or a record of a package member held in memory.

@@ -12,6 +12,10 @@ inline constexpr const char* failures_count = "НЕОБХОДИМО ИСПРАВ
 
 inline constexpr const char* corrected = "ОТКОРРЕКТИРОВАНО";
 inline constexpr const char* entered = "ВВЕДЕНО";
+// The store notices of an emergency exit, and its farewell.
+inline constexpr const char* data_corrected = "ДАННЫЕ ОТКОРРЕКТИРОВАНЫ";
+inline constexpr const char* data_entered = "ДАННЫЕ ВВЕДЕНЫ";
+inline constexpr const char* emergency_exit = "ВНИМАНИЕ АВАРИЙНЫЙ ВЫХОД ИЗ ПРОГРАММЫ ФОРМИРОВАНИЯ РАЗДЕЛОВ !";
 
 inline constexpr const char* archive_key = " kod_fil+lpucod+ГОД,КВАРТАЛ,МЕСЯЦ ПО 1 РАЗДЕЛУ !!!= ";
 inline constexpr const char* archive_misses[3] = {" НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 1 РАЗДЕЛУ !!!",

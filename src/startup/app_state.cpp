@@ -13,7 +13,8 @@ std::optional<std::string> AppState::text(std::string_view name) const {
         {"mes_2008", &AppState::mes_2008}, {"lpuname", &AppState::lpuname},   {"adrpoh", &AppState::adrpoh},
         {"versi_p", &AppState::versi_p},   {"period", &AppState::period},     {"naim_fil", &AppState::naim_fil},
         {"kod_fil", &AppState::kod_fil},   {"naim0_1", &AppState::naim0_1},   {"dogcod_a", &AppState::dogcod_a},
-        {"name_lpu_62", &AppState::name_lpu_62},
+        {"name_lpu_62", &AppState::name_lpu_62}, {"kvr", &AppState::kvr},
+        {"naim00", &AppState::naim00},     {"adr00", &AppState::adr00},
     };
     if (auto it = texts.find(name); it != texts.end()) return this->*(it->second);
     if (name == "par0") return std::to_string(par0);
@@ -43,6 +44,11 @@ AppState start_values(const Edition& e, int reporting_year) {
     a.god0 = std::to_string(reporting_year);
     a.kvart0 = e.start_kvart;
     a.mes0 = e.start_mes;
+    if (e.kind == EditionKind::form14) {
+        a.ing_prom = 5;
+        a.lpuname = a.adrpoh = "  ";
+        a.koef = xbase::Decimal(0, 2);
+    }
     if (e.kind == EditionKind::lpu_2011) {
         // It opens the same main window as the other medical-organisation
         // editions, which reads the recipient and the unload flag.

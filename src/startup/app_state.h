@@ -40,6 +40,13 @@ struct AppState {
     std::string naim0_1;
     std::string dogcod_a = "  ";
     std::string name_lpu_62;
+    // The form 14-Ф edition's own: the quarter's caption, and three work
+    // values of that application's windows.
+    std::string kvr;
+    int v447 = 0, proc0 = 0;
+    // The error lists' header names that nothing sets: empty, for layouts.
+    std::string naim00, adr00;
+    xbase::Decimal koef;
     // The period typed in the fund's main window.
     std::string god00, kvart00, mes00;
 

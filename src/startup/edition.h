@@ -11,10 +11,10 @@
 
 namespace startup {
 
-enum class EditionKind { lpu, lpu_fixed, lpu_correction, lpu_2011, smo, fund };
+enum class EditionKind { lpu, lpu_fixed, lpu_correction, lpu_2011, smo, fund, form14 };
 enum class PeriodRule { from_system_date, fixed };
 // How the period caption is worded (see period.cpp).
-enum class CaptionStyle { one_blank, insurer, months_so_far };
+enum class CaptionStyle { one_blank, insurer, months_so_far, by_quarter };
 enum class Lookup { none, lpu_register, smo_register };
 
 // A file that must be in the database folder before the start goes on.
@@ -38,6 +38,9 @@ struct TableStep {
     const db::RecordLayout* layout = nullptr;
     // The fund's register copy: made from the register in area 7 first.
     bool register_copy = false;
+    // Fields the windows read, tested by name and type once it is open (a
+    // text of width 0 may have any width).
+    std::vector<xbase::FieldSpec> needed;
 };
 
 // Everything by which the editions differ.
@@ -58,6 +61,9 @@ struct Edition {
     // The territorial fund's name and postal address are read at start, for
     // the headers of the region totals.
     bool fund_texts = false;
+    // Below the installation folder: the lock, the presence check and the
+    // current folder.
+    std::string database_folder = "bd_oms";
 };
 
 const std::vector<Edition>& editions();

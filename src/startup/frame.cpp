@@ -62,8 +62,9 @@ void run_edition(Session& s) {
     remove_leftovers(s.folders.database);
     if (!prepare_tables(s)) return;
 
-    if (!s.open_window(e.identification_window)) return;
-    s.ui.run_event_loop();
+    // A window that is not there is said in its box, and the run ends with
+    // the farewell.
+    if (s.open_window(e.identification_window)) s.ui.run_event_loop();
     if (s.app.par0 == e.success) {
         if (e.recipient_test && blank(s.app.kod_fil) && blank(s.app.naim_fil)) {
             s.ui.message_box({texts::no_recipient, texts::error_title, platform::Icon::stop});
@@ -72,8 +73,7 @@ void run_edition(Session& s) {
         if (look_up(s)) {
             s.app.own = {s.app.kod0, s.app.naim0, s.app.adr0};
             if (e.lookup == Lookup::none) s.areas.select(db::area::n2_archive[3]);
-            if (!s.open_window(e.main_window)) return;
-            s.ui.run_event_loop();
+            if (s.open_window(e.main_window)) s.ui.run_event_loop();
         }
     }
     farewell(s);

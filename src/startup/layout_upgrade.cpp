@@ -28,14 +28,14 @@ std::string upper(std::string s) {
 // the key texts at their widths, ver a text of any width, the date, and
 // the cells as numbers of two decimals.
 bool right_type(const xbase::FieldDescriptor& have, const xbase::FieldSpec& want) {
+    if (want.width == 0) return want.type == 'N' ? have.type == 'N' || have.type == 'F' : have.type == want.type;
     if (want.type == 'N') return (have.type == 'N' || have.type == 'F') && have.decimals == want.decimals;
     if (want.type != have.type) return false;
     return want.type != 'C' || want.name == "ver" || have.width == want.width;
 }
 
 bool refuse(platform::Ui& ui, const xbase::Table& table, const char* middle, const std::string& field) {
-    ui.message_box({texts::field_missing_prefix + upper(table.name()) + middle + upper(field), texts::attention,
-                    platform::Icon::stop});
+    ui.message_box({field_refusal(table.name(), middle, field), texts::attention, platform::Icon::stop});
     return false;
 }
 
@@ -54,6 +54,25 @@ bool layout_holds(const xbase::Table& table, const db::RecordLayout& layout, pla
 }
 
 }  // namespace
+
+std::optional<std::string> copy_refusal(const xbase::Table& table, const db::RecordLayout& layout,
+                                        const std::vector<std::string>& required) {
+    const std::string file = table.path().string();
+    for (const std::string& name : required)
+        if (!table.has_field(name)) return texts::field_missing_prefix + file + texts::field_missing_middle + name;
+    for (const xbase::FieldSpec& f : layout.fields())
+        if (table.has_field(f.name) && !right_type(table.field(f.name), f))
+            return texts::field_missing_prefix + file + texts::wrong_field_type_middle + f.name;
+    return std::nullopt;
+}
+
+bool holds_fields(const xbase::Table& table, const std::vector<xbase::FieldSpec>& fields, platform::Ui& ui) {
+    for (const xbase::FieldSpec& f : fields) {
+        if (!table.has_field(f.name)) return refuse(ui, table, texts::field_missing_middle, f.name);
+        if (!right_type(table.field(f.name), f)) return refuse(ui, table, texts::wrong_field_type_middle, f.name);
+    }
+    return true;
+}
 
 const Ladder& ladder_a() {
     static const Ladder l{{
@@ -106,6 +125,10 @@ const Ladder& ladder_e_sections23() {
         {CountTest::exactly, 91, ArmAction::keep, {}, ""},
     }};
     return l;
+}
+
+std::string field_refusal(const std::string& table, const char* middle, const std::string& field) {
+    return texts::field_missing_prefix + upper(table) + middle + upper(field);
 }
 
 std::string table_caption(const std::string& table) {

@@ -3,6 +3,7 @@
 
 #include "xbase/table.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,24 @@ enum class UpgradeOutcome { go_on, end_run };
 UpgradeOutcome layout_upgrade(xbase::Table& table, const Ladder& ladder, const db::RecordLayout& layout,
                               platform::Ui& ui);
 
+// The fields that a window reads of a copy that came from outside (a
+// package's tables in INP, an archive extract in ARX): each of `required`
+// there, and each field of `layout` that the table holds of its type. The
+// refusal names the file and the field; nothing when the copy passes.
+std::optional<std::string> copy_refusal(const xbase::Table& table, const db::RecordLayout& layout,
+                                        const std::vector<std::string>& required);
+
+// Whether the table holds every one of `fields` with its type (a text or
+// number of width 0 at any width); the first that is missing or of another
+// type is said in a stop box.
+bool holds_fields(const xbase::Table& table, const std::vector<xbase::FieldSpec>& fields, platform::Ui& ui);
+
 // How the messages name a table: in capitals, but the archive tables t_2_0
 // and t_3_0 as they are written.
 std::string table_caption(const std::string& table);
+
+// "В ТАБЛИЦЕ " + the table + `middle` (texts::field_missing_middle or
+// texts::wrong_field_type_middle) + the field, both in capitals.
+std::string field_refusal(const std::string& table, const char* middle, const std::string& field);
 
 }  // namespace startup

@@ -11,6 +11,11 @@ namespace {
 // " за август 2020 года "; the insurer and the fund word August to November
 // with two leading blanks and none at the end.
 std::string caption(CaptionStyle style, int month, const std::string& year) {
+    if (style == CaptionStyle::by_quarter) {
+        const char* const so_far[] = {" за 1-й квартал  ", " за 1-е полугодие  ", " за 9 месяцев  "};
+        const int quarter = (month - 1) / 3 + 1;
+        return quarter < 4 ? so_far[quarter - 1] : "  за " + year + " год ";
+    }
     if (style == CaptionStyle::months_so_far) return " за " + std::to_string(month) + " месяцев " + year + " года ";
     if (style == CaptionStyle::insurer && month >= 8 && month <= 11)
         return "  за " + caption_month(month) + " " + year + " года";
@@ -34,6 +39,7 @@ bool set_reporting_period(Session& s) {
         a.kvart0 = s.config.kvart;
         a.mes0 = s.config.mes;
         a.period = caption(e.caption, std::stoi(a.mes0), a.god0);
+        if (e.kind == EditionKind::form14) a.kvr = " " + std::to_string((std::stoi(a.mes0) - 1) / 3 + 1) + "-й КВАРТАЛ  ";
         return true;
     }
     const xbase::Date today = s.clock.today();

@@ -1,5 +1,6 @@
 #include "preparation.h"
 
+#include "layout_upgrade.h"
 #include "texts.h"
 
 #include "platform/date_texts.h"
@@ -78,6 +79,10 @@ bool prepare(Session& s, const TableStep& t, Waiting& waiting) {
     xbase::remove_case_variants(stray);
     if (!t.notice.empty()) s.ui.msg(t.notice);
     if (!open) areas.open(t.area, db / t.file, t.alias, t.mode);
+    if (!t.needed.empty() && !holds_fields(*areas.table(t.area), t.needed, s.ui)) {
+        areas.close(t.area);
+        return false;
+    }
     // The old index files, in every case variant of their names, go as the
     // new ones are written.
     std::vector<xbase::IndexSpec> indexes;

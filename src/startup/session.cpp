@@ -11,17 +11,17 @@
 
 namespace startup {
 
-Folders Folders::under(const std::filesystem::path& root) {
-    return {root, root / "pr_oms", root / "bd_oms"};
+Folders Folders::under(const std::filesystem::path& root, const std::string& database) {
+    return {root, root / "pr_oms", root / database};
 }
 
-Folders Folders::resolve() {
-    if (const char* r = std::getenv("DXV_ROOT"); r && *r) return under(r);
+Folders Folders::resolve(const std::string& database) {
+    if (const char* r = std::getenv("DXV_ROOT"); r && *r) return under(r, database);
 #ifdef _WIN32
-    return under("c:\\dxv");
+    return under("c:\\dxv", database);
 #else
     const char* home = std::getenv("HOME");
-    return under(std::filesystem::path(home && *home ? home : ".") / "dxv");
+    return under(std::filesystem::path(home && *home ? home : ".") / "dxv", database);
 #endif
 }
 

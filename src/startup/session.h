@@ -15,8 +15,9 @@ namespace startup {
 // Windows); below it the program folder pr_oms and the database bd_oms.
 struct Folders {
     std::filesystem::path root, program, database;
-    static Folders under(const std::filesystem::path& root);
-    static Folders resolve();
+    // `database` names the edition's database folder below the root.
+    static Folders under(const std::filesystem::path& root, const std::string& database = "bd_oms");
+    static Folders resolve(const std::string& database = "bd_oms");
 };
 
 // What an edition reads from its configuration file.

@@ -36,6 +36,12 @@ const std::vector<OpenedName>& opened_names() {
         {"form_smo_01_146"}, {"form_smo_01_foms"}, {"form_smo_01_146a"}, {"form_smo_01"},
         {"form_smo_02_W"}, {"form_smo_02"}, {"form_smo_02_foms_w"}, {"form_smo_02A"},
         {"form_smo_03"}, {"form_smo_03_foms"}, {"form_smo_03a"},
+        // The form 14-Ф application: its organisation's main window, section 1
+        // screen (also by its own name) and error list (by both names), and
+        // the section 1 sheet of the participating organisations.
+        {"oms_smo_0"}, {"form_n14_01"}, {"form_lpu_01_kop"}, {"form_smo_ohib"}, {"form_f14_ohib"}, {"form_f14-f_lpu"},
+        // Its login, main window and section 2 screen lie outside the system.
+        {"PassIn_f14_tfoms", false, true}, {"fdxv2_n14_foms", false, true}, {"form_n14_02", false, true},
     };
     return names;
 }

@@ -1,5 +1,6 @@
 #include "registration.h"
 
+#include "legacy/section1_f14.h"
 #include "platform/test_ui.h"
 #include "sections/section1_uses.h"
 #include "sections/sheet_uses.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 std::vector<std::string> unregistered(startup::Session& s) {
     std::vector<std::string> missing;
     for (const startup::OpenedName& n : startup::opened_names())
-        if (!n.to_come && !s.windows.knows(n.name) && !s.programs.contains(n.name)) missing.push_back(n.name);
+        if (!n.to_come && !n.outside && !s.windows.knows(n.name) && !s.programs.contains(n.name)) missing.push_back(n.name);
     return missing;
 }
 
@@ -37,6 +39,23 @@ TEST(Names, EveryEditionRegistersEveryNameItOpens) {
         EXPECT_TRUE(startup::opened_by_name(e.identification_window)) << e.program;
         EXPECT_TRUE(startup::opened_by_name(e.main_window)) << e.program;
     }
+}
+
+// The login, main window and section 2 screen of the form 14-Ф application
+// lie outside the system: listed, opened by name, registered by no layer.
+TEST(Names, TheFormFourteenApplicationsOwnWindowsAreOutsideNames) {
+    const startup::Edition& f14 = *startup::find_edition("pr_oms_smo_foms");
+    Edition r(f14);
+    register_everything(*r.session);
+    for (const char* name : {"PassIn_f14_tfoms", "fdxv2_n14_foms", "form_n14_02"}) {
+        const auto& names = startup::opened_names();
+        const auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return std::string(n.name) == name; });
+        ASSERT_NE(it, names.end()) << name;
+        EXPECT_TRUE(it->outside) << name;
+        EXPECT_FALSE(r.session->windows.knows(name)) << name;
+    }
+    EXPECT_EQ(f14.identification_window, "PassIn_f14_tfoms");
+    EXPECT_EQ(f14.main_window, "fdxv2_n14_foms");
 }
 
 TEST(Names, ANameThatNoLayerRegistersIsFound) {
@@ -62,6 +81,9 @@ TEST(Names, TheScreensLeadOnlyToListedWindows) {
         led.push_back(u.next_sheet);
         for (const sections::Section1Button& b : u.buttons) led.push_back(b.window);
     }
+    const sections::Section1Use& f14 = legacy::form14_section1_use();
+    led.insert(led.end(), {f14.name, f14.next_sheet});
+    for (const sections::Section1Button& b : f14.buttons) led.push_back(b.window);
     for (const sections::SheetUse& u : sections::sheet_uses())
         for (const std::string& n : {u.name, u.archive_screen, u.previous, u.region_previous, u.next}) led.push_back(n);
     for (const std::string& n : led)

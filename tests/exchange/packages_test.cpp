@@ -694,6 +694,7 @@ TEST(Packages, TheInsurersPackersNameTheirPackages) {
     }
     Site f14("pr_oms_smo");
     f14.choose(f14.outside.string() + "/");
+    fs::remove(f14.folders.root / "bd_f14_bux" / "OMS_OUT" / "SPR_124_BUX.dbf");
     f14.run("vgr_00_oms");
     EXPECT_TRUE(f14.last_box().starts_with("НЕТ ФАЙЛА SPR_124_BUX.DBF в папке "));
     fs::create_directories(f14.folders.root / "bd_f14_bux" / "OMS_OUT");

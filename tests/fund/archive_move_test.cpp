@@ -37,22 +37,11 @@ const char* const first_cell[] = {"str_01_3", "str_11_4", "str_22_4"};
 
 // The report boxes of a move: each count as its title.
 std::vector<std::string> report(const std::array<std::array<int, 3>, 3>& counts) {
-    const char* found[] = {"НАЙДЕНО В РАБОЧЕМ ФАЙЛЕ CООТВЕТСТВУЮЩИХ расчету записей № 1 = ",
-                           "НАЙДЕНО В РАБОЧЕМ ФАЙЛЕ СООТВЕТСТВУЮЩИХ расчету записей № 2 = ",
-                           "НАЙДЕНО В РАБОЧЕМ ФАЙЛЕ СООТВЕТСТВУЮЩИХ расчету записей № 3 = "};
-    std::vector<std::string> out;
-    char title[16];
-    for (int n = 0; n < 3; ++n) {
-        const std::string digit = std::to_string(n + 1);
-        const std::string texts[] = {found[n], "ЗАПИСАНО В АРХИВ ЗАПИСЕЙ № " + digit + " = ",
-                                     "ОТКОРРЕКТИРОВАНО В АРХИВЕ ЗАПИСЕЙ № " + digit + " = "};
-        for (int k = 0; k < 3; ++k) {
-            std::snprintf(title, sizeof title, "%10d", counts[std::size_t(n)][std::size_t(k)]);
-            out.push_back(texts[k] + " | " + title);
-        }
-    }
-    out.push_back("ЗАПРОС ОБРАБОТАН УСПЕШНО: | ВНИМАНИЕ!!!ЗАПИСИ ВВЕДЕНЫ В АРХИВ");
-    return out;
+    return count_report({"НАЙДЕНО В РАБОЧЕМ ФАЙЛЕ CООТВЕТСТВУЮЩИХ расчету записей № 1 = ",
+                         "НАЙДЕНО В РАБОЧЕМ ФАЙЛЕ СООТВЕТСТВУЮЩИХ расчету записей № 2 = ",
+                         "НАЙДЕНО В РАБОЧЕМ ФАЙЛЕ СООТВЕТСТВУЮЩИХ расчету записей № 3 = "},
+                        "ЗАПИСАНО В АРХИВ ЗАПИСЕЙ № ", "ОТКОРРЕКТИРОВАНО В АРХИВЕ ЗАПИСЕЙ № ", counts,
+                        "ЗАПРОС ОБРАБОТАН УСПЕШНО: | ВНИМАНИЕ!!!ЗАПИСИ ВВЕДЕНЫ В АРХИВ");
 }
 
 std::vector<std::string> last(const std::vector<std::string>& v, std::size_t n) {

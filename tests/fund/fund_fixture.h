@@ -6,8 +6,31 @@
 
 #include "fund/main_window.h"
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+
+// The count boxes of a move into or out of the archive, text and title:
+// per section its found, written and corrected counts (`found` names its
+// section, the others are followed by the section's digit and " = "), each
+// count right-aligned as the title, then the last box.
+inline std::vector<std::string> count_report(const std::array<std::string, 3>& found, const std::string& written,
+                                             const std::string& corrected,
+                                             const std::array<std::array<int, 3>, 3>& counts, const std::string& last) {
+    std::vector<std::string> out;
+    char title[16];
+    for (std::size_t n = 0; n < 3; ++n) {
+        const std::string digit = std::to_string(n + 1);
+        const std::string texts[] = {found[n], written + digit + " = ", corrected + digit + " = "};
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::snprintf(title, sizeof title, "%10d", counts[n][k]);
+            out.push_back(texts[k] + " | " + title);
+        }
+    }
+    out.push_back(last);
+    return out;
+}
 
 struct FundAtWork : Insurer {
     explicit FundAtWork(platform::Ui* screen = nullptr) : Insurer(screen, "pr_oms_foms", "WW") {

@@ -64,6 +64,15 @@ inline platform::Form* open_form(platform::Session& s, const char* name) {
     return open.empty() ? nullptr : static_cast<platform::Form*>(open.back());
 }
 
+// The open window of that name, exposed and made active; nothing while it
+// is not yet so.
+inline platform::Form* active_form(platform::Session& s, const char* name) {
+    platform::Form* w = open_form(s, name);
+    if (!w || !QTest::qWaitForWindowExposed(w)) return nullptr;
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w) ? w : nullptr;
+}
+
 // A click and keys as the window system delivers them, so that Qt decides
 // whether the window may take them; a click near the left end of what it
 // clicks, which the window scrolls into sight.

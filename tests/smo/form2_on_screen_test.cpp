@@ -18,14 +18,6 @@ void type_into(platform::Form& w, const char* box, const char* digits) {
     key(w, Qt::Key_Tab);
 }
 
-// The open window of that name, exposed and made active.
-platform::Form* active(platform::Session& s, const char* name) {
-    platform::Form* w = open_form(s, name);
-    if (!w || !QTest::qWaitForWindowExposed(w)) return nullptr;
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w) ? w : nullptr;
-}
-
 TEST(Form2OnScreen, TheChainOfSheetsWithSection3ModalAboveSection2) {
     platform::QtUi qt;
     QtAnswers answers;
@@ -38,7 +30,7 @@ TEST(Form2OnScreen, TheChainOfSheetsWithSection3ModalAboveSection2) {
         return true;
     });
     person.then([&] {
-        platform::Form* s1 = active(s, "form_smo_01_146");
+        platform::Form* s1 = active_form(s, "form_smo_01_146");
         if (!s1) return false;
         type_into(*s1, "str_05_3", "100");
         EXPECT_EQ(s1->box("str_03_3")->text().toStdString(), "100.00");
@@ -46,7 +38,7 @@ TEST(Form2OnScreen, TheChainOfSheetsWithSection3ModalAboveSection2) {
         return true;
     });
     person.then([&] {
-        platform::Form* s2 = active(s, "form_smo_02_W");
+        platform::Form* s2 = active_form(s, "form_smo_02_W");
         if (!s2) return false;
         type_into(*s2, "str_19_8", "30");
         EXPECT_EQ(s2->box("str_18_8")->text().toStdString(), "30.00");
@@ -56,7 +48,7 @@ TEST(Form2OnScreen, TheChainOfSheetsWithSection3ModalAboveSection2) {
         return true;
     });
     person.then([&] {
-        platform::Form* s3 = active(s, "form_smo_03");
+        platform::Form* s3 = active_form(s, "form_smo_03");
         if (!s3) return false;
         EXPECT_EQ(QApplication::activeModalWidget(), static_cast<QWidget*>(s3));
         EXPECT_TRUE(s3->isMaximized());
@@ -74,14 +66,14 @@ TEST(Form2OnScreen, TheChainOfSheetsWithSection3ModalAboveSection2) {
     person.then([&] {
         if (open_form(s, "form_smo_03")) return false;
         EXPECT_EQ(s.windows.open_windows("form_smo_02_W").size(), 1u);
-        platform::Form* s2 = active(s, "form_smo_02_W");
+        platform::Form* s2 = active_form(s, "form_smo_02_W");
         if (!s2) return false;
         EXPECT_EQ(s2->box("str_19_9")->text().toStdString(), "30.00");
         key(*s2, Qt::Key_Escape);
         return true;
     });
     person.then([&] {
-        platform::Form* s1 = active(s, "form_smo_01_146");
+        platform::Form* s1 = active_form(s, "form_smo_01_146");
         if (!s1) return false;
         key(*s1, Qt::Key_Escape);  // every section agrees: it closes
         return true;

@@ -63,18 +63,25 @@ Scratch* DemoInstall::scratch_ = nullptr;
 
 // Every file an edition requires, also the extracted tables that the fund
 // would only warn about; the folders hold nothing else but the fund's
-// packages waiting in the import folder.
+// packages and statistics files waiting in the import folder and the
+// analyses' tables in stat.
 TEST_F(DemoInstall, EveryRequiredAndPreparedTableIsThere) {
     const fs::path db = folders().database;
     for (const startup::Edition& e : startup::editions()) {
+        const fs::path db = Folders::under(scratch_->dir / "dxv", e.database_folder).database;
         for (const startup::RequiredFile& f : e.required) EXPECT_TRUE(fs::is_regular_file(db / f.path)) << e.program << ": " << f.path;
         for (const startup::TableStep& t : e.tables) EXPECT_TRUE(fs::is_regular_file(db / t.file)) << e.program << ": " << t.file;
     }
     for (const char* sub : {"INP", "INP/ARX", "import", "stat", "out"}) {
         EXPECT_TRUE(fs::is_directory(db / sub)) << sub;
         for (const fs::directory_entry& f : fs::directory_iterator(db / sub))
-            EXPECT_TRUE(f.is_directory() || std::string(sub) == "INP" || std::string(sub) == "import") << f.path();
+            EXPECT_TRUE(f.is_directory() || std::string(sub) == "INP" || std::string(sub) == "import" ||
+                        std::string(sub) == "stat")
+                << f.path();
     }
+    std::set<std::string> stat;
+    for (const fs::directory_entry& f : fs::directory_iterator(db / "stat")) stat.insert(f.path().filename().string());
+    EXPECT_EQ(stat, (std::set<std::string>{"lpu_norm.dbf", "nr_00.dbf", "nr_01.dbf", "nr_02.dbf", "otdlpu.dbf", "st_00.dbf"}));
 }
 
 // Every section table at the full layout; only the fund's working set of
@@ -153,6 +160,7 @@ TEST_F(DemoInstall, EveryEditionReadsItsConfiguration) {
         {"pr_zor_eve", this_year, "", ""},       {"pr_oms_smo", this_year, "", ""},
         {"pr_oms_foms", this_year, "", ""},      {"pr_zor_eve_k", 2015, "1 ", "2 "},
         {"pr_zor_eve_kor", 2012, "3 ", "9 "},    {"pr_zor_eve_foms", 2011, "3 ", "9 "},
+        {"pr_oms_smo_foms", 2011, "3 ", "9 "},
     };
     ASSERT_EQ(std::size(cases), startup::editions().size());
     for (const Case& c : cases) {
@@ -262,8 +270,12 @@ TEST_F(DemoInstall, TheFundIsAtWorkOnTheMonthBeforeItsStart) {
 
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(db / "import")) names.insert(e.path().filename().string());
+    // The statistics files of the year of the month before today.
+    const xbase::Date today = xbase::system_date();
+    const std::string year = std::to_string(today.month == 1 ? today.year - 1 : today.year);
     EXPECT_EQ(names, (std::set<std::string>{"OMS_088_01.ZIP", "OMS_088_02.ZIP", "OMS_088_58.ZIP", "OMS_088_60.ZIP",
-                                            "OMS_088_p3.ZIP", "OMS_088_058.ZIP", "OMS_088_060.ZIP"}));
+                                            "OMS_088_p3.ZIP", "OMS_088_058.ZIP", "OMS_088_060.ZIP", "NR" + year + ".DBF",
+                                            "ST" + year + ".DBF", "REETERR.DBF"}));
     // An insurer's report of the start period whose totals are the sums of
     // their parts.
     Scratch out;

@@ -128,7 +128,7 @@ TEST(Start, TheMapsPutEachTableWhereTheWindowsLookForIt) {
     EXPECT_EQ(f.areas.alias(17), "s_3_0");
     EXPECT_EQ(f.areas.alias(16), "prom_izm");
     EXPECT_EQ(f.areas.alias(27), "t_3_0");
-    EXPECT_EQ(f.areas.selected(), 26);
+    EXPECT_EQ(f.areas.selected(), 7);  // the pick list's register, as the main window opens
     // The fund's register copy holds the codes and names in code order.
     xbase::Table& copy = *f.areas.table(77);
     ASSERT_EQ(copy.fields().size(), 2u);

@@ -1,0 +1,95 @@
+#include "archive_return.h"
+
+#include "texts.h"
+#include "working_set.h"
+
+#include "db/keys.h"
+#include "sections/control_errors.h"
+#include "smo/total_steps.h"
+
+namespace fund {
+namespace {
+
+using platform::Icon;
+using startup::Session;
+
+SectionCopy section_copy(const ArchiveReturn& r, int n) {
+    const std::size_t i = std::size_t(n - 1);
+    const ArchiveMove& m = r.move;
+    return {m.form, n, m.archive[n], m.working[n], r.correction[i], r.correction_title[i], r.date, r.date,
+            m.stamps_payer_and_version};
+}
+
+// The title of a correction box names the working table's area.
+std::array<std::string, 3> titles(const db::SectionAreas& working) {
+    std::array<std::string, 3> t;
+    for (int n = 1; n <= 3; ++n) t[std::size_t(n - 1)] = texts::returned_correction_title + std::to_string(working[n]);
+    return t;
+}
+
+bool any_record(xbase::Table& t) { return t.record_count() > 0; }  // deleted ones count
+
+}  // namespace
+
+const ArchiveReturn& lpu_archive_return() {
+    static const ArchiveReturn r{lpu_archive_move(),
+                                 {texts::lpu_correction[0], texts::lpu_returned_correction_2, texts::lpu_correction[2]},
+                                 titles(db::area::n1_received),
+                                 DateRule::own};
+    return r;
+}
+
+const ArchiveReturn& smo_archive_return() {
+    static const ArchiveReturn r{smo_archive_move(),
+                                 {texts::smo_correction[0], nullptr, texts::smo_correction[2]},
+                                 titles(db::area::stores),
+                                 DateRule::today};
+    return r;
+}
+
+void return_from_archive(Session& s, const ArchiveReturn& r) {
+    const ArchiveMove& m = r.move;
+    const startup::AppState& a = s.app;
+    const std::string period = db::period_key(a.god0, a.kvart0, a.mes0);
+    int held = 0;
+    for (int n = 1; n <= 3; ++n) {
+        if (!holds_period(*s.areas.table(m.archive[n]), period)) continue;
+        ++held;
+        s.ui.message_box({texts::returned[n - 1], texts::attention, Icon::question, platform::Buttons::ok, false, 3000});
+    }
+    if (held < 3) {
+        s.ui.message_box({texts::archive_section_missing, texts::section_missing_title, Icon::stop,
+                          platform::Buttons::ok, false, 3000});
+        return;
+    }
+    // Every working section that holds records is asked about before any
+    // change; Yes deletes them, nothing is archived.
+    for (int n = 1; n <= 3; ++n) {
+        if (!any_record(*s.areas.table(m.working[n]))) continue;
+        const platform::MessageBox question{texts::working_records_head + std::to_string(n) + texts::working_records_tail,
+                                            texts::replace_title, Icon::stop, platform::Buttons::yes_no, true};
+        if (s.ui.message_box(question) != platform::Answer::yes) return;
+    }
+    // The working set is emptied first, so the archive's records alone
+    // meet in it.
+    for (int n = 1; n <= 3; ++n)
+        if (const auto why = copy_misfit(s, section_copy(r, n), period)) {
+            s.stop(*why);
+            return;
+        }
+
+    // From here the return changes the tables, and nothing stops it.
+    const std::vector<std::string> codes = organisations_of_period(*s.areas.table(m.archive[1]), period);
+    for (int n = 1; n <= 3; ++n) delete_records(*s.areas.table(m.working[n]), [](const xbase::Record&) { return true; });
+    sections::empty_control_errors(s);
+    smo::renew_marks(s, *s.areas.table(m.register_area), codes, "0 ");
+    std::array<CopyCounts, 3> counts;
+    for (int n = 1; n <= 3; ++n) counts[std::size_t(n - 1)] = copy_period(s, section_copy(r, n), period);
+    show_counts(s, {{texts::archive_found_count[0], texts::archive_found_count[1], texts::archive_found_count[2]},
+                    texts::returned_written_count, texts::returned_corrected_count},
+                counts);
+    s.ui.message_box({texts::moved, texts::returned_title, Icon::question});
+    for (int n = 1; n <= 3; ++n) s.areas.table(m.working[n])->select_order(1);
+}
+
+}  // namespace fund
