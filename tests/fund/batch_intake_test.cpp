@@ -210,6 +210,12 @@ TEST(BatchIntake, APackageOfAnotherPeriodStaysOpenForThePackageView) {
     EXPECT_EQ(f.session->current_folder, f.inp());
     f.area(16).go_top();
     EXPECT_NE(xbase::trim_right(f.area(16).text("per_1")), "Формирование формы №1 ОМС");
+    // "ПРОСМОТР МО" shows it.
+    f.open_main();
+    f.type_period("2020", "1 ", "2 ");
+    f.click("Command10");
+    EXPECT_TRUE(f.is_open("form_lpu_01-1_146_k"));
+    for (platform::Window* w : f.session->windows.open_windows("form_lpu_01-1_146_k")) w->close();
     // The next run does not stop at it again.
     f.ui.clear();
     f.run();
