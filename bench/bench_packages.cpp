@@ -23,6 +23,8 @@
 #include "startup/preparation.h"
 #include "xbase/file_io.h"
 
+#include "report_packages.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,43 +41,10 @@ using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-std::string bytes_of(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// "A0" .. "Z9": organisation codes that are no insurer's and not the fund's.
-std::string code(int n) { return std::string(1, char('A' + n / 10 % 26)) + char('0' + n % 10); }
+using bench_packages::bytes_of;
 
 std::vector<fs::path> make_packages(const fs::path& dir, int count, exchange::Encryption encryption) {
-    const xbase::Environment env;
-    std::vector<fs::path> files;
-    for (int i = 0; i < count; ++i) {
-        const fs::path tables = dir / ("t" + std::to_string(i));
-        fs::create_directories(tables);
-        std::vector<exchange::Member> members;
-        for (int n = 1; n <= 3; ++n) {
-            const std::string name = db::section_table(db::Family::r, n) + ".dbf";
-            {
-                auto t = xbase::Table::create(tables / name, db::section_layout(db::Form::n1, n).fields(), env);
-                t->append_blank();
-                t->replace("lpu_cod", code(i));
-                t->replace("god_0", "2020");
-                t->replace("kvart", "1 ");
-                t->replace("mes_0", "2 ");
-                t->replace("smo", "WW");
-                t->replace("data_ras", std::optional<xbase::Date>(xbase::Date{2020, 3, 1}));
-                for (const db::Cell& c : db::section_layout(db::Form::n1, n).cells())
-                    t->replace(c.name, xbase::Decimal(100 * i + n, 2));
-            }
-            members.push_back({name, bytes_of(tables / name)});
-        }
-        files.push_back(dir / ("OMS_088_" + code(i) + ".ZIP"));
-        exchange::write_zip(files.back(), members, encryption, "demo");
-    }
-    return files;
+    return bench_packages::make_packages(dir, count, encryption, "demo");
 }
 
 // Stores of the current layout: every cell N(16,2).

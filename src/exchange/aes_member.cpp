@@ -1,8 +1,9 @@
 #include "aes_member.h"
 
+#include "pbkdf2.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <array>
 #include <memory>
@@ -16,11 +17,16 @@ constexpr std::size_t code_length = 10;
 constexpr int rounds = 1000;
 constexpr std::size_t block = 16;
 
+// Fetched once: a fetch at every use takes the library's locks, which the
+// readers of many packages would wait for.
 const EVP_CIPHER* ecb_cipher(int key_bits) {
+    static EVP_CIPHER* const ciphers[] = {EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr),
+                                          EVP_CIPHER_fetch(nullptr, "AES-192-ECB", nullptr),
+                                          EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr)};
     switch (key_bits) {
-        case 128: return EVP_aes_128_ecb();
-        case 192: return EVP_aes_192_ecb();
-        case 256: return EVP_aes_256_ecb();
+        case 128: return ciphers[0];
+        case 192: return ciphers[1];
+        case 256: return ciphers[2];
     }
     return nullptr;
 }
@@ -60,10 +66,7 @@ AesOpened open_aes_member(std::string_view raw, int key_bits, const std::string&
     if (!cipher || raw.size() < salt_length + verifier_length + code_length) return {};
     // Key, authentication key and password verifier from one derivation.
     std::vector<unsigned char> keys(2 * key_length + verifier_length);
-    if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), int(password.size()),
-                               reinterpret_cast<const unsigned char*>(raw.data()), int(salt_length), rounds,
-                               int(keys.size()), keys.data()) != 1)
-        return {};
+    pbkdf2_hmac_sha1(password, {reinterpret_cast<const unsigned char*>(raw.data()), salt_length}, rounds, keys);
     const unsigned char* verifier = reinterpret_cast<const unsigned char*>(raw.data()) + salt_length;
     const bool password_right = CRYPTO_memcmp(verifier, keys.data() + 2 * key_length, verifier_length) == 0;
     if (!password_right) {
@@ -73,12 +76,8 @@ AesOpened open_aes_member(std::string_view raw, int key_bits, const std::string&
     const std::string_view ciphertext =
         raw.substr(salt_length + verifier_length, raw.size() - salt_length - verifier_length - code_length);
     const unsigned char* stored_code = reinterpret_cast<const unsigned char*>(raw.data()) + raw.size() - code_length;
-    unsigned char code[EVP_MAX_MD_SIZE];
-    unsigned int code_size = 0;
-    const bool computed = HMAC(EVP_sha1(), keys.data() + key_length, int(key_length),
-                               reinterpret_cast<const unsigned char*>(ciphertext.data()), ciphertext.size(), code,
-                               &code_size) != nullptr;
-    if (!computed || code_size < code_length || CRYPTO_memcmp(code, stored_code, code_length) != 0) {
+    const auto code = hmac_sha1({keys.data() + key_length, key_length}, ciphertext);
+    if (CRYPTO_memcmp(code.data(), stored_code, code_length) != 0) {
         OPENSSL_cleanse(keys.data(), keys.size());
         return {};
     }

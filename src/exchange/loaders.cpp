@@ -152,20 +152,12 @@ std::optional<std::string> accepted_name(Session& s, const Profile& p, const std
 }
 
 std::optional<std::string> read_file(Session& s, const fs::path& file) {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec || size > 3 * member_limit + (1u << 20)) {
-        box(s, texts::package_too_large, texts::attention);
+    PackageFile read = read_package_file(file, member_limit);
+    if (!read.refusal.empty()) {
+        box(s, read.refusal, texts::attention);
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in && !in.eof()) {
-        box(s, texts::not_a_zip, texts::attention);
-        return std::nullopt;
-    }
-    return bytes.str();
+    return std::move(read.bytes);
 }
 
 db::Family family(const Profile& p) { return p.form == db::Form::n1 ? db::Family::r : db::Family::rr; }
@@ -237,8 +229,9 @@ std::vector<std::string> cells_of(const Profile& p, int section) {
     return cells;
 }
 
-sections::StoreUse section_store(const Profile& p, int section) {
+sections::StoreUse section_store(const Profile& p, int section, bool sync = true) {
     sections::StoreUse u;
+    u.sync = sync;
     u.source_area = db::area::package[section];
     u.store_area = p.stores[section];
     const bool n1 = p.form == db::Form::n1;
@@ -270,12 +263,20 @@ std::vector<SectionTarget> section_targets(Session& s, const Profile& p) {
     return targets;
 }
 
-void mark_sender(Session& s, const Profile& p) {
+// The sender's submission mark with the period of the stored sections.
+void mark_sender(Session& s, const Profile& p, const std::string& code, const std::string& god, const std::string& kvart,
+                 const std::string& mes, bool sync) {
     xbase::Table& reg = sender_register(s, p.form);
-    if (!db::find_by_code(reg, s.areas.table(db::area::package[1])->text("lpu_cod"))) return;
+    if (!db::find_by_code(reg, code)) return;
+    db::set_submission_mark(reg, "0 ", god, kvart, mes, s.clock.today());
+    if (sync) reg.flush();
+    else reg.commit();
+}
+
+void mark_sender(Session& s, const Profile& p) {
     xbase::Table& third = *s.areas.table(db::area::package[3]);
-    db::set_submission_mark(reg, "0 ", third.text("god_0"), third.text("kvart"), third.text("mes_0"), s.clock.today());
-    reg.flush();
+    mark_sender(s, p, s.areas.table(db::area::package[1])->text("lpu_cod"), third.text("god_0"), third.text("kvart"),
+                third.text("mes_0"), true);
 }
 
 void load(Session& s, const Profile& p) {
@@ -292,7 +293,7 @@ void load(Session& s, const Profile& p) {
         check_package(read_zip(*bytes, member_names(p.form), archive->password, member_limit, Plain::refused), p.form,
                       *name, s.environment, section_targets(s, p));
     if (!checked.package) {
-        box(s, checked.refusal + " (" + *name + ")", texts::refused_title);
+        fund_load::refuse(s, checked.refusal, *name);
         return;
     }
     const CheckedPackage& pkg = *checked.package;
@@ -305,8 +306,7 @@ void load(Session& s, const Profile& p) {
     }
     if (p.period == PeriodTest::refuse && !period_matches(s, pkg)) {
         close_package_areas(s);  // the tables stay in INP\ for the package view
-        box(s, "РАСЧЕТНЫЙ ПЕРИОД НЕ СООТВЕТСТВУЕТ ДЕСТВИТЕЛЬНОМУ(мес.кв.год) = " + pkg.mes_0 + pkg.kvart + pkg.god_0,
-            "ВНИМАНИЕ ! ВОСПОЛЬЗУЙТЕСЬ КНОПКОЙ 'ПРОСМОТР МО'!!!");
+        fund_load::other_period_box(s, pkg);
         return;
     }
     if (p.period == PeriodTest::warn_and_view && p.version_check) check_version(s, db::area::package[1]);
@@ -342,6 +342,68 @@ void load(Session& s, const Profile& p) {
 void run_loader(startup::Session& s, const std::string& name) {
     if (const Profile* p = find_profile(name)) load(s, *p);
 }
+
+namespace fund_load {
+namespace {
+
+const Profile& profile() { return *find_profile("zagr_03_tfoms"); }
+
+}  // namespace
+
+std::optional<ReadSettings> read_settings(Session& s) {
+    const auto archive = archive_settings_or_stop(s);
+    if (!archive) return std::nullopt;
+    return ReadSettings{profile().form, archive->password, member_limit, s.environment, section_targets(s, profile())};
+}
+
+std::optional<Refusal> name_refusal(const std::string& name) {
+    if (auto refusal = rule_c(name)) return Refusal{*refusal, texts::refused_title};
+    if (!bare_name(name)) return Refusal{"НЕТ УПАКОВАННОГО ФАЙЛА ???? ДАННОГО ФОРМАТА " + name, file_title};
+    return std::nullopt;
+}
+
+void refuse(Session& s, const std::string& refusal, const std::string& name) {
+    box(s, refusal + " (" + name + ")", texts::refused_title);
+}
+
+bool of_typed_period(const Session& s, const CheckedPackage& pkg) { return period_matches(s, pkg); }
+
+void other_period_box(Session& s, const CheckedPackage& pkg) {
+    box(s, "РАСЧЕТНЫЙ ПЕРИОД НЕ СООТВЕТСТВУЕТ ДЕСТВИТЕЛЬНОМУ(мес.кв.год) = " + pkg.mes_0 + pkg.kvart + pkg.god_0,
+        "ВНИМАНИЕ ! ВОСПОЛЬЗУЙТЕСЬ КНОПКОЙ 'ПРОСМОТР МО'!!!");
+}
+
+void extract(Session& s, const CheckedPackage& pkg) { exchange::extract(s, profile(), pkg); }
+
+bool store(Session& s, const CheckedPackage& pkg) {
+    const Profile& p = profile();
+    look_up_sender(s, p.form, pkg.lpu_cod);
+    s.app.kod_fil = s.app.kod0;
+    std::vector<xbase::DbfImage> images;
+    std::vector<sections::SectionSource> sources;
+    for (const Member& m : pkg.members) images.push_back(xbase::DbfImage::parse(m.bytes, m.name, s.environment));
+    for (const xbase::DbfImage& image : images)
+        sources.emplace_back(image, *image.first_in_order(db::lpu_period_key_expression));
+    if (!sections::store_sections(s, {section_store(p, 1, false), section_store(p, 2, false), section_store(p, 3, false)},
+                                  sources))
+        return false;
+    mark_sender(s, p, pkg.lpu_cod, pkg.god_0, pkg.kvart, pkg.mes_0, false);
+    return true;
+}
+
+std::vector<fs::path> commit_stores(Session& s) {
+    std::vector<fs::path> files;
+    for (xbase::Table* t : {s.areas.table(profile().stores[1]), s.areas.table(profile().stores[2]),
+                            s.areas.table(profile().stores[3]), &sender_register(s, profile().form)}) {
+        t->commit();
+        files.push_back(t->path());
+    }
+    return files;
+}
+
+void close_extract(Session& s) { close_package_areas(s); }
+
+}  // namespace fund_load
 
 const std::vector<std::string>& loader_names() {
     static const std::vector<std::string> names = [] {

@@ -1,4 +1,7 @@
 #pragma once
+#include "package_check.h"
+#include "package_readers.h"
+
 #include "startup/session.h"
 
 #include <string>
@@ -11,5 +14,43 @@ namespace exchange {
 // kept in INP\ARX, extracted into INP\ and its first records stored.
 void run_loader(startup::Session& s, const std::string& name);
 const std::vector<std::string>& loader_names();
+
+// The steps of the fund's load of a medical organisation's package
+// (zagr_03_tfoms), for a run that reads and checks many packages on
+// threads of its own: the batch intake.
+namespace fund_load {
+
+struct Refusal {
+    std::string text, title;
+};
+
+// What the readers of such packages need; nullopt after the stop box of
+// the archive settings.
+std::optional<ReadSettings> read_settings(startup::Session& s);
+// The load's tests of a package name: an insurer's package, then a name of
+// no package form; nullopt when the name passes.
+std::optional<Refusal> name_refusal(const std::string& name);
+// The box of a package that failed its checks, as the load shows it.
+void refuse(startup::Session& s, const std::string& refusal, const std::string& name);
+// Whether the package carries the typed period (god00, kvart00, mes00).
+bool of_typed_period(const startup::Session& s, const CheckedPackage& pkg);
+// The box of a package of another period, which sends to the package view.
+void other_period_box(startup::Session& s, const CheckedPackage& pkg);
+// The previous extract in INP\ goes; the package's tables take its place
+// and stay open in areas 31-33 on their first records. Throws when a file
+// cannot be written.
+void extract(startup::Session& s, const CheckedPackage& pkg);
+// The sender looked up, kod_fil := kod0, the three first records stored as
+// one change (their notices shown) and the sender's submission mark, none
+// of it synced; false after the box of a refused store. A write that fails
+// throws and leaves the stores as they were.
+bool store(startup::Session& s, const CheckedPackage& pkg);
+// The stores and the register committed; their files, for the caller to
+// sync.
+std::vector<std::filesystem::path> commit_stores(startup::Session& s);
+// The areas of the extract closed; the extract stays in INP\.
+void close_extract(startup::Session& s);
+
+}  // namespace fund_load
 
 }  // namespace exchange

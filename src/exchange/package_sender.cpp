@@ -12,7 +12,10 @@ xbase::Table& sender_register(startup::Session& s, db::Form form) {
 }
 
 void look_up_sender(startup::Session& s, db::Form form, int area) {
-    const std::string code = s.areas.table(area)->text("lpu_cod");
+    look_up_sender(s, form, s.areas.table(area)->text("lpu_cod"));
+}
+
+void look_up_sender(startup::Session& s, db::Form form, const std::string& code) {
     startup::take_organisation(
         s.app, db::look_up(sender_register(s, form), form == db::Form::n2 ? db::Register::smo : db::Register::lpu, code));
 }

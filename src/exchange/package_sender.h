@@ -12,6 +12,8 @@ xbase::Table& sender_register(startup::Session& s, db::Form form);
 // INP or an extract in ARX): naim0, lpuname and adrpoh from its register
 // row, or "? " and blanks; the register is left on its code order.
 void look_up_sender(startup::Session& s, db::Form form, int area);
+// The same for the organisation of that code.
+void look_up_sender(startup::Session& s, db::Form form, const std::string& code);
 
 // The program version rule: unless the record of `area` carries a version
 // that begins with versi_p, the warning to update; the run goes on.

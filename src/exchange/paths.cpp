@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace exchange {
 namespace fs = std::filesystem;
@@ -81,22 +83,72 @@ void write_extract(const fs::path& folder, const std::vector<Member>& members) {
     }
 }
 
-fs::path keep_received(const startup::Session& s, const std::string& bytes, const std::string& name) {
-    const fs::path folder = s.folders.database / "INP" / "ARX";
+namespace {
+
+fs::path kept_folder(const startup::Session& s) { return s.folders.database / "INP" / "ARX"; }
+
+std::string capitals(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+KeptCopies::KeptCopies(const startup::Session& s)
+    : folder_(kept_folder(s)), listing_(std::async(std::launch::async, [folder = folder_] {
+          std::set<std::string> names;
+          std::error_code ec;
+          for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(capitals(e.path().filename().string()));
+          return names;
+      })) {}
+
+std::set<std::string>& KeptCopies::names() {
+    if (listing_.valid()) names_ = listing_.get();
+    return names_;
+}
+
+bool KeptCopies::holds(const std::string& name) { return names().contains(capitals(name)); }
+
+void KeptCopies::add(const fs::path& kept) {
+    names().insert(capitals(kept.filename().string()));
+    unsynced_.push_back(kept);
+}
+
+std::vector<fs::path> KeptCopies::take_unsynced() { return std::exchange(unsynced_, {}); }
+
+fs::path keep_received(const startup::Session& s, const std::string& bytes, const std::string& name, KeptCopies* kept) {
+    const fs::path folder = kept_folder(s);
     std::error_code made;
     fs::create_directories(folder, made);
+    auto there = [&](const fs::path& p) {
+        return kept ? kept->holds(p.filename().string()) : xbase::find_ignoring_case(p).has_value();
+    };
     fs::path target = folder / name;
-    if (xbase::find_ignoring_case(target)) {
+    if (there(target)) {
         const platform::DateTime t = s.clock.now();
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "_%04d%02d%02d_%02d%02d%02d", t.date.year, t.date.month, t.date.day, t.hour,
                       t.minute, t.second);
         const std::string stem = name.substr(0, name.size() - 4) + stamp;
         target = folder / (stem + ".ZIP");
-        for (int n = 2; xbase::find_ignoring_case(target); ++n) target = folder / (stem + "_" + std::to_string(n) + ".ZIP");
+        for (int n = 2; there(target); ++n) target = folder / (stem + "_" + std::to_string(n) + ".ZIP");
     }
     try {
-        xbase::write_file_atomically(target, bytes);
+        if (!kept) {
+            xbase::write_file_atomically(target, bytes);
+            return target;
+        }
+        // No spelling of the name is there: the listing says so.
+        xbase::File f = xbase::File::create_temporary(target, xbase::File::Lock::none);
+        try {
+            f.write_at(0, bytes.data(), bytes.size());
+            f.rename_over(target, false);
+        } catch (...) {
+            std::error_code ec;
+            fs::remove(f.path(), ec);
+            throw;
+        }
+        kept->add(target);
     } catch (const std::exception& e) {
         throw platform::FileError(target, false, e.what());
     }

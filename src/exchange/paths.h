@@ -4,6 +4,8 @@
 #include "startup/session.h"
 
 #include <filesystem>
+#include <future>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +28,31 @@ bool inside(const std::filesystem::path& path, const std::filesystem::path& fold
 // platform::FileError.
 void write_extract(const std::filesystem::path& folder, const std::vector<Member>& members);
 
+// The names that INP\ARX holds, listed once for a run that keeps many
+// packages (on a thread of its own, while the run goes on to its first
+// copy); the copies kept through it are the run's to sync, with the folder.
+class KeptCopies {
+public:
+    explicit KeptCopies(const startup::Session& s);
+    bool holds(const std::string& name);  // in any letter case
+    void add(const std::filesystem::path& kept);
+    const std::filesystem::path& folder() const { return folder_; }
+    // The copies kept since the last call, which are not synced yet.
+    std::vector<std::filesystem::path> take_unsynced();
+
+private:
+    std::filesystem::path folder_;
+    std::set<std::string>& names();
+    std::future<std::set<std::string>> listing_;
+    std::set<std::string> names_;  // in capitals
+    std::vector<std::filesystem::path> unsynced_;
+};
+
 // A copy of a received package in INP\ARX under its own name; a name that is
 // there already gets the receive date and time, then _2, _3: nothing kept
-// is ever replaced. Throws platform::FileError.
-std::filesystem::path keep_received(const startup::Session& s, const std::string& bytes, const std::string& name);
+// is ever replaced. Synced, unless a run's `kept` is given, which then holds
+// the copy until it syncs. Throws platform::FileError.
+std::filesystem::path keep_received(const startup::Session& s, const std::string& bytes, const std::string& name,
+                                    KeptCopies* kept = nullptr);
 
 }  // namespace exchange

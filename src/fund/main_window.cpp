@@ -2,6 +2,7 @@
 
 #include "archive_move.h"
 #include "archive_return.h"
+#include "batch_intake.h"
 #include "region_totals.h"
 #include "texts.h"
 #include "viewers.h"
@@ -99,9 +100,11 @@ void register_of_organisations(Session& s, Form&) {
 }
 
 // A switched-off button says so and changes nothing.
-void closed_for_now(Session& s, Form&) {
-    s.ui.message_box({texts::closed_for_now, texts::attention, platform::Icon::stop, platform::Buttons::ok, false, 1000});
+void switched_off(Session& s, const char* text, const char* title, int timeout_ms) {
+    s.ui.message_box({text, title, platform::Icon::stop, platform::Buttons::ok, false, timeout_ms});
 }
+
+void closed_for_now(Session& s, Form&) { switched_off(s, texts::closed_for_now, texts::attention, 1000); }
 
 // Enter in the list picks the organisation of the register's current record
 // for the archive view and the analyses.
@@ -112,6 +115,18 @@ void pick(Session& s, Form&) {
     s.app.name_lpu_62 = reg.text("lpu_name");
     s.windows.refresh_active();
 }
+
+void intake_all(Session& s, Form& f) {
+    batch_intake(s, startup::period_boxes(f));
+    startup::take_own_organisation_back(s.app);
+}
+
+// The workbook intake is switched off, each button with its own notice.
+struct SwitchedOff {
+    const char *name, *text, *title;
+};
+const SwitchedOff workbook_intakes[] = {{"Command75", "НЕТ ДАННЫХ ПО ПЕРИОДУ", "ВНИМАНИЕ !!!"},
+                                        {"Command33", " НА ДАННОМ ЭТАПЕ ЗАКРЫТО !!!!!:", "ВНИМАНИЕ !!!!"}};
 
 platform::FormSpec main_window(Session& s) {
     platform::FormSpec f = startup::main_window_frame(s, "foms_oms_smo", smo::texts::caption, "Название ТФОМС", true, "ВЫХОД");
@@ -152,7 +167,11 @@ platform::FormSpec main_window(Session& s) {
         {"Command7", "СПИСОК ЛПУ", at(2, 1), on(register_of_organisations)},
         {"Command10", "ПРОСМОТР МО", at(2, 2), [&s](Form& form) { view_package(s, startup::period_boxes(form)); }},
         {"Command11", "АРХИВ МО ", at(2, 3), [&s](Form& form) { view_archived_report(s, startup::period_boxes(form)); }},
+        {"Command36", "ПРИЕМ всех  *.ZIP 146-Ф", at(2, 4), on(intake_all)},
     };
+    for (int row = 5; const SwitchedOff& b : workbook_intakes)
+        f.buttons.push_back(
+            {b.name, texts::workbook_intake, at(2, row++), [&s, &b](Form&) { switched_off(s, b.text, b.title, 500); }});
     // The pick list of medical organisations, the picked code above it (its
     // tooltip is not shown: the window shows none).
     f.boxes.push_back({"Text45", QRect(pick_x, y, 40, h),

@@ -131,4 +131,21 @@ inline constexpr const char* nothing_archived_title = "ВНИМАНИЕ ! НЕТ
 // The switched-off buttons.
 inline constexpr const char* closed_for_now = "ВРЕМЕННО ЗАКРЫТО !!! ";
 
+// The batch intake of the packages in the import folder.
+inline constexpr const char* files_count = "ФАЙЛОВ С АНАЛОГИЧНЫМ НАЗВАНИЕМ = : ";
+inline constexpr const char* no_files_tail = " а должен быть хотя бы 1 ";
+inline constexpr const char* no_files_title = "ВНИМАНИЕ! ОШИБКА-ЗАПРОС НЕ ОБРАБОТАН(нажм.кл.)";
+inline constexpr const char* files_title = "ВНИМАНИЕ! !!!!!(нажм.кл.)";
+inline constexpr const char* loading_file = "Проводится загрузка файла файла в БД :  ";
+inline constexpr const char* intake_end = "ОКОНЧАНИЕ ПЕРЕВОДА ИНФОРМАЦИИ С EXEL ПО ЛПУ: ";
+inline constexpr const char* intake_end_title = "ВНИМАНИЕ ! ЗАПРОС ОБРАБОТАН УСПЕШНО !!!!! ";
+inline constexpr const char* intake_status = "Формирование формы №1 ОМС";
+inline constexpr const char* intake_done = "ЗАПРОС ОБРАБОТАН УСПЕШНО:";
+inline constexpr const char* intake_done_title = "ВНИМАНИЕ!!!ДАННОЕ ЛПУ ВВЕДЕНО В БД ТФОМС ";
+// A listed name that is not the file's own once cut at its first ".ZIP".
+inline constexpr const char* not_the_files_name = "ИМЯ ФАЙЛА НЕ СООТВЕТСТВУЕТ ФОРМАТУ OMS_088_XX.ZIP: ";
+
+// The switched-off workbook intake.
+inline constexpr const char* workbook_intake = "ПРИЕМ всех EXEL 14-Ф";
+
 }  // namespace fund::texts

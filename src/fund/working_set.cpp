@@ -133,16 +133,20 @@ void delete_other_periods(Session& s, const std::string& period, const std::vect
     }
 }
 
-bool holds_no_other_period(Session& s, const std::string& period) {
+OtherPeriods other_periods_in_1(Session& s, const std::string& period) {
     xbase::Table& t = *s.areas.table(db::area::n1_received[1]);
     t.select_order(3);
-    int n = 0;
-    std::string latest;
+    OtherPeriods out;
     for (t.go_top(); !t.eof(); t.skip())
         if (const std::string p = smo::period_of(t.record()); p != period) {
-            ++n;
-            latest = p;
+            ++out.count;
+            out.latest = p;
         }
+    return out;
+}
+
+bool holds_no_other_period(Session& s, const std::string& period) {
+    const auto [n, latest] = other_periods_in_1(s, period);
     if (n == 0) return true;
     box(s,
         std::string(texts::other_periods_in_1) + texts::latest_count + count_text(n) + texts::latest_year +

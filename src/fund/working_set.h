@@ -47,6 +47,15 @@ std::optional<std::vector<SectionAnswer>> test_sections(startup::Session& s, con
 // table packed and its deletion said.
 void delete_other_periods(startup::Session& s, const std::string& period, const std::vector<SectionAnswer>& answers);
 
+// The records of section 1 of the N-1 working set whose period is not
+// `period`, deleted ones counted, and the latest such period; the table is
+// left in order 3.
+struct OtherPeriods {
+    int count = 0;
+    std::string latest;
+};
+OtherPeriods other_periods_in_1(startup::Session& s, const std::string& period);
+
 // The load's test: section 1 of the N-1 working set holds no record of
 // another period (deleted ones counted), else the "SOS !!!" box naming the
 // count and the latest other period, and false.

@@ -16,8 +16,8 @@ namespace {
 
 const char* const key_fields[] = {"lpu_cod", "kvart", "mes_0", "god_0"};
 
-bool blank_key(const xbase::Table& source) {
-    if (source.eof()) return true;
+bool blank_key(const SectionSource& source) {
+    if (!source.at_record()) return true;
     for (const char* f : key_fields)
         if (xbase::trim(source.text(f)).empty()) return true;
     return false;
@@ -25,16 +25,39 @@ bool blank_key(const xbase::Table& source) {
 
 // A cell of the source that the store lacks may hold only zero; a value
 // there would be lost without a word.
-std::optional<std::string> lost_cell(const xbase::Table& source, const xbase::Table& store, const StoreUse& u) {
+std::optional<std::string> lost_cell(const SectionSource& source, const xbase::Table& store, const StoreUse& u) {
     for (const std::string& f : u.data_fields) {
         if (store.has_field(f) || !source.has_field(f)) continue;
-        const char type = source.field(f).type;
-        if ((type == 'N' || type == 'F') && !source.number(f).is_zero()) return f;
+        const char type = source.type(f);
+        if ((type == 'N' || type == 'F') && !source.value(f).number.is_zero()) return f;
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+bool SectionSource::at_record() const { return image_ ? record_ > 0 : table_ && !table_->eof(); }
+
+bool SectionSource::has_field(std::string_view field) const {
+    return image_ ? image_->field(field) != nullptr : table_->has_field(field);
+}
+
+std::string SectionSource::text(std::string_view field) const {
+    return image_ ? image_->value(record_, *image_->field(field)).text : table_->text(field);
+}
+
+xbase::FieldValue SectionSource::value(std::string_view field) const {
+    if (image_) {
+        const xbase::FieldDescriptor* f = image_->field(field);
+        if (!f) throw xbase::Error("НЕТ ПОЛЯ " + std::string(field));
+        return image_->value(record_, *f);
+    }
+    return table_->record().value(*table_->field_index(field));
+}
+
+char SectionSource::type(std::string_view field) const {
+    return image_ ? image_->field(field)->type : table_->field(field).type;
+}
 
 StoreUse section1_store(int source_area, int store_area) {
     StoreUse u{source_area, store_area, 4, true, "ВНИМАНИЕ !!!!  1 РАЗДЕЛ", texts::entered, {"data_ras"}, true};
@@ -55,9 +78,16 @@ std::string store_key(startup::Session& s, const StoreUse& u, const std::string&
     return u.payer_in_key ? db::arx_key(s.app.kod_fil, lpu, god, kvart, mes) : db::lpu_period_key(lpu, god, kvart, mes);
 }
 
-std::string sought_key(startup::Session& s, const StoreUse& u) {
-    const xbase::Table& t = *s.areas.table(u.source_area);
+namespace {
+
+std::string key_of(startup::Session& s, const StoreUse& u, const SectionSource& t) {
     return store_key(s, u, t.text("lpu_cod"), t.text("god_0"), t.text("kvart"), t.text("mes_0"));
+}
+
+}  // namespace
+
+std::string sought_key(startup::Session& s, const StoreUse& u) {
+    return key_of(s, u, SectionSource(s.areas.table(u.source_area)));
 }
 
 std::optional<BoundRecord> bound_record(startup::Session& s, const StoreUse& u) {
@@ -79,7 +109,7 @@ bool still_bound(startup::Session& s, const StoreUse& u, const BoundRecord& b) {
 namespace {
 
 // The fields of the store's current record, changed in memory only.
-void fill(startup::Session& s, const StoreUse& u, const xbase::Table& source, xbase::Table& store, bool found) {
+void fill(startup::Session& s, const StoreUse& u, const SectionSource& source, xbase::Table& store, bool found) {
     if (!found)
         for (const char* f : key_fields) store.replace(f, source.text(f));
     for (const std::string& f : u.data_fields) {
@@ -90,7 +120,7 @@ void fill(startup::Session& s, const StoreUse& u, const xbase::Table& source, xb
             if (store.field(f).type == 'N') store.replace(f, xbase::Decimal());
             continue;
         }
-        store.replace_value(*store.field_index(f), source.record().value(*source.field_index(f)));
+        store.replace_value(*store.field_index(f), source.value(f));
     }
     if (u.date_today) store.replace("data_ras", std::optional<xbase::Date>(s.clock.today()));
     if (u.payer_in_key && (!found || u.payer_on_update)) store.replace("smo", s.app.kod_fil);
@@ -100,19 +130,22 @@ void fill(startup::Session& s, const StoreUse& u, const xbase::Table& source, xb
 }  // namespace
 
 std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound) {
-    xbase::Table* source = s.areas.table(u.source_area);
     if (bound && !still_bound(s, u, *bound)) {
         s.stop(texts::record_changed);
         return std::nullopt;
     }
-    if (!source || blank_key(*source)) {
+    return write_section(s, u, SectionSource(s.areas.table(u.source_area)));
+}
+
+std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, const SectionSource& source) {
+    if (blank_key(source)) {
         s.stop(texts::blank_key);
         return std::nullopt;
     }
-    const std::string key = sought_key(s, u);
+    const std::string key = key_of(s, u, source);
     s.areas.select(u.store_area);
     xbase::Table& store = s.areas.current();
-    if (const auto lost = lost_cell(*source, store, u)) {
+    if (const auto lost = lost_cell(source, store, u)) {
         s.stop(std::string(startup::texts::field_missing_prefix) + startup::table_caption(store.name()) +
                startup::texts::field_missing_middle + *lost);
         return std::nullopt;
@@ -126,13 +159,14 @@ std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, cons
     // the way, or a commit that fails, leaves the store as it was.
     try {
         if (!found) store.append_blank();
-        fill(s, u, *source, store, found);
+        fill(s, u, source, store, found);
         done.record = store.recno();
         store.commit();
     } catch (...) {
         store.discard();
         throw;
     }
+    if (!u.sync) return done;
     try {
         store.flush();
     } catch (...) {
@@ -168,12 +202,18 @@ bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bo
 }
 
 bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses) {
+    std::vector<SectionSource> sources;
+    for (const StoreUse& u : uses) sources.emplace_back(s.areas.table(u.source_area));
+    return store_sections(s, uses, sources);
+}
+
+bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses, const std::vector<SectionSource>& sources) {
     std::vector<Stored> done;
     bool refused = false;
     std::exception_ptr failure;
     try {
-        for (const StoreUse& u : uses) {
-            auto d = write_section(s, u);
+        for (std::size_t i = 0; i < uses.size(); ++i) {
+            auto d = write_section(s, uses[i], sources.at(i));
             if (!d) {
                 refused = true;
                 break;

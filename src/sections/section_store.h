@@ -3,6 +3,7 @@
 
 #include "db/record_layouts.h"
 #include "startup/session.h"
+#include "xbase/dbf_image.h"
 
 #include <array>
 #include <cstdint>
@@ -28,6 +29,9 @@ struct StoreUse {
     bool payer_on_update = false;            // smo := kod_fil on update too
     int notice_ms = 500;
     bool notice = true;  // the loaders show none for section 3
+    // False: the record is committed but the store is not synced; the caller
+    // flushes it (a run of many packages syncs once per group of them).
+    bool sync = true;
     std::string corrected_text = texts::corrected;  // the found notice
 };
 
@@ -39,6 +43,24 @@ StoreUse section1_store(int source_area, int store_area);
 // ones of section 2, never the version.
 // Form 14-Ф stores the same way, with its own layout.
 StoreUse form2_store(int section, int source_area, int store_area, db::Form form = db::Form::n2);
+
+// The record a section is stored from: the current record of an area's
+// table, or a record of a package member held in memory.
+class SectionSource {
+public:
+    explicit SectionSource(const xbase::Table* table) : table_(table) {}
+    SectionSource(const xbase::DbfImage& image, std::uint32_t record) : image_(&image), record_(record) {}
+    bool at_record() const;  // not past the end of an area's table
+    bool has_field(std::string_view field) const;
+    std::string text(std::string_view field) const;
+    xbase::FieldValue value(std::string_view field) const;
+    char type(std::string_view field) const;
+
+private:
+    const xbase::Table* table_ = nullptr;
+    const xbase::DbfImage* image_ = nullptr;
+    std::uint32_t record_ = 0;
+};
 
 // The sought key: kod_fil + lpu_cod + period of the source record (form
 // N-1), or lpu_cod + period (form N-2), each part at full width.
@@ -80,6 +102,8 @@ struct Stored {
 // error (it names the table) and leaves the store as it was. Leaves the
 // store's area selected under the key order.
 std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound = nullptr);
+// The same from a source given (the use's source area is not read).
+std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, const SectionSource& source);
 // The notice of a store that was written: "ОТКОРРЕКТИРОВАНО" or the use's
 // not-found text.
 void store_notice(startup::Session& s, const StoreUse& u, const Stored& done);
@@ -93,6 +117,8 @@ bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bo
 // ones stored before it get their old bytes back. The notices show once all
 // are written. True when all were stored.
 bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses);
+// The same from the sources given, one for each use.
+bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses, const std::vector<SectionSource>& sources);
 
 // Stores for a window that opened on `bound`; one that opened on no record
 // stores nothing, with a stop box.

@@ -11,15 +11,15 @@ DbfImage DbfImage::parse(std::string bytes, const std::string& name, const Envir
     DbfImage d;
     d.header_ = DbfHeader::parse(bytes, bytes.size(), name);
     d.bytes_ = std::move(bytes);
+    d.names_ = FieldNames(d.header_.fields);
     d.page_ = code_page_for_mark(d.header_.code_page_mark, env.unmarked_code_page);
     d.deleted_visible_ = env.deleted_visible;
     return d;
 }
 
 const FieldDescriptor* DbfImage::field(std::string_view name) const {
-    for (const FieldDescriptor& f : header_.fields)
-        if (equal_ignoring_case(f.name, name)) return &f;
-    return nullptr;
+    const auto i = names_.find(name);
+    return i ? &header_.fields[std::size_t(*i)] : nullptr;
 }
 
 std::optional<std::uint32_t> DbfImage::first_in_order(std::string_view expression) const {

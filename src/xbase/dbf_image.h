@@ -1,6 +1,7 @@
 #pragma once
 #include "dbf_header.h"
 #include "environment.h"
+#include "field_names.h"
 #include "field_value.h"
 
 #include <cstdint>
@@ -32,6 +33,7 @@ private:
     }
     std::string bytes_;
     DbfHeader header_;
+    FieldNames names_;
     CodePage page_ = CodePage::cp1251;
     bool deleted_visible_ = false;
 };

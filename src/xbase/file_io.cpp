@@ -1,5 +1,8 @@
 #include "file_io.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "error.h"
 #include "text.h"
 
@@ -152,6 +155,24 @@ void sync_directory(const fs::path& dir) {
     int r = ::fsync(fd);
     ::close(fd);
     if (r != 0) throw Error(dir.string() + ": ПАПКА НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: " + why());
+}
+
+void sync_files(const std::vector<fs::path>& files) {
+    const std::size_t threads = std::min<std::size_t>(files.size(), 16);
+    std::vector<std::string> failed(threads);
+    {
+        std::vector<std::jthread> syncing;
+        for (std::size_t t = 0; t < threads; ++t)
+            syncing.emplace_back([&files, &failed, t, threads] {
+                for (std::size_t i = t; i < files.size() && failed[t].empty(); i += threads) try {
+                        File::open(files[i], false, File::Lock::none).sync();
+                    } catch (const std::exception& e) {
+                        failed[t] = e.what();
+                    }
+            });
+    }
+    for (const std::string& f : failed)
+        if (!f.empty()) throw Error(f);
 }
 
 std::optional<fs::path> find_ignoring_case(const fs::path& path) {

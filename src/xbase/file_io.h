@@ -50,6 +50,9 @@ private:
 };
 
 void sync_directory(const fs::path& dir);
+// Every file on the disk, synced side by side so that the file system can
+// write them out in one commit. Throws Error naming a file that failed.
+void sync_files(const std::vector<fs::path>& files);
 
 // The existing file that `path` names when letter case is not counted, in
 // its folder and in every folder above it.

@@ -190,18 +190,9 @@ std::string Table::name() const { return file_.path().stem().string(); }
 
 std::string Table::error_text(const std::string& what) const { return file_.path().string() + ": " + what; }
 
-std::size_t Table::NameHash::operator()(std::string_view s) const {
-    std::size_t h = 14695981039346656037ull;
-    for (char c : s) h = (h ^ std::size_t(std::toupper(static_cast<unsigned char>(c)))) * 1099511628211ull;
-    return h;
-}
-
-bool Table::NameEqual::operator()(std::string_view a, std::string_view b) const { return equal_ignoring_case(a, b); }
-
 void Table::rebuild_names() {
-    names_.clear();
+    names_ = FieldNames(header_.fields);
     recent_names_ = {};
-    for (std::size_t i = 0; i < header_.fields.size(); ++i) names_.emplace(header_.fields[i].name, int(i));
     blank_record_.assign(1, ' ');
     for (const FieldDescriptor& f : header_.fields) blank_record_ += blank_bytes(f);
 }
@@ -210,13 +201,12 @@ std::optional<int> Table::field_index(std::string_view name) const {
     // Scans name the same few fields again and again.
     for (const auto& [spelling, index] : recent_names_)
         if (spelling == name) return index;
-    auto it = names_.find(name);
-    if (it != names_.end()) {
-        recent_names_[recent_next_] = {std::string(name), it->second};
+    const auto found = names_.find(name);
+    if (found) {
+        recent_names_[recent_next_] = {std::string(name), *found};
         recent_next_ = (recent_next_ + 1) % recent_names_.size();
     }
-    if (it == names_.end()) return std::nullopt;
-    return it->second;
+    return found;
 }
 
 const FieldDescriptor& Table::field(std::string_view name) const {

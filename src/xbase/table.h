@@ -4,6 +4,7 @@
 #include "dbf_header.h"
 #include "decimal.h"
 #include "environment.h"
+#include "field_names.h"
 #include "field_value.h"
 #include "file_io.h"
 #include "key_expression.h"
@@ -266,15 +267,7 @@ private:
     OpenMode mode_;
     bool read_only_;
     CodePage page_;
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const;
-    };
-    struct NameEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
-    std::unordered_map<std::string, int, NameHash, NameEqual> names_;  // first field of each name
+    FieldNames names_;
     mutable std::array<std::pair<std::string, int>, 4> recent_names_;
     mutable std::size_t recent_next_ = 0;
     std::vector<Index> indexes_;

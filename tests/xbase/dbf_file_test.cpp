@@ -1,5 +1,7 @@
 #include "scratch.h"
 #include "xbase/error.h"
+#include "xbase/field_names.h"
+#include "xbase/file_io.h"
 
 #include <gtest/gtest.h>
 
@@ -151,4 +153,28 @@ TEST(DbfFile, CreatedTablesFollowTheHouseConventions) {
     EXPECT_EQ(b.back(), '\x1A');
     EXPECT_THROW(Table::create(s / "bad.dbf", {{"a", 'C', 0, 0}}, env), Error);
     EXPECT_THROW(Table::create(s / "bad.dbf", {{"a", 'C', 2, 0}, {"A", 'N', 3, 0}}, env), Error);
+}
+
+// Files synced side by side: all of them, or an error that names the one
+// that could not be, and the field names of a table found in any case.
+TEST(DbfFile, FilesAreSyncedSideBySideAndAFailureIsNamed) {
+    Scratch s;
+    std::vector<std::filesystem::path> files;
+    for (int i = 0; i < 40; ++i) {
+        files.push_back(s.dir / ("f" + std::to_string(i)));
+        write_file(files.back(), "x");
+    }
+    EXPECT_NO_THROW(xbase::sync_files(files));
+    EXPECT_NO_THROW(xbase::sync_files({}));
+    files.push_back(s.dir / "missing");
+    try {
+        xbase::sync_files(files);
+        ADD_FAILURE() << "a missing file was synced";
+    } catch (const xbase::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos) << e.what();
+    }
+    const xbase::FieldNames names({{"LPU_COD", 'C', 2, 0, 0}, {"god_0", 'C', 4, 0, 2}, {"Lpu_cod", 'C', 2, 0, 6}});
+    EXPECT_EQ(names.find("lpu_cod"), 0);
+    EXPECT_EQ(names.find("GOD_0"), 1);
+    EXPECT_EQ(names.find("mes_0"), std::nullopt);
 }

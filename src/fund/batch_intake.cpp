@@ -1,0 +1,199 @@
+#include "batch_intake.h"
+
+#include "import_listing.h"
+#include "texts.h"
+#include "working_set.h"
+
+#include "db/keys.h"
+#include "exchange/loaders.h"
+#include "exchange/package_names.h"
+#include "exchange/package_readers.h"
+#include "exchange/paths.h"
+#include "exchange/texts.h"
+#include "startup/settings_record.h"
+#include "xbase/file_io.h"
+#include "xbase/text.h"
+
+#include <optional>
+
+namespace fund {
+namespace {
+
+namespace fs = std::filesystem;
+using exchange::fund_load::Refusal;
+using platform::Icon;
+using startup::Session;
+
+// Packages whose stores, marks and kept copies reach the disk at once.
+constexpr std::size_t group_size = 64;
+
+void box(Session& s, const std::string& text, const std::string& title, Icon icon, int timeout_ms = 0) {
+    s.ui.message_box({text, title, icon, platform::Buttons::ok, false, timeout_ms});
+}
+
+// Why a listed package is not even read: an insurer's package first, then a
+// listed name that is not the file's own, then a name of no package form.
+std::optional<Refusal> name_refusal(const ListedPackage& p) {
+    const std::string name = package_name(p.listed);
+    if (auto insurer = exchange::rule_c(name)) return Refusal{*insurer, exchange::texts::refused_title};
+    if (!xbase::equal_ignoring_case(name, p.file.filename().string()))
+        return Refusal{texts::not_the_files_name + p.file.filename().string(), exchange::texts::refused_title};
+    return exchange::fund_load::name_refusal(name);
+}
+
+// A package taken in whose file still waits in the import folder.
+struct Taken {
+    fs::path file;
+    exchange::FileIdentity identity;
+};
+
+// What the run has taken in since the last sync.
+class Group {
+public:
+    explicit Group(Session& s) : s_(s), kept_(s) {}
+    exchange::KeptCopies& kept() { return kept_; }
+    void add(Taken t) { taken_.push_back(std::move(t)); }
+    std::size_t size() const { return taken_.size(); }
+
+    // The stores, the register, the kept copies and INP\ARX on the disk;
+    // then the group's files leave the import folder, each only while it is
+    // still the file that was read. Throws when something cannot be synced:
+    // the files stay.
+    void sync() {
+        std::vector<fs::path> files = exchange::fund_load::commit_stores(s_);
+        const std::vector<fs::path> copies = kept_.take_unsynced();
+        files.insert(files.end(), copies.begin(), copies.end());
+        try {
+            xbase::sync_files(files);
+            if (!copies.empty()) xbase::sync_directory(kept_.folder());
+        } catch (...) {
+            for (const fs::path& c : copies) kept_.add(c);  // still to sync
+            throw;
+        }
+        for (const Taken& t : taken_)
+            if (exchange::identity_of(t.file) == t.identity) {
+                std::error_code ec;
+                fs::remove(t.file, ec);
+            }
+        taken_.clear();
+    }
+
+private:
+    Session& s_;
+    exchange::KeptCopies kept_;
+    std::vector<Taken> taken_;
+};
+
+class Run {
+public:
+    Run(Session& s, std::vector<ListedPackage> listed, unsigned readers)
+        : s_(s), listed_(std::move(listed)), readers_(readers) {}
+
+    void take_all() {
+        // The names are tested as each package's turn comes; none after the
+        // first refused one is read.
+        std::size_t readable = 0;
+        std::optional<Refusal> refused_name;
+        for (; readable < listed_.size() && !(refused_name = name_refusal(listed_[readable])); ++readable) {
+        }
+        auto settings = exchange::fund_load::read_settings(s_);
+        if (!settings) return;
+        std::vector<exchange::PackageJob> jobs;
+        for (std::size_t i = 0; i < readable; ++i) jobs.push_back({listed_[i].file, package_name(listed_[i].listed)});
+        exchange::PackageReaders readers(std::move(jobs), std::move(*settings),
+                                         readers_ ? readers_ : exchange::reader_count(readable));
+        Group group(s_);
+        try {
+            for (std::size_t i = 0; i < listed_.size(); ++i) {
+                const std::string name = package_name(listed_[i].listed);
+                s_.ui.msg(texts::loading_file + listed_[i].listed);
+                s_.current_folder = import_folder();
+                if (i == readable) {
+                    end_with_previous(group);
+                    box(s_, refused_name->text, refused_name->title, Icon::stop);
+                    return;
+                }
+                exchange::ReadPackage read = readers.take();
+                if (!read.checked.package) {
+                    end_with_previous(group);
+                    exchange::fund_load::refuse(s_, read.checked.refusal, name);
+                    return;
+                }
+                exchange::CheckedPackage& pkg = *read.checked.package;
+                exchange::keep_received(s_, read.file.bytes, name, &group.kept());
+                if (!exchange::fund_load::of_typed_period(s_, pkg)) {
+                    // This package ends the run: its tables for the package view.
+                    exchange::fund_load::extract(s_, pkg);
+                    group.add({listed_[i].file, read.file.identity});
+                    group.sync();
+                    s_.current_folder = inp();
+                    exchange::fund_load::other_period_box(s_, pkg);
+                    return;
+                }
+                if (!exchange::fund_load::store(s_, pkg)) {
+                    end_with_previous(group);
+                    return;
+                }
+                group.add({listed_[i].file, read.file.identity});
+                last_ = std::move(pkg);
+                if (group.size() >= group_size) group.sync();
+            }
+            end_with_previous(group);
+            exchange::fund_load::close_extract(s_);
+        } catch (const std::exception& e) {
+            // What was stored before the failure stays; the packages not yet
+            // synced stay in the import folder for the next run.
+            try {
+                group.sync();
+            } catch (const std::exception&) {
+            }
+            s_.stop(exchange::texts::not_written + std::string(e.what()));
+            return;
+        }
+        box(s_, texts::intake_end, texts::intake_end_title, Icon::question, 2000);
+        startup::set_status_text(s_, texts::intake_status);
+        s_.current_folder = s_.folders.database;
+        box(s_, texts::intake_done, texts::intake_done_title, Icon::question, 3000);
+    }
+
+private:
+    fs::path import_folder() const { return s_.folders.database / "import"; }
+    fs::path inp() const { return s_.folders.database / "INP"; }
+
+    // Everything taken in so far on the disk and out of the import folder;
+    // the last of it extracted into INP\ and open in areas 31-33.
+    void end_with_previous(Group& group) {
+        group.sync();
+        if (last_) exchange::fund_load::extract(s_, *last_);
+    }
+
+    Session& s_;
+    std::vector<ListedPackage> listed_;
+    unsigned readers_;
+    std::optional<exchange::CheckedPackage> last_;
+};
+
+}  // namespace
+
+void batch_intake(Session& s, const startup::PeriodBoxes& boxes, unsigned readers) {
+    s.dates.century = true;
+    startup::copy_period_boxes(s, boxes);
+    if (!startup::four_checks(s, 2015)) return;
+    s.app.kod0 = startup::fund_code;
+    s.app.kod_fil = s.app.kod0;
+    const int others = other_periods_in_1(s, db::period_key(s.app.god0, s.app.kvart0, s.app.mes0)).count;
+    if (others > 0) {
+        box(s, texts::other_periods_in_1 + count_text(others), texts::other_periods_title, Icon::stop);
+        return;
+    }
+    s.current_folder = s.folders.database / "import";
+    std::vector<ListedPackage> listed = list_packages(s.current_folder);
+    if (listed.empty()) {
+        box(s, texts::files_count + count_text(0) + texts::no_files_tail, texts::no_files_title, Icon::stop);
+        return;
+    }
+    box(s, texts::files_count + count_text(int(listed.size())), texts::files_title, Icon::question);
+    Run(s, std::move(listed), readers).take_all();
+}
+
+}  // namespace fund
