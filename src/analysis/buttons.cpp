@@ -1,6 +1,8 @@
 #include "buttons.h"
 
+#include "norm_analyses.h"
 #include "nr_summaries.h"
+#include "reprint.h"
 #include "spreadsheet_copy.h"
 #include "volumes.h"
 
@@ -29,31 +31,63 @@ void statistics_settings(startup::Session& s) {
     s.windows.refresh_active();
 }
 
+const char* const tooltip = "Загрузка информации по Аналитическому учету средств";
+
+// The norm analyses, the volume summaries and the paid totals in the third
+// column, each norm analysis with its copy and its reprint beside it.
+QRect wide(const QRect& r) { return {r.x(), r.y(), 150, r.height()}; }
+QRect beside(const QRect& r, int n) { return {r.x() + 155 + 60 * (n - 1), r.y(), 55, r.height()}; }
+
 }  // namespace
+
+std::vector<platform::LabelSpec> analysis_labels(const std::function<QRect(int, int)>& at) {
+    return {{"Оплач.обьемы: ИТОГО ЛПУ", wide(at(2, 8))}};
+}
 
 std::vector<platform::ButtonSpec> analysis_buttons(startup::Session& s, const std::function<QRect(int, int)>& at) {
     auto press = [&s](std::function<void(startup::Session&)> action) {
         return [&s, action](platform::Form&) { action(s); };
     };
-    auto copy = [&](const char* workbook) {
-        return press([workbook](startup::Session& session) { spreadsheet_copy(session, "nr_00", workbook); });
-    };
     auto volume = [&](VolumeButton b) { return press([b](startup::Session& session) { volumes(session, b); }); };
-    // The buttons carry no tool tips: the window shows none.
+    auto norms = [&](NormAnalysis a) { return press([a](startup::Session& session) { norm_analysis(session, a); }); };
+    auto copy_of = [&](const char* table, const char* workbook) {
+        return press([table, workbook](startup::Session& session) { spreadsheet_copy(session, table, workbook); });
+    };
+    auto again = [&](const char* table, const char* layout) {
+        return press([table, layout](startup::Session& session) { reprint(session, table, layout); });
+    };
+    // The first half's buttons carry no tool tips: the window shows none.
     return {
         {"Command42", "12", at(0, 0), press([](startup::Session& x) { norm_fulfilment(x, "stat_f14_01"); })},
         {"Command35", "Выполн. нормативы Кор.", at(0, 1),
          press([](startup::Session& x) { norm_fulfilment(x, "stat_f14_01-KOR"); })},
         {"Command43", "Итоги", at(0, 2), press(department_type_summary)},
         {"Command12", "УСТАН. СТАТ.", at(0, 3), press(statistics_settings)},
-        {"Command13", "*.xls", at(0, 4), copy("normativ_00.xls")},
-        {"Command14", "*xls", at(0, 5), copy("normativ_01.xls")},
+        {"Command13", "*.xls", at(0, 4), copy_of("nr_00", "normativ_00.xls")},
+        {"Command14", "*xls", at(0, 5), copy_of("nr_00", "normativ_01.xls")},
         {"Command44", "Принятые обьемы", at(1, 0), volume(VolumeButton::accepted)},
         {"Command46", "Оплаченные обьемы", at(1, 1), volume(VolumeButton::paid)},
         {"Command45", "Итоги", at(1, 2), volume(VolumeButton::accepted_totals)},
         {"Command47", "Итоги", at(1, 3), volume(VolumeButton::paid_totals)},
-        {"Command15", "*.xls", at(1, 4), copy("pr_obem_00.xls")},
-        {"Command16", "*.xls", at(1, 5), copy("opl_obem_00.xls")},
+        {"Command15", "*.xls", at(1, 4), copy_of("nr_00", "pr_obem_00.xls")},
+        {"Command16", "*.xls", at(1, 5), copy_of("nr_00", "opl_obem_00.xls")},
+        {"Command17", "Анализ вып.нормат.", wide(at(2, 0)), norms(NormAnalysis::picked), tooltip},
+        {"Command19", "*.xls", beside(at(2, 0), 1), copy_of("nr_01", "analiz_00.xls"), tooltip},
+        {"Command22", "Печ.", beside(at(2, 0), 2), again("nr_01", "stat_f14_04"), tooltip},
+        {"Command20", "Анализ вып.норм.МО", wide(at(2, 1)), norms(NormAnalysis::every_05), tooltip},
+        {"Command21", "*.xls", beside(at(2, 1), 1), copy_of("nr_01", "analiz_01.xls"), tooltip},
+        {"Command23", "Печ.", beside(at(2, 1), 2), again("nr_01", "stat_f14_05"), tooltip},
+        {"Command18", "Анализ вып.норм.№2", wide(at(2, 2)), norms(NormAnalysis::every_06), tooltip},
+        {"Command24", "*.xls", beside(at(2, 2), 1), copy_of("nr_02", "analiz_02.xls"), tooltip},
+        {"Command25", "Печ.", beside(at(2, 2), 2), again("nr_02", "stat_f14_06"), tooltip},
+        {"Command26", "Анализ вып.норм.№3", wide(at(2, 3)), norms(NormAnalysis::region), tooltip},
+        {"Command27", "*.xls", beside(at(2, 3), 1), copy_of("nr_02", "analiz_03.xls"), tooltip},
+        {"Command28", "Печ.", beside(at(2, 3), 2), again("nr_02", "stat_f14_06"), tooltip},
+        {"Command30", "Анализ вып.норм.МО", wide(at(2, 4)), norms(NormAnalysis::every_05W), tooltip},
+        {"Command31", "по МО", wide(at(2, 5)), norms(NormAnalysis::picked_named), tooltip},
+        {"Command32", "Вып. нормат.", wide(at(2, 6)), press(volume_summary), tooltip},
+        {"Command34", "$ЛПУ", wide(at(2, 7)), press(all_volume_summary), tooltip},
+        {"Command29", "Итоги", beside(at(2, 8), 1), volume(VolumeButton::region_paid_totals), tooltip},
     };
 }
 

@@ -74,7 +74,7 @@ void to_archive(Session& s, Form& f) {
 
 platform::FormSpec main_window(Session& s) {
     platform::FormSpec f = startup::main_window_frame(s, "foms_oms_smo", smo::texts::caption, "Название ТФОМС", true, "ВЫХОД");
-    f.size = {1040, 560};
+    f.size = {1310, 560};
     f.labels.push_back({texts::months, {590, 100, 220, 22}});
     f.labels.push_back({texts::heading, {10, 135, 600, 22}});
     f.labels.push_back({texts::parameters, {10, 160, 600, 22}});
@@ -101,10 +101,9 @@ platform::FormSpec main_window(Session& s) {
         {"exit", "ВЫХОД", at(0, 6), [&s](Form&) { s.ui.end_event_loop(); }},
         {"to_archive", "в АРХИВ ЛПУ", at(1, 0), on(to_archive)},
     };
-    for (platform::ButtonSpec& b : analysis::analysis_buttons(s, [&](int column, int row) {
-             return QRect(655 + 190 * column, y + step * row, 180, h);
-         }))
-        f.buttons.push_back(std::move(b));
+    auto analyses_at = [&](int column, int row) { return QRect(655 + 190 * column, y + step * row, 180, h); };
+    for (platform::ButtonSpec& b : analysis::analysis_buttons(s, analyses_at)) f.buttons.push_back(std::move(b));
+    for (platform::LabelSpec& l : analysis::analysis_labels(analyses_at)) f.labels.push_back(std::move(l));
     return f;
 }
 
