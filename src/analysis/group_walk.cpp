@@ -6,6 +6,7 @@
 
 #include "db/work_area_map.h"
 #include "platform/ui.h"
+#include "xbase/text.h"
 #include "xbase/text_compare.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ std::string department_name(startup::Session& s, const std::string& otd_cod) {
 // An organisation's name in the fund's register copy, or the marker.
 std::string register_name(startup::Session& s, const std::string& code) {
     xbase::Table& t = *s.areas.table(db::area::register_copy);
-    return t.seek(code) ? t.text("lpu_name") : texts::not_in_register;
+    return t.seek(code) ? xbase::trim_right(t.text("lpu_name")) : texts::not_in_register;
 }
 
 const char* const found_notice = "Проводится формирование формы :кол-во найденных записей----> ";

@@ -3,6 +3,7 @@
 #include "frame.h"
 
 #include "db/work_area_map.h"
+#include "xbase/text.h"
 
 namespace analysis {
 namespace {
@@ -28,7 +29,7 @@ Decimal annual_norm(startup::Session& s, const std::string& key) {
 
 std::string norm_name(startup::Session& s, const std::string& code) {
     xbase::Table& t = norms(s);
-    return t.seek(code + code + "  ") ? t.text("N5") : unnamed;
+    return t.seek(code + code + "  ") ? xbase::trim_right(t.text("N5")) : unnamed;
 }
 
 void region_order(startup::Session& s) {
