@@ -38,6 +38,25 @@ const char* const tooltip = "Загрузка информации по Анал
 QRect wide(const QRect& r) { return {r.x(), r.y(), 150, r.height()}; }
 QRect beside(const QRect& r, int n) { return {r.x() + 155 + 60 * (n - 1), r.y(), 55, r.height()}; }
 
+// The norm analyses whose results have a copy and a reprint of their own.
+struct NormButtons {
+    int row;
+    const char *analysis, *caption;
+    NormAnalysis which;
+    const char *copy, *workbook, *reprint, *table, *layout;
+};
+
+const NormButtons norm_buttons[] = {
+    {0, "Command17", "Анализ вып.нормат.", NormAnalysis::picked, "Command19", "analiz_00.xls", "Command22", "nr_01",
+     "stat_f14_04"},
+    {1, "Command20", "Анализ вып.норм.МО", NormAnalysis::every_05, "Command21", "analiz_01.xls", "Command23", "nr_01",
+     "stat_f14_05"},
+    {2, "Command18", "Анализ вып.норм.№2", NormAnalysis::every_06, "Command24", "analiz_02.xls", "Command25", "nr_02",
+     "stat_f14_06"},
+    {3, "Command26", "Анализ вып.норм.№3", NormAnalysis::region, "Command27", "analiz_03.xls", "Command28", "nr_02",
+     "stat_f14_06"},
+};
+
 }  // namespace
 
 std::vector<platform::LabelSpec> analysis_labels(const std::function<QRect(int, int)>& at) {
@@ -57,7 +76,7 @@ std::vector<platform::ButtonSpec> analysis_buttons(startup::Session& s, const st
         return press([table, layout](startup::Session& session) { reprint(session, table, layout); });
     };
     // The first half's buttons carry no tool tips: the window shows none.
-    return {
+    std::vector<platform::ButtonSpec> buttons = {
         {"Command42", "12", at(0, 0), press([](startup::Session& x) { norm_fulfilment(x, "stat_f14_01"); })},
         {"Command35", "Выполн. нормативы Кор.", at(0, 1),
          press([](startup::Session& x) { norm_fulfilment(x, "stat_f14_01-KOR"); })},
@@ -71,24 +90,19 @@ std::vector<platform::ButtonSpec> analysis_buttons(startup::Session& s, const st
         {"Command47", "Итоги", at(1, 3), volume(VolumeButton::paid_totals)},
         {"Command15", "*.xls", at(1, 4), copy_of("nr_00", "pr_obem_00.xls")},
         {"Command16", "*.xls", at(1, 5), copy_of("nr_00", "opl_obem_00.xls")},
-        {"Command17", "Анализ вып.нормат.", wide(at(2, 0)), norms(NormAnalysis::picked), tooltip},
-        {"Command19", "*.xls", beside(at(2, 0), 1), copy_of("nr_01", "analiz_00.xls"), tooltip},
-        {"Command22", "Печ.", beside(at(2, 0), 2), again("nr_01", "stat_f14_04"), tooltip},
-        {"Command20", "Анализ вып.норм.МО", wide(at(2, 1)), norms(NormAnalysis::every_05), tooltip},
-        {"Command21", "*.xls", beside(at(2, 1), 1), copy_of("nr_01", "analiz_01.xls"), tooltip},
-        {"Command23", "Печ.", beside(at(2, 1), 2), again("nr_01", "stat_f14_05"), tooltip},
-        {"Command18", "Анализ вып.норм.№2", wide(at(2, 2)), norms(NormAnalysis::every_06), tooltip},
-        {"Command24", "*.xls", beside(at(2, 2), 1), copy_of("nr_02", "analiz_02.xls"), tooltip},
-        {"Command25", "Печ.", beside(at(2, 2), 2), again("nr_02", "stat_f14_06"), tooltip},
-        {"Command26", "Анализ вып.норм.№3", wide(at(2, 3)), norms(NormAnalysis::region), tooltip},
-        {"Command27", "*.xls", beside(at(2, 3), 1), copy_of("nr_02", "analiz_03.xls"), tooltip},
-        {"Command28", "Печ.", beside(at(2, 3), 2), again("nr_02", "stat_f14_06"), tooltip},
         {"Command30", "Анализ вып.норм.МО", wide(at(2, 4)), norms(NormAnalysis::every_05W), tooltip},
         {"Command31", "по МО", wide(at(2, 5)), norms(NormAnalysis::picked_named), tooltip},
         {"Command32", "Вып. нормат.", wide(at(2, 6)), press(volume_summary), tooltip},
         {"Command34", "$ЛПУ", wide(at(2, 7)), press(all_volume_summary), tooltip},
         {"Command29", "Итоги", beside(at(2, 8), 1), volume(VolumeButton::region_paid_totals), tooltip},
     };
+    for (const NormButtons& n : norm_buttons) {
+        const QRect row = at(2, n.row);
+        buttons.push_back({n.analysis, n.caption, wide(row), norms(n.which), tooltip});
+        buttons.push_back({n.copy, "*.xls", beside(row, 1), copy_of(n.table, n.workbook), tooltip});
+        buttons.push_back({n.reprint, "Печ.", beside(row, 2), again(n.table, n.layout), tooltip});
+    }
+    return buttons;
 }
 
 void register_analyses(startup::Session& s) { s.configuration_checks.push_back(captions_readable); }

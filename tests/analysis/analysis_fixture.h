@@ -99,6 +99,12 @@ struct Analyses : FundAtWork {
         }
         t->close();
     }
+    // The fund's window open over an NR file, with an organisation picked.
+    void window_over(const std::vector<Nr>& records, const char* pick) {
+        nr(records);
+        app().dogcod_a = pick;
+        open_main();
+    }
     void norms(const std::vector<Norm>& rows) {
         auto t = xbase::Table::create(stat() / "lpu_norm.dbf", db::lpu_norm_fields(), session->environment);
         for (const Norm& n : rows) {

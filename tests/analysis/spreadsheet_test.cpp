@@ -298,30 +298,35 @@ TEST(SpreadsheetCopy, AMissingOutFolderAHeldTableAndAFieldNoCellHoldsAreRefused)
     EXPECT_TRUE(fs::is_empty(f.folders.database / "out"));
 }
 
-// The region total's copy, longer than one screen of rows, read back by
-// LibreOffice value by value.
-TEST(Workbook, LibreOfficeReadsTheCopyOfTheRegionTotal) {
-    const auto soffice = run("soffice", {"--version"});
-    if (!soffice) GTEST_SKIP() << "LibreOffice (Debian's libreoffice-calc-nogui) is not installed: no interop check";
+// The copies of the norm results, the region total's among them, read back
+// by LibreOffice value by value.
+TEST(Workbook, LibreOfficeReadsTheCopiesOfTheNormResults) {
+    if (!run("soffice", {"--version"}))
+        GTEST_SKIP() << "LibreOffice (Debian's libreoffice-calc-nogui) is not installed: no interop check";
+    struct Case {
+        const char *analysis, *copy, *workbook, *table;
+        std::size_t rows;
+    } cases[] = {
+        {"Command17", "Command19", "analiz_00.xls", "nr_01", 1 + 14},
+        // The heading, two organisations, the region.
+        {"Command26", "Command27", "analiz_03.xls", "nr_02", 1 + 14 + 13 + 3},
+    };
     Analyses f;
-    f.nr({{"01", "100", "В", "П", 10}, {"01", "301", "Д", "П", 7}, {"02", "120", "В", "Н", 3}});
-    f.open_main();
-    f.click("Command26");
-    f.click("Command27");
-    const fs::path workbook = f.folders.database / "out" / "analiz_03.xls";
-    ASSERT_TRUE(fs::exists(workbook));
-    const auto cells = libreoffice_cells(workbook, "nr_02");
-    EXPECT_EQ(cells.size(), 1u + 14 + 13 + 3);  // the heading, two organisations, the region
-    EXPECT_EQ(cells, shown(f.stat() / "nr_02.dbf"));
+    f.window_over({{"01", "100", "В", "П", 10}, {"01", "301", "Д", "П", 7}, {"02", "120", "В", "Н", 3}}, "01");
+    for (const Case& c : cases) {
+        f.click(c.analysis);
+        f.click(c.copy);
+        const auto cells = libreoffice_cells(f.folders.database / "out" / c.workbook, c.table);
+        EXPECT_EQ(cells.size(), c.rows) << c.workbook;
+        EXPECT_EQ(cells, shown(f.stat() / (std::string(c.table) + ".dbf"))) << c.workbook;
+    }
 }
 
 // The copies and reprints of the norm results give what the last analysis
 // of each table left there, without a run of their own.
 TEST(SpreadsheetCopy, TheNormResultsAreCopiedAndPreviewedAgainAsTheyStand) {
     Analyses f;
-    f.nr({{"01", "100", "В", "П", 10}, {"02", "100", "В", "П", 20}});
-    f.app().dogcod_a = "01";
-    f.open_main();
+    f.window_over({{"01", "100", "В", "П", 10}, {"02", "100", "В", "П", 20}}, "01");
     f.click("Command17");
     f.click("Command18");
     f.ui.clear();
