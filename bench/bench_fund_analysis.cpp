@@ -1,20 +1,27 @@
 // The fund's "Принятые обьемы" (accepted volumes by insurer) over a
 // generated ST file, beside its floor: the same file opened by the engine
-// and its order n4 + n1 + otd_cod built, in the same run.
+// and its order n4 + n1 + otd_cod built, in the same run. Then "Анализ
+// вып.норм.№3" (the norm fulfilment of every organisation with the region
+// total) over generated NR files of 30 000 and 1 000 000 records, beside
+// theirs: the file opened and NR0.IDX built; over the 30 000-record result
+// the preview of stat_f14_06 and the copy of nr_02 are timed apart.
 //
-//   bench_fund_analysis [--dir DIR] [--runs N] [--records N] [--organisations N]
+//   bench_fund_analysis [--dir DIR] [--runs N] [--records N] [--organisations N] [--nr-records N]
 //
 // --dir keeps the installation in DIR (it must not hold bd_oms yet); --runs
 // sets how many runs of the press and of its floor the best is taken of
 // (3); --records the ST file's records (1 000 000); --organisations over how
 // many medical organisations they spread (800, some 1 250 records each, as
-// eight insurers' fifty departments in three categories).
+// eight insurers' fifty departments in three categories); --nr-records one
+// NR file's records in place of the two.
 //
-// Exits 0 when the goal is met (the press, ST0.IDX included, within 2x of
-// its floor), 1 when it is missed.
+// Exits 0 when the goals are met (each press, its order included, within 2x
+// of its floor), 1 when one is missed.
 
 #include "demo_install.h"
 
+#include "analysis/norm_analyses.h"
+#include "analysis/spreadsheet_copy.h"
 #include "analysis/volumes.h"
 #include "db/analysis_tables.h"
 #include "platform/clock.h"
@@ -57,29 +64,42 @@ std::string code(std::size_t n) {
     return {digits[(n + 1) / 36 % 36], digits[(n + 1) % 36]};
 }
 
-// The records in an order unlike the index's: department by department,
-// organisations and insurers shuffled inside.
-void write_st(const fs::path& file, std::uint32_t records, std::size_t organisations) {
-    std::vector<xbase::FieldSpec> fields = {{"n4", 'C', 2, 0}, {"n1", 'C', 2, 0}, {"otd_cod", 'C', 3, 0}, {"kateg", 'C', 1, 0}};
-    for (const std::string& v : values) fields.push_back({v, 'N', 12, 2});
-    for (const char* p : {"n2", "n3_start", "n3_end"}) fields.push_back({p, 'N', 4, 0});
-    const xbase::Environment env;
+// An empty statistics file of `fields` and the period fields, made by the
+// engine: its header and descriptors, for the records written straight in.
+struct Empty {
     std::vector<std::uint8_t> header;
     std::vector<xbase::FieldDescriptor> descriptors;
-    {
-        auto t = xbase::Table::create(file, fields, env);
-        descriptors = t->fields();
-        const auto& h = t->header();
-        header.assign(h.raw.begin(), h.raw.end());
-        t->close();
-    }
-    auto field = [&](const std::string& name) {
+    xbase::FieldDescriptor field(const std::string& name) const {
         for (const auto& d : descriptors)
             if (xbase::equal_ignoring_case(d.name, name)) return d;
         die("no field " + name);
-    };
-    const std::size_t record_length = header[10] | (header[11] << 8);
-    raw::RecordFile out(file, header, records);
+    }
+    std::size_t record_length() const { return header[10] | (header[11] << 8); }
+};
+
+Empty empty_file(const fs::path& file, std::vector<xbase::FieldSpec> fields, const std::vector<std::string>& numbers) {
+    for (const std::string& v : numbers) fields.push_back({v, 'N', 12, 2});
+    for (const char* p : {"n2", "n3_start", "n3_end"}) fields.push_back({p, 'N', 4, 0});
+    const xbase::Environment env;
+    auto t = xbase::Table::create(file, fields, env);
+    Empty e{{t->header().raw.begin(), t->header().raw.end()}, t->fields()};
+    t->close();
+    return e;
+}
+
+void period(char* rec, const Empty& e) {
+    raw::put(rec, e.field("n2"), "2026");
+    raw::put(rec, e.field("n3_start"), "   1");
+    raw::put(rec, e.field("n3_end"), "   9");
+}
+
+// The records in an order unlike the index's: department by department,
+// organisations and insurers shuffled inside.
+void write_st(const fs::path& file, std::uint32_t records, std::size_t organisations) {
+    const Empty e = empty_file(file, {{"n4", 'C', 2, 0}, {"n1", 'C', 2, 0}, {"otd_cod", 'C', 3, 0}, {"kateg", 'C', 1, 0}}, values);
+    auto field = [&](const std::string& name) { return e.field(name); };
+    const std::size_t record_length = e.record_length();
+    raw::RecordFile out(file, e.header, records);
     std::mt19937_64 rng(20261227);
     const char* const insurers[] = {"  ", "56", "58", "59", "60", "61", "62", "63"};
     const char* const kateg[] = {" ", "В", "Д"};
@@ -97,9 +117,37 @@ void write_st(const fs::path& file, std::uint32_t records, std::size_t organisat
             const auto d = field(v);
             raw::put(rec.data(), d, raw::money_text(std::int64_t(rng() % 100000), d.width));
         }
-        raw::put(rec.data(), field("n2"), "2026");
-        raw::put(rec.data(), field("n3_start"), "   1");
-        raw::put(rec.data(), field("n3_end"), "  11");
+        period(rec.data(), e);
+        out.add(rec);
+    }
+    out.finish();
+}
+
+// An NR file: every organisation's 300 departments of the three groups in
+// the three categories, department by department with the organisations
+// shuffled inside; a record in eight is passed over (pr_all and norm zero).
+void write_nr(const fs::path& file, std::uint32_t records) {
+    const Empty e = empty_file(file, {{"n4", 'C', 2, 0}, {"otd_cod", 'C', 3, 0}, {"kateg", 'C', 1, 0}, {"otd_type", 'C', 1, 0}},
+                               db::nr_measures());
+    const std::size_t organisations = std::min<std::size_t>(1295, (records + 899) / 900);
+    raw::RecordFile out(file, e.header, records);
+    std::mt19937_64 rng(20261228);
+    const char* const kateg[] = {" ", "В", "Д"};
+    const char* const types[] = {"П", "О", "Н"};
+    std::string rec(e.record_length(), ' ');
+    for (std::uint32_t n = 0; n < records; ++n) {
+        std::fill(rec.begin(), rec.end(), ' ');
+        const std::uint32_t department = n / std::uint32_t(organisations * 3) % 300;
+        raw::put(rec.data(), e.field("n4"), code(rng() % organisations));
+        raw::put(rec.data(), e.field("otd_cod"), std::to_string(100 + department));
+        raw::put(rec.data(), e.field("kateg"), xbase::encode(xbase::CodePage::cp1251, kateg[n % 3]).value());
+        raw::put(rec.data(), e.field("otd_type"), xbase::encode(xbase::CodePage::cp1251, types[department % 3]).value());
+        const bool passed_over = rng() % 8 == 0;
+        for (const std::string& m : db::nr_measures()) {
+            const auto d = e.field(m);
+            raw::put(rec.data(), d, raw::money_text(passed_over ? 0 : std::int64_t(rng() % 100000), d.width));
+        }
+        period(rec.data(), e);
         out.add(rec);
     }
     out.finish();
@@ -131,11 +179,11 @@ struct Run {
     ~Run() { s->areas.close_all(); }
 };
 
-double floor_run(const fs::path& st, const fs::path& index) {
+double floor_run(const fs::path& st, const fs::path& index, const char* order = db::st_order) {
     const xbase::Environment env;
     const auto t0 = Clock::now();
     auto t = xbase::Table::open(st, env);
-    t->attach_index(index, db::st_order);
+    t->attach_index(index, order);
     t->go_top();
     const double s = since(t0);
     t->close();
@@ -147,6 +195,56 @@ std::size_t rows_of(const fs::path& table) {
     return xbase::Table::open(table, env)->record_count();
 }
 
+// "Анализ вып.норм.№3" over an NR file of `records`, beside its floor. The
+// press runs with a layout of one line in place of stat_f14_06, so that it
+// is timed without its preview; over the 30 000-record result the real
+// layout's preview and the copy of nr_02 are timed apart.
+bool norm_region(const startup::Folders& folders, Run& r, std::uint32_t records, int runs, const fs::path& work) {
+    const fs::path import = folders.database / "import", stat = folders.database / "stat";
+    const fs::path layout = folders.program / "stat_f14_06.layout", kept = work / "stat_f14_06.layout";
+    auto t0 = Clock::now();
+    write_nr(import / "NR2026.DBF", records);
+    std::printf("NR file of %u records written in %.2f s\n", records, since(t0));
+    fs::copy_file(layout, kept, fs::copy_options::overwrite_existing);
+    { std::ofstream(layout) << "[body]\n<p>x</p>\n"; }
+    double best_press = 1e9, best_floor = 1e9;
+    for (int n = 0; n < runs; ++n) {
+        best_floor = std::min(best_floor, floor_run(import / "NR2026.DBF", work / "floor_nr.idx", db::nr_order));
+        r.ui.clear();
+        t0 = Clock::now();
+        analysis::norm_analysis(*r.s, analysis::NormAnalysis::region);
+        best_press = std::min(best_press, since(t0));
+        if (r.ui.previews().size() != 1) die("the norm analysis showed no report");
+    }
+    fs::copy_file(kept, layout, fs::copy_options::overwrite_existing);
+    const std::size_t rows = rows_of(stat / "nr_02.dbf");
+    const double ratio = best_press / best_floor;
+    std::printf("| open + NR0.IDX (floor), best of %d | %u | %.3f | %.0f |\n", runs, records, best_floor,
+                records / best_floor);
+    std::printf("| \"Анализ вып.норм.№3\" without its preview (%zu rows of nr_02), best of %d | %u | %.3f | %.0f |\n",
+                rows, runs, records, best_press, records / best_press);
+    if (records <= 30'000) {
+        double best_preview = 1e9, best_copy = 1e9;
+        for (int n = 0; n < runs; ++n) {
+            r.s->areas.open(133, stat / "nr_02.dbf", "tfoms1", xbase::OpenMode::exclusive);
+            t0 = Clock::now();
+            r.s->preview_report("stat_f14_06");
+            best_preview = std::min(best_preview, since(t0));
+            r.s->areas.close(133);
+            fs::remove(folders.database / "out" / "analiz_03.xls");
+            t0 = Clock::now();
+            analysis::spreadsheet_copy(*r.s, "nr_02", "analiz_03.xls");
+            best_copy = std::min(best_copy, since(t0));
+        }
+        std::printf("| the preview of stat_f14_06 over nr_02, best of %d | %zu | %.3f | %.0f |\n", runs, rows,
+                    best_preview, rows / best_preview);
+        std::printf("| the copy of nr_02 into analiz_03.xls, best of %d | %zu | %.3f | %.0f |\n", runs, rows, best_copy,
+                    rows / best_copy);
+    }
+    std::printf("goal: press / floor within 2x over %u records: %.2fx %s\n", records, ratio, ratio <= 2.0 ? "MET" : "MISSED");
+    return ratio <= 2.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,15 +252,17 @@ int main(int argc, char** argv) {
     int runs = 3;
     std::uint32_t records = 1'000'000;
     std::size_t organisations = 800;
+    std::vector<std::uint32_t> nr_records = {30'000, 1'000'000};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--dir") dir = next();
         else if (a == "--runs") runs = std::max(1, std::stoi(next()));
         else if (a == "--records") records = std::uint32_t(std::stoul(next()));
+        else if (a == "--nr-records") nr_records = {std::uint32_t(std::stoul(next()))};
         else if (a == "--organisations") organisations = std::clamp<std::size_t>(std::stoul(next()), 1, 1295);
         else {
-            std::fprintf(stderr, "usage: bench_fund_analysis [--dir DIR] [--runs N] [--records N] [--organisations N]\n");
+            std::fprintf(stderr, "usage: bench_fund_analysis [--dir DIR] [--runs N] [--records N] [--organisations N] [--nr-records N]\n");
             return 2;
         }
     }
@@ -219,7 +319,9 @@ int main(int argc, char** argv) {
                     rows / best_report);
         std::printf("press without the preview / floor: %.2fx\n", (best_press - best_report) / best_floor);
         std::printf("goal: press / floor within 2x: %.2fx %s\n", ratio, ratio <= 2.0 ? "MET" : "MISSED");
-        return ratio <= 2.0 ? 0 : 1;
+        bool met = ratio <= 2.0;
+        for (std::uint32_t nr : nr_records) met = norm_region(folders, r, nr, runs, work.path()) && met;
+        return met ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_fund_analysis: %s\n", e.what());
         return 2;

@@ -138,6 +138,15 @@ void write_analysis_tables(const fs::path& installation) {
             row(lpu + " ", " ", "Медицинская организация " + lpu);
             for (const Department& d : departments)
                 for (const char* k : {"В", "Д"}) row(d.code, k, "");
+            for (const char* group : {"1  ", "2  ", "3  "})
+                for (const char* k : categories) row(group, k, "");
+        }
+        // The region's norms: blank organisation and department, "s3".
+        for (const char* k : categories) {
+            t->append_blank();
+            t->replace("KATEG", k);
+            t->replace("CODE_R", "s3");
+            t->replace("NORM_YEAR", Decimal((++n) * 1500000, 2));
         }
         t->close();
     }

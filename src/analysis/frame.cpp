@@ -146,6 +146,7 @@ bool start(Session& s, Family family, const std::vector<db::FieldNeed>& statisti
 }
 
 void finish(Session& s, const std::string& layout) {
+    s.report_variables["per1"] = texts::processed;
     s.areas.select(db::area::analysis_result);
     s.areas.current().go_top();
     s.preview_report(layout);

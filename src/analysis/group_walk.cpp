@@ -1,10 +1,12 @@
 #include "group_walk.h"
 
+#include "norm_rows.h"
 #include "result_rows.h"
 #include "texts.h"
 
 #include "db/work_area_map.h"
 #include "platform/ui.h"
+#include "xbase/text.h"
 #include "xbase/text_compare.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@ namespace {
 
 using xbase::Decimal;
 using Measures = std::vector<Decimal>;
+using Sums = std::array<Measures, 3>;
 
 constexpr std::string_view groups = "123";
 const std::array<std::string, 3> categories = {" ", "В", "Д"};
@@ -44,6 +47,11 @@ void add(Measures& to, const Measures& m) {
 }
 
 Measures zeros() { return Measures(db::nr_measures().size()); }
+Sums zero_sums() { return {zeros(), zeros(), zeros()}; }
+
+std::size_t measure(const char* name) {
+    return std::size_t(std::find(db::nr_measures().begin(), db::nr_measures().end(), name) - db::nr_measures().begin());
+}
 
 // The name of a department: the first directory row whose key begins
 // with its code.
@@ -52,33 +60,82 @@ std::string department_name(startup::Session& s, const std::string& otd_cod) {
     return d.seek(otd_cod) ? d.text("naimotd") : texts::not_in_directory;
 }
 
+// An organisation's name in the fund's register copy, or the marker.
+std::string register_name(startup::Session& s, const std::string& code) {
+    xbase::Table& t = *s.areas.table(db::area::register_copy);
+    return t.seek(code) ? xbase::trim_right(t.text("lpu_name")) : texts::not_in_register;
+}
+
+const char* const found_notice = "Проводится формирование формы :кол-во найденных записей----> ";
+const char* const read_notice = "Проводится формирование формы :кол-во прочитанных записей----> ";
+
 class Walker {
 public:
-    Walker(startup::Session& s, const GroupWalk& w, const std::string& code)
+    Walker(startup::Session& s, const GroupWalk& w, std::string& code)
         : s_(s), w_(w), code_(code), nr_(*s.areas.table(db::area::statistics)),
           rows_(*s.areas.table(db::area::analysis_result)) {
-        for (auto& g : group_sums_) g.fill(zeros());
-        organisation_sums_.fill(zeros());
-        for (std::size_t i = 0; i < w.split_types.size(); ++i) split_sums_.push_back(zeros());
+        run_sums_ = zero_sums();
     }
 
     void run() {
+        const std::uint32_t here = nr_.eof() ? 0 : nr_.recno();
+        nr_.go_top();
+        file_first_ = nr_.eof() ? 0 : nr_.recno();
+        if (here) nr_.go_to(here);
+        walk_first_ = here;
+        bool open = false;
         std::uint32_t last = 0;
-        long long count = 0;
-        for (; !nr_.eof() && xbase::exact_equal(nr_.text("n4"), code_); nr_.skip()) {
-            s_.ui.msg(++count);
+        for (; here && !nr_.eof(); nr_.skip()) {
+            const xbase::Record r = nr_.record();
+            if (open && !xbase::exact_equal(r.text("n4"), code_)) {
+                if (w_.scope == Scope::picked) break;
+                close(last, nr_.recno());
+                open = false;
+            }
+            if (!open) begin(r.text("n4"));
+            open = true;
+            progress();
+            visit(r);
             last = nr_.recno();
-            visit(nr_.record());
         }
-        const xbase::Record source = nr_.record(last);
-        for (std::size_t g = 0; g < groups.size(); ++g)
-            if (!written_[g]) block(w_.groups[g], group_sums_[g], source);
-        block(w_.organisation, organisation_sums_, source);
+        if (open) close(last, nr_.eof() ? 0 : nr_.recno());
+        if (!w_.run_total.empty()) run_total();
     }
 
 private:
-    void visit(const xbase::Record r) {
+    void begin(const std::string& code) {
+        code_ = code;
+        if (w_.moves_pick) s_.app.dogcod_a = code;
+        if (w_.naming == Naming::norms && w_.scope != Scope::picked) s_.app.name_lpu_62 = norm_name(s_, code);
+        group_sums_ = {zero_sums(), zero_sums(), zero_sums()};
+        organisation_sums_ = zero_sums();
+        split_sums_.assign(w_.split_types.size(), zeros());
+        written_ = {};
+        walked_ = 0;
+        department_ = "   ";
+        memory_.clear();
+        dropped_ = false;
+    }
+
+    void progress() {
+        ++read_;
+        if (w_.progress == Progress::count)
+            s_.ui.msg(read_);
+        else if (w_.progress == Progress::found)
+            s_.ui.msg(found_notice + xbase::str(Decimal::integer(walked_), 10));
+        else
+            s_.ui.msg(read_notice + xbase::str(Decimal::integer(read_), 10) + xbase::str(Decimal::integer(walked_), 10));
+        ++walked_;
+    }
+
+    void visit(const xbase::Record& r) {
+        if (w_.rows == Rows::norms) return visit_norm(r);
         const std::string otd = r.text("otd_cod"), kateg = r.text("kateg");
+        const Measures m = measures_of(r);
+        if (w_.details == Details::none) {
+            sum(r, m);
+            return;
+        }
         if (otd != department_) {
             department_ = row_code_ = otd;
             row_name_ = department_name(s_, otd);
@@ -89,30 +146,62 @@ private:
             row_code_.clear();
             row_name_.clear();
         }
-        const Measures m = measures_of(r);
-        const auto g = group_of(otd);
-        const auto c = category_of(kateg);
-        if (g && c) {
-            for (std::size_t earlier = 0; earlier < *g; ++earlier)
-                if (!written_[earlier]) {
-                    block(w_.groups[earlier], group_sums_[earlier], r);
-                    written_[earlier] = true;
-                }
-            add(group_sums_[*g][*c], m);
-            add(organisation_sums_[*c], m);
-            if (*g == 0 && *c == 0) {
-                const auto t = std::find(w_.split_types.begin(), w_.split_types.end(), r.text("otd_type"));
-                if (t != w_.split_types.end()) add(split_sums_[std::size_t(t - w_.split_types.begin())], m);
-            }
-        }
+        sum(r, m);
         if (kateg == " ") {
             row_code_ = department_;
             saved_name_ = row_name_;
         }
         dropped_ = kateg == " " && equals_next(r, m);
         const bool shown = w_.details == Details::every_record || otd == "118";
-        if (shown && !dropped_ && !all_zero(m)) detail(r, m);
+        if (shown && !dropped_ && !all_zero(m)) volume_detail(r, m);
     }
+
+    void visit_norm(const xbase::Record& r) {
+        if (r.number("pr_all").is_zero() && r.number("norm").is_zero()) return;
+        const Measures m = measures_of(r);
+        const auto g = sum(r, m);
+        if (g && r.text("kateg") == " ") return;
+        const std::string otd = r.text("otd_cod");
+        if (otd != memory_) {
+            memory_ = row_code_ = otd;
+            row_name_ = department_name(s_, otd);
+        } else {
+            row_code_.clear();
+            row_name_.clear();
+        }
+        rows_.append();
+        rows_.period(r);
+        rows_.text("n4", code_);
+        rows_.text("otd_cod", row_code_);
+        rows_.text("kateg", r.text("kateg"));
+        rows_.text("naim_otd", row_name_);
+        norm_values(rows_, r.text("kateg"), m[measure("pr_all")],
+                    annual_norm(s_, code_ + otd + r.text("kateg")));
+    }
+
+    // A summed record (of a group and a category) first writes the blocks of
+    // the earlier groups not yet written; its group, when it is summed.
+    std::optional<std::size_t> sum(const xbase::Record& r, const Measures& m) {
+        const auto g = group_of(r.text("otd_cod"));
+        const auto c = category_of(r.text("kateg"));
+        if (!g || !c) return std::nullopt;
+        if (w_.blocks == Blocks::at_next_group)
+            for (std::size_t earlier = 0; earlier < *g; ++earlier)
+                if (!written_[earlier]) {
+                    block(w_.groups[earlier], group_sums_[earlier], r, group_norms(earlier));
+                    written_[earlier] = true;
+                }
+        add(group_sums_[*g][*c], m);
+        add(organisation_sums_[*c], m);
+        add(run_sums_[*c], m);
+        if (*g == 0 && *c == 0) {
+            const auto t = std::find(w_.split_types.begin(), w_.split_types.end(), r.text("otd_type"));
+            if (t != w_.split_types.end()) add(split_sums_[std::size_t(t - w_.split_types.begin())], m);
+        }
+        return g;
+    }
+
+    static std::string group_norms(std::size_t g) { return std::string(1, groups[g]) + "  "; }
 
     // The next record of the same organisation and department holds the
     // same eight measures.
@@ -129,7 +218,7 @@ private:
         for (std::size_t i = 0; i < m.size(); ++i) rows_.number(db::nr_measures()[i], m[i]);
     }
 
-    void detail(const xbase::Record& r, const Measures& m) {
+    void volume_detail(const xbase::Record& r, const Measures& m) {
         rows_.append();
         rows_.period(r);
         rows_.text("n4", r.text("n4"));
@@ -140,36 +229,77 @@ private:
         measures(m);
     }
 
-    void block(const Block& b, const std::array<Measures, 3>& sums, const xbase::Record& source) {
+    // The organisation's last blocks: volumes from its last walked record,
+    // norms from the record where the walk stopped, else the file's first.
+    void close(std::uint32_t last, std::uint32_t stopped) {
+        const std::uint32_t from = w_.rows == Rows::volumes ? last : stopped ? stopped : file_first_;
+        const xbase::Record source = nr_.record(from);
+        if (w_.naming == Naming::register_copy) s_.app.name_lpu_62 = name_ = register_name(s_, code_);
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            if (!written_[g]) block(w_.groups[g], group_sums_[g], source, group_norms(g));
+        block(w_.organisation, organisation_sums_, source, code_ + " ");
+    }
+
+    // The run's block: the period of the walk's first record, blank when
+    // there was none; norms against the region's.
+    void run_total() {
+        if (w_.rows == Rows::norms) region_order(s_);
+        const std::optional<xbase::Record> source = walk_first_ ? std::optional(nr_.record(walk_first_)) : std::nullopt;
+        block(w_.run_total, run_sums_, source, std::nullopt);
+    }
+
+    // norm_otd: the OTD of the block's norm keys; none for the region's.
+    void block(const Block& b, const Sums& sums, const std::optional<xbase::Record>& source,
+               const std::optional<std::string>& norm_otd) {
         for (const BlockRow& row : b) {
             rows_.append();
-            rows_.period(source);
-            rows_.text("n4", source.text("n4"));
+            if (source) rows_.period(*source);
+            if (row.n4 != BlockRow::Code::blank) rows_.text("n4", code_);
+            if (row.n4 == BlockRow::Code::named) rows_.text("lpu_name", name_);
             rows_.text("kateg", row.kateg);
             rows_.text("naim_otd", row.label);
-            if (row.otd_type == BlockRow::Type::source) rows_.text("otd_type", source.text("otd_type"));
-            if (row.split_type) {
-                const auto t = std::find(w_.split_types.begin(), w_.split_types.end(), row.split_type);
-                rows_.text("otd_type", row.split_type);
-                measures(split_sums_[std::size_t(t - w_.split_types.begin())]);
-            } else {
-                measures(sums[*category_of(row.kateg)]);
-            }
+            if (row.otd_type == BlockRow::Type::source && source) rows_.text("otd_type", source->text("otd_type"));
+            const Measures& m = row.split_type ? split(row.split_type) : sums[*category_of(row.kateg)];
+            if (row.split_type) rows_.text("otd_type", row.split_type);
+            if (w_.rows == Rows::volumes)
+                measures(m);
+            else
+                norm_values(rows_, row.kateg, m[measure("pr_all")],
+                            norm_otd ? annual_norm(s_, code_ + *norm_otd + row.kateg) : region_norm(s_, row.kateg));
         }
+    }
+
+    const Measures& split(const char* type) const {
+        return split_sums_[std::size_t(std::find(w_.split_types.begin(), w_.split_types.end(), type) -
+                                       w_.split_types.begin())];
     }
 
     startup::Session& s_;
     const GroupWalk& w_;
-    const std::string code_;
+    std::string& code_;
     xbase::Table& nr_;
     ResultRows rows_;
-    std::array<std::array<Measures, 3>, 3> group_sums_;
-    std::array<Measures, 3> organisation_sums_;
+    std::array<Sums, 3> group_sums_;
+    Sums organisation_sums_, run_sums_;
     std::vector<Measures> split_sums_;
     std::array<bool, 3> written_{};
-    std::string department_ = "   ", row_code_, row_name_, saved_name_;
+    std::uint32_t file_first_ = 0, walk_first_ = 0;
+    long long read_ = 0, walked_ = 0;
+    std::string department_ = "   ", memory_, row_code_, row_name_, saved_name_, name_;
     bool dropped_ = false;
 };
+
+// Where the scope's walk begins; false when it has no first record.
+bool positioned(startup::Session& s, const GroupWalk& w, const std::string& organisation) {
+    xbase::Table& nr = *s.areas.table(db::area::statistics);
+    if (w.scope == Scope::picked) return nr.seek(organisation + "100");
+    if (w.scope == Scope::every_organisation) return true;
+    const bool near = s.environment.near;
+    s.environment.near = true;
+    nr.seek("01");
+    s.environment.near = near;
+    return !nr.eof();
+}
 
 }  // namespace
 
@@ -181,13 +311,13 @@ std::vector<db::FieldNeed> group_walk_reads() {
 }
 
 bool walk_groups(startup::Session& s, const GroupWalk& w, const std::string& organisation) {
-    xbase::Table& nr = *s.areas.table(db::area::statistics);
-    if (!nr.seek(organisation + "100")) {
+    if (w.naming == Naming::norms && w.scope == Scope::picked) s.app.name_lpu_62 = norm_name(s, organisation);
+    if (!positioned(s, w, organisation)) {
         s.ui.message_box({w.not_found, texts::not_processed, platform::Icon::stop});
         return false;
     }
-    return fitted(s, *s.areas.table(db::area::analysis_result), organisation,
-                  [&] { Walker(s, w, organisation).run(); });
+    std::string code = organisation;
+    return fitted(s, *s.areas.table(db::area::analysis_result), code, [&] { Walker(s, w, code).run(); });
 }
 
 }  // namespace analysis

@@ -13,6 +13,8 @@ inline constexpr const char* not_processed = "ЗАПРОС НЕ ОБРАБОТА
 inline constexpr const char* lpu_not_found = "НЕ НАЙДЕН ДАННЫЙ ЛПУ в NR";
 inline constexpr const char* lpu_missing = "НЕТ ДАННОГО ЛПУ в NR";
 inline constexpr const char* not_in_directory = "  нет в справочнике  ";
+inline constexpr const char* processed = "Успешная обработка    !!!!!!   ";
+inline constexpr const char* not_in_register = "  нет в справочнике МО ";
 
 inline constexpr const char* copy_written = "СФОРМИРОВАНА ЗАПИСЬ В ПАПКЕ ";
 inline constexpr const char* copy_written_title = "ВНИМАНИЕ !!";

@@ -46,7 +46,8 @@ const Measures paid = {{{"n56", {"npe", "noe", "nne"}},
 const char* const out_of_region = "Иногородние граждане :";
 const char* const same_insurer = "     ";
 
-enum class Details { every_record, every_record_out_of_region_captioned, out_of_region_only, none };
+// The out-of-region records: each in a row, or their sum in the first row.
+enum class Details { every_record, every_record_out_of_region_captioned, out_of_region_only, out_of_region_sum, none };
 enum class After { totals, summary };
 
 struct Button {
@@ -56,6 +57,7 @@ struct Button {
     After after;
     const char* dentistry;  // the label of the summary's first row
     const char* layout;
+    bool whole_file = false;  // every organisation's records, not the picked one's
 };
 
 const Button buttons[] = {
@@ -63,6 +65,8 @@ const Button buttons[] = {
     {VolumeButton::paid, &paid, Details::every_record_out_of_region_captioned, After::totals, nullptr, "stat_f14_03"},
     {VolumeButton::accepted_totals, &accepted, Details::none, After::summary, " Стоматология :", "stat_f14_02-06"},
     {VolumeButton::paid_totals, &paid, Details::out_of_region_only, After::summary, " Стоматология:", "stat_f14_03-08"},
+    {VolumeButton::region_paid_totals, &paid, Details::out_of_region_sum, After::summary, " Стоматология:",
+     "stat_f14_03", true},
 };
 
 // The sum groups, the first that a record fits: dentistry by category,
@@ -108,13 +112,14 @@ public:
     void run() {
         const std::uint32_t first = st_.eof() ? 0 : st_.recno();
         long long count = 0;
-        if (!st_.seek(code_)) return close_rows(first);
+        if (!b_.whole_file && !st_.seek(code_)) return close_rows(first);
         for (; !st_.eof(); st_.skip()) {
             const xbase::Record r = st_.record();
-            if (!xbase::exact_equal(r.text("n4"), code_)) break;
+            if (!b_.whole_file && !xbase::exact_equal(r.text("n4"), code_)) break;
             s_.ui.msg(++count);
             caption(r.text("n1"));
             if (const auto g = sum_group(r)) add(sums_[*g], values(r, *b_.sums));
+            if (out_of_region_record(r)) add(sums_[out_of_region_sums], values(r, *b_.sums));
             detail(r);
         }
         close_rows(first);
@@ -129,6 +134,7 @@ private:
             const std::size_t shown = b_.sums == &accepted ? 6 : 7;
             for (std::size_t g = 3; g < 6; ++g) closing(g, g == 3 ? " ИТОГО :" : "      ", period, "  ", shown);
         } else {
+            if (b_.details == Details::out_of_region_sum) closing(out_of_region_sums, out_of_region, period, code_, 7);
             for (std::size_t g = 0; g < 6; ++g)
                 closing(g, g == 0 ? b_.dentistry : g == 3 ? " ИТОГО :" : "      ", period, code_, 7);
         }
@@ -152,7 +158,9 @@ private:
 
     void detail(const xbase::Record& r) {
         const bool outside = out_of_region_record(r);
-        if (b_.details == Details::none || (b_.details == Details::out_of_region_only && !outside)) return;
+        if (b_.details == Details::none || b_.details == Details::out_of_region_sum ||
+            (b_.details == Details::out_of_region_only && !outside))
+            return;
         rows_.append();
         rows_.period(r);
         rows_.text("otd_cod", r.text("otd_cod"));
@@ -166,7 +174,7 @@ private:
 
     void closing(std::size_t group, const char* label, const std::optional<xbase::Record>& period,
                  const std::string& n4, std::size_t values) {
-        static const std::array<const char*, 6> kateg = {" ", "В", "Д", " ", "В", "Д"};
+        static const std::array<const char*, 7> kateg = {" ", "В", "Д", " ", "В", "Д", " "};
         rows_.append();
         if (period) rows_.period(*period);
         rows_.text("n4", b_.after == After::summary ? n4 : "");
@@ -181,7 +189,8 @@ private:
     xbase::Table& st_;
     ResultRows rows_;
     const std::map<std::string, std::string> captions_;
-    std::array<Values, 6> sums_{};
+    static constexpr std::size_t out_of_region_sums = 6;
+    std::array<Values, 7> sums_{};
     std::string previous_ = "  ", caption_ = " !!!!!";
 };
 
@@ -206,6 +215,7 @@ void volumes(startup::Session& s, VolumeButton button) {
     const FolderKept folder(s);
     const std::string organisation = db::fixed(s.app.dogcod_a, 2);
     s.report_variables["kod0_a"] = organisation;
+    if (b.whole_file) s.report_variables["per1"] = " ";
     if (!statistics_test(s, Family::st_00) || !start(s, Family::st_00, reads())) return;
     if (fitted(s, *s.areas.table(db::area::analysis_result), organisation, [&] { Walk(s, b, organisation).run(); }))
         finish(s, b.layout);

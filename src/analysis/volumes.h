@@ -8,8 +8,9 @@
 namespace analysis {
 
 // The picked organisation's accepted or paid volumes by insurer from the ST
-// file into st_00, one press of a button of the table in volumes.cpp.
-enum class VolumeButton { accepted, paid, accepted_totals, paid_totals };
+// file into st_00, or the region's paid totals of the whole file, one press
+// of a button of the table in volumes.cpp.
+enum class VolumeButton { accepted, paid, accepted_totals, paid_totals, region_paid_totals };
 void volumes(startup::Session& s, VolumeButton button);
 
 // The insurers' captions: smo_naim.conf of the program folder, an insurer's

@@ -130,22 +130,22 @@ const SwitchedOff workbook_intakes[] = {{"Command75", "НЕТ ДАННЫХ ПО 
 
 platform::FormSpec main_window(Session& s) {
     platform::FormSpec f = startup::main_window_frame(s, "foms_oms_smo", smo::texts::caption, "Название ТФОМС", true, "ВЫХОД");
-    f.size = {1350, 700};
+    f.size = {1320, 700};
     f.labels.push_back({texts::months, {590, 100, 220, 22}});
     f.labels.push_back({texts::heading, {10, 135, 600, 22}});
     f.labels.push_back({texts::parameters, {10, 160, 600, 22}});
-    f.labels.push_back({s.app.versi_p, {1150, 670, 190, 22}});
+    f.labels.push_back({s.app.versi_p, {1120, 670, 190, 22}});
     f.labels.push_back({texts::escape_legend, {10, 670, 120, 22}});
     startup::name_the_month(s, f, 2010, [](Session& session) { session.app.kod_fil = session.app.kod0; });
     auto on = [&s](void (*handler)(Session&, Form&)) {
         return [&s, handler](Form& form) { handler(s, form); };
     };
     // The consolidations, prints and loads stand in the first column; the
-    // archive's buttons in the second, the registers, viewers and analyses
-    // further right.
+    // archive's buttons in the second, the registers, viewers and intake in
+    // the third, the analyses further right.
     const int y = 195, w = 200, h = 30, step = 38;
     auto at = [&](int column, int row) { return QRect(10 + 215 * column, y + step * row, w, h); };
-    const int pick_x = 10 + 215 * 3;
+    const int pick_x = 10, pick_y = y + step * 7;
     f.buttons = {
         {"raschet_smo", "РАСЧЕТ СМО", at(0, 0), on(raschet_smo)},
         {"form2", "форма №2 ОМС ", at(0, 1),
@@ -172,19 +172,18 @@ platform::FormSpec main_window(Session& s) {
     for (int row = 5; const SwitchedOff& b : workbook_intakes)
         f.buttons.push_back(
             {b.name, texts::workbook_intake, at(2, row++), [&s, &b](Form&) { switched_off(s, b.text, b.title, 500); }});
-    // The pick list of medical organisations, the picked code above it (its
-    // tooltip is not shown: the window shows none).
-    f.boxes.push_back({"Text45", QRect(pick_x, y, 40, h),
+    // The pick list of medical organisations under the buttons, the picked
+    // code beside it (its tooltip is not shown: the window shows none).
+    f.boxes.push_back({"Text45", QRect(pick_x, pick_y, 40, h),
                        platform::VariableBinding{[&s] { return s.app.dogcod_a; }, {}, 2}, true});
-    platform::GridSpec list{"List2", QRect(pick_x, y + step, 250, step * 5 + h), "f_zor_eve", {{"lpu_name", ""}}};
+    platform::GridSpec list{"List2", QRect(pick_x + 50, pick_y, 580, 190), "f_zor_eve", {{"lpu_name", ""}}};
     list.header_height = 0;
     list.follows_record = true;
     list.on_enter = [&s](Form& form) { pick(s, form); };
     f.grids.push_back(list);
-    for (platform::ButtonSpec& b : analysis::analysis_buttons(s, [&](int column, int row) {
-             return QRect(pick_x + 265 + 210 * column, y + step * row, 200, h);
-         }))
-        f.buttons.push_back(std::move(b));
+    auto analyses_at = [&](int column, int row) { return QRect(655 + 190 * column, y + step * row, 180, h); };
+    for (platform::ButtonSpec& b : analysis::analysis_buttons(s, analyses_at)) f.buttons.push_back(std::move(b));
+    for (platform::LabelSpec& l : analysis::analysis_labels(analyses_at)) f.labels.push_back(std::move(l));
     return f;
 }
 

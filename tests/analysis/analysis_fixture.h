@@ -40,6 +40,13 @@ struct Analyses : FundAtWork {
         const char *n4, *otd_cod, *kateg, *otd_type;
         std::int64_t v;
         int n3_end = 9;
+        std::int64_t pr_all = -1;  // in place of 8v
+    };
+    // An annual norm of lpu_norm, in whole units.
+    struct Norm {
+        const char *n4, *otd, *kateg, *code_r;
+        std::int64_t year;
+        const char* n5 = "";
     };
     // An ST record: every value field holds k.
     struct St {
@@ -87,7 +94,27 @@ struct Analyses : FundAtWork {
             for (std::size_t m = 0; m < db::nr_measures().size(); ++m)
                 if (t->has_field(db::nr_measures()[m]))
                     t->replace(db::nr_measures()[m], xbase::Decimal(r.v * std::int64_t(m + 1) * 100, 2));
+            if (r.pr_all >= 0) t->replace("pr_all", xbase::Decimal(r.pr_all * 100, 2));
             period(*t, r.n3_end);
+        }
+        t->close();
+    }
+    // The fund's window open over an NR file, with an organisation picked.
+    void window_over(const std::vector<Nr>& records, const char* pick) {
+        nr(records);
+        app().dogcod_a = pick;
+        open_main();
+    }
+    void norms(const std::vector<Norm>& rows) {
+        auto t = xbase::Table::create(stat() / "lpu_norm.dbf", db::lpu_norm_fields(), session->environment);
+        for (const Norm& n : rows) {
+            t->append_blank();
+            t->replace("N4", n.n4);
+            t->replace("OTD", n.otd);
+            t->replace("KATEG", n.kateg);
+            t->replace("CODE_R", n.code_r);
+            t->replace("NORM_YEAR", xbase::Decimal(n.year * 100, 2));
+            t->replace("N5", n.n5);
         }
         t->close();
     }
@@ -107,7 +134,8 @@ struct Analyses : FundAtWork {
 
     // The rows of a result table of stat, each as its fields' texts (right
     // blanks cut) and numbers joined by "|".
-    std::vector<std::string> rows(const char* table, const std::vector<std::string>& fields) {
+    // Numbers in whole units, or with their decimals where `cents`.
+    std::vector<std::string> rows(const char* table, const std::vector<std::string>& fields, bool cents = false) {
         session->areas.commit_all();
         auto t = xbase::Table::open(stat() / (std::string(table) + ".dbf"), session->environment, {xbase::OpenMode::shared, true, false});
         std::vector<std::string> out;
@@ -117,13 +145,21 @@ struct Analyses : FundAtWork {
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 const std::string& f = fields[i];
                 line += (i ? "|" : "") +
-                        (t->field(f).type == 'C' ? xbase::trim_right(r.text(f)) : r.number(f).rescaled(0).to_string());
+                        (t->field(f).type == 'C' ? xbase::trim_right(r.text(f)) : (cents ? r.number(f) : r.number(f).rescaled(0)).to_string());
             }
             out.push_back(line);
         }
         return out;
     }
     std::vector<std::string> nr_00() { return rows("nr_00", {"n4", "otd_cod", "kateg", "naim_otd", "otd_type", "norm", "pr_all", "n3_end"}); }
+    std::vector<std::string> norm_rows(const char* table) {
+        return rows(table, {"n4", "otd_cod", "kateg", "kateg_nam", "naim_otd", "norm", "pr_all", "prognoz", "otklon",
+                            "proz_otkl", "n3_end"},
+                    true);
+    }
+    std::vector<std::string> nr_00_all() {
+        return rows("nr_00", {"n4", "lpu_name", "otd_cod", "kateg", "naim_otd", "otd_type", "norm", "pr_all", "n3_end"});
+    }
     std::vector<std::string> st_00() {
         return rows("st_00", {"n4", "n1", "n1_nam", "otd_cod", "kateg", "r1", "r7", "n56", "n62", "n3_end"});
     }

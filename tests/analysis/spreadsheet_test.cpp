@@ -3,6 +3,7 @@
 // buttons' question, notices and refusals.
 #include "analysis_fixture.h"
 
+#include "analysis/norm_analyses.h"
 #include "analysis/nr_summaries.h"
 #include "platform/workbook.h"
 
@@ -113,6 +114,28 @@ std::vector<std::vector<std::string>> shown(const fs::path& table) {
     return rows;
 }
 
+// The first sheet of a workbook as LibreOffice converts it to CSV, each
+// row without its trailing empty cells.
+std::vector<std::vector<std::string>> libreoffice_cells(const fs::path& workbook, const std::string& sheet_name) {
+    Scratch lo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");
+    env.insert("HOME", QString::fromStdString(lo.dir.string()));
+    const QString profile = QString::fromStdString("-env:UserInstallation=file://" + (lo.dir / "profile").string());
+    EXPECT_TRUE(run("soffice",
+                    {profile, "--headless", "--convert-to",
+                     "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", "--outdir",
+                     QString::fromStdString(lo.dir.string()), QString::fromStdString(workbook.string())},
+                    env));
+    const fs::path sheet = lo.dir / (workbook.stem().string() + "-" + sheet_name + ".csv");
+    EXPECT_TRUE(fs::exists(sheet)) << "no sheet export";
+    if (!fs::exists(sheet)) return {};
+    auto cells = csv(read_file(sheet));
+    for (auto& row : cells)
+        while (!row.empty() && row.back().empty()) row.pop_back();
+    return cells;
+}
+
 }  // namespace
 
 TEST(Workbook, XlrdReadsTheCodePageTheCellTypesAndTheValues) {
@@ -204,21 +227,7 @@ TEST(Workbook, LibreOfficeReadsTheCopyOfAResultTableByValue) {
     f.click("Command13");
     const fs::path workbook = f.folders.database / "out" / "normativ_00.xls";
     ASSERT_TRUE(fs::exists(workbook));
-    Scratch lo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C.UTF-8");
-    env.insert("HOME", QString::fromStdString(lo.dir.string()));
-    const QString profile = QString::fromStdString("-env:UserInstallation=file://" + (lo.dir / "profile").string());
-    ASSERT_TRUE(run("soffice",
-                    {profile, "--headless", "--convert-to",
-                     "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", "--outdir",
-                     QString::fromStdString(lo.dir.string()), QString::fromStdString(workbook.string())},
-                    env));
-    const fs::path sheet = lo.dir / "normativ_00-nr_00.csv";
-    ASSERT_TRUE(fs::exists(sheet)) << "no sheet export";
-    auto cells = csv(read_file(sheet));
-    for (auto& row : cells)
-        while (!row.empty() && row.back().empty()) row.pop_back();
+    const auto cells = libreoffice_cells(workbook, "nr_00");
     EXPECT_EQ(cells, shown(f.stat() / "nr_00.dbf"));
     if (xlrd_present()) {
         const auto lines = read_back(workbook);
@@ -287,4 +296,74 @@ TEST(SpreadsheetCopy, AMissingOutFolderAHeldTableAndAFieldNoCellHoldsAreRefused)
     EXPECT_EQ(f.stop_texts(), std::vector<std::string>{"В ТАБЛИЦЕ NR_00 НЕВЕРНЫЙ ТИП ПОЛЯ N4"});
     EXPECT_EQ(f.ui.boxes().size(), 1u);
     EXPECT_TRUE(fs::is_empty(f.folders.database / "out"));
+}
+
+// The copies of the norm results, the region total's among them, read back
+// by LibreOffice value by value.
+TEST(Workbook, LibreOfficeReadsTheCopiesOfTheNormResults) {
+    if (!run("soffice", {"--version"}))
+        GTEST_SKIP() << "LibreOffice (Debian's libreoffice-calc-nogui) is not installed: no interop check";
+    struct Case {
+        const char *analysis, *copy, *workbook, *table;
+        std::size_t rows;
+    } cases[] = {
+        {"Command17", "Command19", "analiz_00.xls", "nr_01", 1 + 14},
+        // The heading, two organisations, the region.
+        {"Command26", "Command27", "analiz_03.xls", "nr_02", 1 + 14 + 13 + 3},
+    };
+    Analyses f;
+    f.window_over({{"01", "100", "В", "П", 10}, {"01", "301", "Д", "П", 7}, {"02", "120", "В", "Н", 3}}, "01");
+    for (const Case& c : cases) {
+        f.click(c.analysis);
+        f.click(c.copy);
+        const auto cells = libreoffice_cells(f.folders.database / "out" / c.workbook, c.table);
+        EXPECT_EQ(cells.size(), c.rows) << c.workbook;
+        EXPECT_EQ(cells, shown(f.stat() / (std::string(c.table) + ".dbf"))) << c.workbook;
+    }
+}
+
+// The copies and reprints of the norm results give what the last analysis
+// of each table left there, without a run of their own.
+TEST(SpreadsheetCopy, TheNormResultsAreCopiedAndPreviewedAgainAsTheyStand) {
+    Analyses f;
+    f.window_over({{"01", "100", "В", "П", 10}, {"02", "100", "В", "П", 20}}, "01");
+    f.click("Command17");
+    f.click("Command18");
+    f.ui.clear();
+    const fs::path out = f.folders.database / "out";
+    struct Case {
+        const char *button, *table, *workbook;
+    } copies[] = {{"Command19", "nr_01", "analiz_00.xls"}, {"Command21", "nr_01", "analiz_01.xls"},
+                  {"Command24", "nr_02", "analiz_02.xls"}, {"Command27", "nr_02", "analiz_03.xls"}};
+    for (const Case& c : copies) {
+        f.ui.clear();
+        f.click(c.button);
+        ASSERT_EQ(f.ui.boxes().size(), 1u) << c.button;
+        EXPECT_EQ(f.ui.boxes()[0].text, "СФОРМИРОВАНА ЗАПИСЬ В ПАПКЕ " + (out / c.workbook).string());
+        EXPECT_EQ(f.ui.boxes()[0].title, "ВНИМАНИЕ !!");
+        EXPECT_EQ(f.session->areas.table(133), nullptr);
+        EXPECT_EQ(f.session->current_folder, f.folders.database);
+    }
+    EXPECT_EQ(read_file(out / "analiz_00.xls"), read_file(out / "analiz_01.xls"));
+    EXPECT_EQ(read_file(out / "analiz_02.xls"), read_file(out / "analiz_03.xls"));
+    EXPECT_NE(read_file(out / "analiz_00.xls"), read_file(out / "analiz_02.xls"));
+    struct Reprint {
+        const char *button, *layout;
+    } reprints[] = {{"Command22", "stat_f14_04"}, {"Command23", "stat_f14_05"}, {"Command25", "stat_f14_06"},
+                    {"Command28", "stat_f14_06"}};
+    const std::vector<std::string> nr_01 = f.norm_rows("nr_01"), nr_02 = f.norm_rows("nr_02");
+    for (const Reprint& r : reprints) {
+        f.ui.clear();
+        f.click(r.button);
+        EXPECT_EQ(f.ui.previews(), std::vector<std::string>{r.layout}) << r.button;
+        EXPECT_TRUE(f.ui.boxes().empty());
+        EXPECT_EQ(f.session->areas.table(133), nullptr);
+        EXPECT_EQ(f.session->current_folder, f.folders.database);
+    }
+    EXPECT_EQ(f.norm_rows("nr_01"), nr_01);
+    EXPECT_EQ(f.norm_rows("nr_02"), nr_02);
+    EXPECT_EQ(nr_01.front().substr(0, 7), "01|100|");
+    EXPECT_EQ(nr_02.back().substr(0, 3), "02|");
+    for (const char* b : {"Command17", "Command19", "Command22", "Command26", "Command29", "Command34"})
+        EXPECT_EQ(f.main().button(b)->toolTip().toStdString(), "Загрузка информации по Аналитическому учету средств");
 }

@@ -94,3 +94,40 @@ TEST(Volumes, TheCaptionsFileIsCheckedAtStart) {
     ASSERT_EQ(f.stop_texts().size(), 1u);
     EXPECT_NE(f.stop_texts()[0].find("smo_naim.conf"), std::string::npos);
 }
+
+// The region's paid totals walk the whole file, whatever organisation is
+// picked: the out-of-region sum first, then dentistry and every other
+// department by category; n4 is the pick.
+TEST(Volumes, TheRegionsPaidTotalsAreSevenRowsOverTheWholeFile) {
+    Analyses f;
+    std::vector<Analyses::St> all = records;
+    all.push_back({"03", "58", "   ", " ", 10});  // another insurer's blank department: the total alone
+    all.push_back({"03", "  ", "118", "Z", 11});  // dentistry of no category: no row
+    f.st(all);
+    f.app().dogcod_a = "01";
+    analysis::volumes(*f.session, analysis::VolumeButton::region_paid_totals);
+    EXPECT_EQ(f.st_00(), (std::vector<std::string>{"01||Иногородние граждане :|||0|0|3|1|3",
+                                                   "01|| Стоматология:|||0|0|0|0|3", "01||||В|0|0|12|4|3",
+                                                   "01||||Д|0|0|0|0|3", "01|| ИТОГО :|||0|0|111|37|3",
+                                                   "01||||В|0|0|6|2|3", "01||||Д|0|0|15|5|3"}));
+    EXPECT_EQ(f.ui.previews(), std::vector<std::string>{"stat_f14_03"});
+    EXPECT_EQ(f.app().dogcod_a, "01");
+    EXPECT_EQ(f.ui.msgs().back(), "11");
+    // A path that fails the test leaves the rows of the run before.
+    const std::vector<std::string> before = f.st_00();
+    f.ui.clear();
+    f.paths("c:\\dxv\\bd_oms\\import\\st2020.dbf", f.nr_path(), "c:\\dxv\\bd_oms\\import\\REETERR.DBF", "PER_LPU4");
+    analysis::volumes(*f.session, analysis::VolumeButton::region_paid_totals);
+    EXPECT_EQ(f.ui.boxes().size(), 1u);
+    EXPECT_EQ(f.st_00(), before);
+}
+
+TEST(Volumes, TheRegionsPaidTotalsOfAnEmptyFileAreSevenRowsOfZeros) {
+    Analyses f;
+    f.app().dogcod_a = "  ";
+    analysis::volumes(*f.session, analysis::VolumeButton::region_paid_totals);
+    EXPECT_EQ(f.st_00(), (std::vector<std::string>{"||Иногородние граждане :|||0|0|0|0|0", "|| Стоматология:|||0|0|0|0|0",
+                                                   "||||В|0|0|0|0|0", "||||Д|0|0|0|0|0", "|| ИТОГО :|||0|0|0|0|0",
+                                                   "||||В|0|0|0|0|0", "||||Д|0|0|0|0|0"}));
+    EXPECT_EQ(f.session->variable("per1"), "Успешная обработка    !!!!!!   ");
+}
