@@ -23,13 +23,15 @@ using startup::Session;
 platform::FormSpec window(Session& s) {
     platform::FormSpec f = startup::main_window_frame(s, "oms_smo_foms", texts::main_caption, "Название Организации", true,
                                                       "ВЫХОД");
-    // The code box has no label of its own here.
+    // The code box has no label of its own here; the name's label takes two lines.
     std::erase_if(f.labels, [](const platform::LabelSpec& l) { return l.text == "Код"; });
+    for (platform::LabelSpec& l : f.labels)
+        if (l.text == "Название Организации") l.geometry = {10, 2, 145, 36};
     f.size = {820, 400};
     f.labels.push_back({texts::fund_heading, {10, 135, 800, 22}});
     f.labels.push_back({"V-1.0 от 25.12.2011.", {620, 370, 190, 22}});
-    f.labels.push_back({" Модернизация 2012", {620, 40, 190, 22}});
-    f.labels.push_back({"Модернизация 2011", {620, 70, 190, 22}});
+    f.labels.push_back({" Модернизация 2012", {640, 40, 170, 22}});
+    f.labels.push_back({"Модернизация 2011", {640, 70, 170, 22}});
     f.labels.push_back({"ESC - Выход", {10, 370, 120, 22}});
     startup::name_the_month(s, f, 2009);
     for (platform::BoxSpec& b : f.boxes)
