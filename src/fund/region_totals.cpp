@@ -26,15 +26,6 @@ const sections::Check& named(const std::vector<sections::Check>& set, const char
     throw std::logic_error(std::string("НЕТ КОНТРОЛЯ ") + name);
 }
 
-// The area of an organisation's record of section `n`, current when the
-// seek found it; a record it did not find reads as zero, wherever a near
-// seek left the table.
-int record_of(Session& s, int n, const std::string& lpu, const std::string& period) {
-    xbase::Table& t = *s.areas.table(db::area::n1_received[n]);
-    t.select_order(1);
-    return t.seek(lpu + period) ? db::area::n1_received[n] : sections::no_area;
-}
-
 // Every organisation's section 1 record of the period against its sections
 // 2 and 3; gives the number of failures, written into ohib_oms.
 int control_organisations(Session& s, const std::string& period) {
@@ -48,7 +39,8 @@ int control_organisations(Session& s, const std::string& period) {
             const std::string lpu = one.text("lpu_cod");
             if (lpu == smo::region_code) continue;
             const sections::ControlRun run{
-                {db::area::n1_received[1], record_of(s, 2, lpu, period), record_of(s, 3, lpu, period)},
+                {db::area::n1_received[1], record_of(s, db::area::n1_received[2], lpu, period),
+                 record_of(s, db::area::n1_received[3], lpu, period)},
                 cross_section_controls(), sections::CrossValues::current_records, lpu};
             failures += sections::append_failures(s, run);
         }
@@ -110,6 +102,12 @@ void result_box(Session& s, const Consolidation& c, int processed, int failures)
 }
 
 }  // namespace
+
+int record_of(Session& s, int area, const std::string& lpu, const std::string& period) {
+    xbase::Table& t = *s.areas.table(area);
+    t.select_order(1);
+    return t.seek(lpu + period) ? area : sections::no_area;
+}
 
 bool consolidate(Session& s, const Consolidation& c) {
     startup::AppState& a = s.app;

@@ -50,6 +50,12 @@ struct Consolidation {
     void (*headers)(startup::Session& s) = nullptr;  // the fund's name and address
 };
 
+// The area of an organisation's record of the period in a working-set
+// table (order 1, lpu_period_key), current when found; else no_area, so
+// that a record it did not find reads as zero wherever a near seek left
+// the table.
+int record_of(startup::Session& s, int area, const std::string& lpu, const std::string& period);
+
 // The consolidation over a form's descriptor; true when the total was built.
 bool consolidate(startup::Session& s, const Consolidation& c);
 

@@ -36,14 +36,6 @@ Check balance() {
             texts::balance_prefix, texts::balance_middle, " разн.= ", 15};
 }
 
-// The area of an organisation's record of section `n` in the working set,
-// current when found; one not found reads as zero.
-int record_of(Session& s, int n, const std::string& lpu, const std::string& period) {
-    xbase::Table& t = *s.areas.table(db::area::stores[n]);
-    t.select_order(1);
-    return t.seek(lpu + period) ? db::area::stores[n] : sections::no_area;
-}
-
 // Every organisation's section 2 record of the period, in the working
 // set's period order; the number of failures written into ohib_f14.
 int control_organisations(Session& s, const std::string& period) {
@@ -57,8 +49,8 @@ int control_organisations(Session& s, const std::string& period) {
             const std::string lpu = two.text("lpu_cod");
             if (lpu == smo::region_code) continue;
             const std::string name = db::find_by_code(reg, lpu) ? xbase::trim_right(reg.text("lpu_name")) : "";
-            const int three = record_of(s, 3, lpu, period);
-            const sections::ControlRun run{{record_of(s, 1, lpu, period), db::area::stores[2], three},
+            const int three = fund::record_of(s, db::area::stores[3], lpu, period);
+            const sections::ControlRun run{{fund::record_of(s, db::area::stores[1], lpu, period), db::area::stores[2], three},
                                            three ? controls_with_section3() : controls_without_section3(),
                                            sections::CrossValues::current_records,
                                            lpu,
