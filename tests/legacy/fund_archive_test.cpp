@@ -191,3 +191,35 @@ TEST(Form14Archive, FromTheArchiveTakesThePeriodBackAndMarksSectionOne) {
         EXPECT_EQ(reg.text("sdano") + reg.text("ohib_0"), reg.text("lpu_cod") == "01" ? "+0 " : "-  ") << reg.text("lpu_cod");
     EXPECT_EQ(site.ui.boxes().back().title, "ВНИМАНИЕ!!!ЗАПИСИ ВВЕДЕНЫ В РАБОЧИЙ ФАЙЛ");
 }
+
+// No at any question, and sums that would not fit, leave every table as it
+// was, in both directions.
+TEST(Form14Archive, NoAtAnyQuestionOrASumTooLargeChangesNothing) {
+    struct Case {
+        const char* what;
+        bool into;
+        std::vector<Answer> answers;
+        bool too_large = false;
+    } cases[] = {
+        {"into, No at the first", true, {Answer::ok, Answer::ok, Answer::ok, Answer::no}},
+        {"into, No at the second", true, {Answer::ok, Answer::ok, Answer::ok, Answer::yes, Answer::no}},
+        {"into, a sum too large", true, {Answer::ok, Answer::ok, Answer::ok, Answer::yes, Answer::yes, Answer::yes}, true},
+        {"from, No at the first", false, {Answer::ok, Answer::ok, Answer::ok, Answer::no}},
+        {"from, No at the third", false, {Answer::ok, Answer::ok, Answer::ok, Answer::yes, Answer::yes, Answer::no}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        Site& site = f.site;
+        write_report(site.s(), archive, {.code = "01", .one = false, .two = false});
+        if (c.too_large)
+            for (int i = 0; i < 2; ++i)
+                write_report(site.s(), db::area::stores, {.code = "58", .a = 999999999999999, .two = false, .three = false});
+        const auto before = snapshot(site.s());
+        for (Answer a : c.answers) site.ui.answer_next(a);
+        if (c.into) legacy::to_archive(site.s(), september);
+        else legacy::from_archive(site.s(), september);
+        EXPECT_EQ(snapshot(site.s()), before) << c.what;
+        EXPECT_EQ(site.ui.boxes().size(), c.answers.size() + (c.too_large ? 1 : 0)) << c.what;
+        if (c.too_large) EXPECT_EQ(site.ui.boxes().back().text, "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ str_01_3") << c.what;
+    }
+}
