@@ -10,7 +10,9 @@
 #include "sections/section_store.h"
 #include "sections/texts.h"
 #include "smo/total_steps.h"
+#include "startup/layout_upgrade.h"
 #include "startup/settings_record.h"
+#include "startup/texts.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -63,6 +65,14 @@ std::optional<std::string> received_report_refusal(Session& s) {
         xbase::Table* t = received(s, n);
         if (t) t->go_top();
         if (!t || t->eof()) return texts::no_received + std::to_string(n);
+    }
+    // The fields read here beside those the load checked.
+    const std::pair<int, const char*> read[] = {{1, "str_01_3"}, {1, "str_02_3"}, {2, "str_15_3"}, {2, "str_43_3"}};
+    for (const auto& [n, field] : read) {
+        const xbase::Table& t = *received(s, n);
+        if (!t.has_field(field) || t.field(field).type != 'N')
+            return std::string(startup::texts::field_missing_prefix) + startup::table_caption(t.name()) +
+                   startup::texts::field_missing_middle + field;
     }
     const std::string key = key_of(*received(s, 1));
     for (int n = 2; n <= 3; ++n)

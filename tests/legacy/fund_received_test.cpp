@@ -188,6 +188,25 @@ TEST(Form14Received, WritingRefusesAReportThatFailsItsChecks) {
         EXPECT_TRUE(received_open(site)) << c.what;
     }
 
+    // A section 2 of an older layout without row 43.
+    {
+        Site older;
+        for (int n = 1; n <= 3; ++n) {
+            auto fields = db::section_layout(db::Form::f14, n).fields();
+            if (n == 2) std::erase_if(fields, [](const xbase::FieldSpec& f) { return f.name == "str_43_3"; });
+            xbase::Table::create(inp(older) / ("r_" + std::to_string(n) + "_0.dbf"), fields, older.s().environment)->close();
+        }
+        startup::open_section_copies(older.s(), inp(older), db::Family::r, db::area::package, "v_");
+        for (int n = 1; n <= 3; ++n) older.area(db::area::package[n]).append_blank();
+        platform::Form& w = fund_window(older);
+        older.ui.clear();
+        const auto before = snapshot(older.s());
+        Site::press(w, "ЗАПИСЬ В БД ТФОМС");
+        EXPECT_EQ(snapshot(older.s()), before);
+        ASSERT_EQ(older.ui.boxes().size(), 1u);
+        EXPECT_NE(older.ui.boxes()[0].text.find(" НЕТ ПОЛЯ str_43_3"), std::string::npos);
+    }
+
     // Nothing loaded: area 33 holds anal_uhet.
     Site none;
     platform::Form& window = fund_window(none);
