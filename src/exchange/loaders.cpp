@@ -61,6 +61,10 @@ struct Profile {
     LeftInInp left = LeftInInp::all;
     int selected_at_end = db::area::package[3];
     LastBox last = LastBox::entered_at_fund;
+    // Form 14-Ф's load keeps no copy in INP\ARX and stores nothing: the
+    // received report stays open in areas 31-33 for the window that writes it.
+    bool keeps_package = true;
+    bool stores_sections = true;
 };
 
 const Profile profiles[] = {
@@ -85,6 +89,8 @@ const Profile profiles[] = {
     {.name = "zagr_04_tfoms", .form = db::Form::n1, .rule = NameRule::second_fund, .version_check = true,
      .processed_box_first = true, .section1_added_cells = false, .section1_version = false,
      .sections_2_3 = Cells::base, .left = LeftInInp::none},
+    {.name = "zagr_00_tfoms", .form = db::Form::f14, .rule = NameRule::c, .stores = db::area::stores,
+     .keeps_package = false, .stores_sections = false},
 };
 
 const Profile* find_profile(const std::string& name) {
@@ -160,7 +166,7 @@ std::optional<std::string> read_file(Session& s, const fs::path& file) {
     return std::move(read.bytes);
 }
 
-db::Family family(const Profile& p) { return p.form == db::Form::n1 ? db::Family::r : db::Family::rr; }
+db::Family family(const Profile& p) { return p.form == db::Form::n2 ? db::Family::rr : db::Family::r; }
 
 fs::path inp(const Session& s) { return s.folders.database / "INP"; }
 
@@ -298,10 +304,15 @@ void load(Session& s, const Profile& p) {
     }
     const CheckedPackage& pkg = *checked.package;
     try {
-        keep_received(s, *bytes, *name);
+        if (p.keeps_package) keep_received(s, *bytes, *name);
         extract(s, p, pkg);
     } catch (const std::exception& e) {
         s.stop(texts::not_written + std::string(e.what()));
+        return;
+    }
+    if (!p.stores_sections) {
+        s.current_folder = s.folders.database;
+        processed_box(s);
         return;
     }
     if (p.period == PeriodTest::refuse && !period_matches(s, pkg)) {

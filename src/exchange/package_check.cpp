@@ -90,7 +90,7 @@ std::optional<std::string> check_member(const xbase::DbfImage& t, const db::Reco
 }  // namespace
 
 std::vector<std::string> member_names(db::Form form) {
-    const db::Family f = form == db::Form::n1 ? db::Family::r : db::Family::rr;
+    const db::Family f = form == db::Form::n2 ? db::Family::rr : db::Family::r;
     std::vector<std::string> names;
     for (int n = 1; n <= 3; ++n) names.push_back(db::section_table(f, n) + ".dbf");
     return names;

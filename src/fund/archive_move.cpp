@@ -15,8 +15,17 @@ using startup::Session;
 
 SectionCopy section_copy(const ArchiveMove& m, int n) {
     const std::size_t i = std::size_t(n - 1);
-    return {m.form,           n,          m.working[n], m.archive[n], m.correction[i], m.correction_title[i],
-            m.appended_date[i], DateRule::today, m.stamps_payer_and_version};
+    return {m.form,
+            n,
+            m.working[n],
+            m.archive[n],
+            m.correction[i],
+            m.correction_title[i],
+            m.appended_date[i],
+            m.corrected_date[i],
+            m.stamps_payer_and_version,
+            m.working_period_order,
+            m.archive_key_order};
 }
 
 }  // namespace
@@ -53,12 +62,12 @@ void move_into_archive(Session& s, const ArchiveMove& m) {
     const std::string period = db::period_key(a.god0, a.kvart0, a.mes0);
     bool all = true;
     for (int n = 1; n <= 3; ++n) {
-        if (!holds_period(*s.areas.table(m.working[n]), period)) {
+        if (!holds_period(*s.areas.table(m.working[n]), period, m.working_period_order)) {
             all = false;
             continue;
         }
-        s.ui.message_box({texts::moved_head + std::to_string(n) + texts::moved_tail, texts::attention, Icon::question,
-                          platform::Buttons::ok, false, 500});
+        s.ui.message_box({m.presence_head + std::to_string(n) + texts::moved_tail, texts::attention, Icon::question,
+                          platform::Buttons::ok, false, m.presence_ms});
     }
     if (!all) {
         s.ui.message_box({texts::section_missing, texts::section_missing_title, Icon::stop});
@@ -66,7 +75,7 @@ void move_into_archive(Session& s, const ArchiveMove& m) {
     }
     std::array<bool, 3> replaced{};
     for (int n = 1; n <= 3; ++n) {
-        if (!holds_period(*s.areas.table(m.archive[n]), period)) continue;
+        if (!holds_period(*s.areas.table(m.archive[n]), period, m.archive_period_order)) continue;
         const platform::MessageBox question{m.replace_question[n - 1], texts::replace_title, m.replace_icon[n - 1],
                                             platform::Buttons::yes_no, true};
         if (s.ui.message_box(question) != platform::Answer::yes) return;
@@ -92,7 +101,7 @@ void move_into_archive(Session& s, const ArchiveMove& m) {
                     texts::corrected_count},
                 counts);
     s.ui.message_box({texts::moved, texts::moved_title, Icon::question});
-    for (int n = 1; n <= 3; ++n) s.areas.table(m.archive[n])->select_order(1);
+    for (int n = 1; n <= 3; ++n) s.areas.table(m.archive[n])->select_order(m.archive_key_order);
 }
 
 }  // namespace fund

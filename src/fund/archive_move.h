@@ -2,6 +2,7 @@
 #include "startup/session.h"
 
 #include "period_copy.h"
+#include "texts.h"
 
 #include "db/record_layouts.h"
 #include "db/work_area_map.h"
@@ -28,6 +29,16 @@ struct ArchiveMove {
     // The date of an appended record per section: the move's, or the
     // working record's own.
     std::array<DateRule, 3> appended_date = {DateRule::today, DateRule::today, DateRule::today};
+    // The date of a record added into, per section.
+    std::array<DateRule, 3> corrected_date = {DateRule::today, DateRule::today, DateRule::today};
+    // The presence notice of a section: this text, its digit, moved_tail;
+    // and how long it stays.
+    const char* presence_head = texts::moved_head;
+    int presence_ms = 500;
+    // The orders on period_key and on lpu_period_key of the working set and
+    // of the archive.
+    int working_period_order = 3, working_key_order = 1;
+    int archive_period_order = 3, archive_key_order = 1;
 };
 
 // "в АРХИВ ЛПУ": form N-1, s_1_0 .. s_3_0 into t_1_0 .. t_3_0.

@@ -16,8 +16,10 @@ using startup::Session;
 SectionCopy section_copy(const ArchiveReturn& r, int n) {
     const std::size_t i = std::size_t(n - 1);
     const ArchiveMove& m = r.move;
-    return {m.form, n, m.archive[n], m.working[n], r.correction[i], r.correction_title[i], r.date, r.date,
-            m.stamps_payer_and_version};
+    const DateRule appended = r.dates_of_the_move ? m.appended_date[i] : r.date;
+    const DateRule corrected = r.dates_of_the_move ? m.corrected_date[i] : r.date;
+    return {m.form,      n, m.archive[n], m.working[n], r.correction[i], r.correction_title[i], appended, corrected,
+            m.stamps_payer_and_version, m.archive_period_order, m.working_key_order};
 }
 
 // The title of a correction box names the working table's area.
@@ -53,9 +55,9 @@ void return_from_archive(Session& s, const ArchiveReturn& r) {
     const std::string period = db::period_key(a.god0, a.kvart0, a.mes0);
     int held = 0;
     for (int n = 1; n <= 3; ++n) {
-        if (!holds_period(*s.areas.table(m.archive[n]), period)) continue;
+        if (!holds_period(*s.areas.table(m.archive[n]), period, m.archive_period_order)) continue;
         ++held;
-        s.ui.message_box({texts::returned[n - 1], texts::attention, Icon::question, platform::Buttons::ok, false, 3000});
+        s.ui.message_box({r.presence[std::size_t(n - 1)], texts::attention, Icon::question, platform::Buttons::ok, false, 3000});
     }
     if (held < 3) {
         s.ui.message_box({texts::archive_section_missing, texts::section_missing_title, Icon::stop,
@@ -79,7 +81,7 @@ void return_from_archive(Session& s, const ArchiveReturn& r) {
         }
 
     // From here the return changes the tables, and nothing stops it.
-    const std::vector<std::string> codes = organisations_of_period(*s.areas.table(m.archive[1]), period);
+    const std::vector<std::string> codes = organisations_of_period(*s.areas.table(m.archive[1]), period, m.archive_period_order);
     for (int n = 1; n <= 3; ++n) delete_records(*s.areas.table(m.working[n]), [](const xbase::Record&) { return true; });
     sections::empty_control_errors(s);
     smo::renew_marks(s, *s.areas.table(m.register_area), codes, "0 ");
@@ -89,7 +91,7 @@ void return_from_archive(Session& s, const ArchiveReturn& r) {
                     texts::returned_written_count, texts::returned_corrected_count},
                 counts);
     s.ui.message_box({texts::moved, texts::returned_title, Icon::question});
-    for (int n = 1; n <= 3; ++n) s.areas.table(m.working[n])->select_order(1);
+    for (int n = 1; n <= 3; ++n) s.areas.table(m.working[n])->select_order(m.working_key_order);
 }
 
 }  // namespace fund

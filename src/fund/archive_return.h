@@ -25,6 +25,10 @@ struct ArchiveReturn {
     std::array<std::string, 3> correction_title;
     // The date a written record carries: the archive record's or today.
     DateRule date;
+    // The presence notices of the sections.
+    std::array<const char*, 3> presence = {texts::returned[0], texts::returned[1], texts::returned[2]};
+    // The dates follow the move's rules per section instead.
+    bool dates_of_the_move = false;
 };
 
 // "из  АРХИВа ЛПУ": t_1_0 .. t_3_0 into s_1_0 .. s_3_0.

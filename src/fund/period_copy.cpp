@@ -13,15 +13,16 @@ using xbase::Decimal;
 
 bool of_period(const xbase::Table& t, const std::string& period) { return smo::period_of(t.record()) == period; }
 
-std::optional<xbase::Date> date_of(startup::Session& s, DateRule rule, const xbase::Table& from) {
+std::optional<xbase::Date> date_of(startup::Session& s, DateRule rule, const xbase::Table& from, const xbase::Table& into) {
     if (rule == DateRule::own) return from.record().date("data_ras");
+    if (rule == DateRule::kept) return into.record().date("data_ras");
     return s.clock.today();
 }
 
 }  // namespace
 
-bool holds_period(xbase::Table& t, const std::string& period) {
-    t.select_order(3);
+bool holds_period(xbase::Table& t, const std::string& period, int period_order) {
+    t.select_order(period_order);
     return t.seek(period);
 }
 
@@ -30,7 +31,7 @@ std::optional<std::string> copy_misfit(startup::Session& s, const SectionCopy& c
     xbase::Table& from = *s.areas.table(c.from);
     const smo::CellFields fields(from, cells);
     std::map<std::string, std::vector<Decimal>> by_organisation;
-    if (holds_period(from, period))
+    if (holds_period(from, period, c.from_period_order))
         for (; !from.eof() && of_period(from, period); from.skip()) {
             auto& sums = by_organisation.try_emplace(from.text("lpu_cod"), cells.size()).first->second;
             for (std::size_t i = 0; i < cells.size(); ++i) sums[i] = sums[i] + fields.value(from.record(), i);
@@ -46,9 +47,9 @@ CopyCounts copy_period(startup::Session& s, const SectionCopy& c, const std::str
     xbase::Table& from = *s.areas.table(c.from);
     xbase::Table& into = *s.areas.table(c.into);
     const smo::CellFields source(from, cells), target(into, cells);
-    into.select_order(1);
+    into.select_order(c.into_key_order);
     CopyCounts n;
-    if (!holds_period(from, period)) return n;
+    if (!holds_period(from, period, c.from_period_order)) return n;
     for (; !from.eof() && of_period(from, period); from.skip()) {
         ++n.found;
         const std::string lpu = from.text("lpu_cod");
@@ -67,7 +68,7 @@ CopyCounts copy_period(startup::Session& s, const SectionCopy& c, const std::str
                 const Decimal value = source.value(from.record(), i);
                 into.replace(cells[i].name, there ? target.value(into.record(), i) + value : value);
             }
-        into.replace("data_ras", date_of(s, there ? c.corrected_date : c.appended_date, from));
+        into.replace("data_ras", date_of(s, there ? c.corrected_date : c.appended_date, from, into));
         if (c.stamps_payer_and_version) {
             into.replace("smo", a.kod_fil);
             if (c.section == 1) into.replace("ver", a.versi_p);
@@ -77,9 +78,9 @@ CopyCounts copy_period(startup::Session& s, const SectionCopy& c, const std::str
     return n;
 }
 
-std::vector<std::string> organisations_of_period(xbase::Table& t, const std::string& period) {
+std::vector<std::string> organisations_of_period(xbase::Table& t, const std::string& period, int period_order) {
     std::vector<std::string> codes;
-    if (holds_period(t, period))
+    if (holds_period(t, period, period_order))
         for (; !t.eof() && of_period(t, period); t.skip()) codes.push_back(t.text("lpu_cod"));
     return codes;
 }

@@ -12,8 +12,9 @@
 // that the other table holds already.
 namespace fund {
 
-// Which date a written record carries.
-enum class DateRule { today, own };
+// Which date a written record carries: the move's, the source record's, or
+// (a record added into) the one it held.
+enum class DateRule { today, own, kept };
 
 struct SectionCopy {
     db::Form form;
@@ -26,14 +27,16 @@ struct SectionCopy {
     DateRule appended_date = DateRule::today, corrected_date = DateRule::today;
     // The records written carry the payer kod_fil, section 1's the version.
     bool stamps_payer_and_version = false;
+    // The order of `from` on period_key and of `into` on lpu_period_key.
+    int from_period_order = 3, into_key_order = 1;
 };
 
 struct CopyCounts {
     int found = 0, written = 0, corrected = 0;
 };
 
-// Whether the table holds a record of the period, on order 3.
-bool holds_period(xbase::Table& t, const std::string& period);
+// Whether the table holds a record of the period, on its period order.
+bool holds_period(xbase::Table& t, const std::string& period, int period_order = 3);
 
 // The refusal of sums that `into` cannot take: the sums of each
 // organisation's records of the period in `from`, tested against the
@@ -44,8 +47,8 @@ std::optional<std::string> copy_misfit(startup::Session& s, const SectionCopy& c
 CopyCounts copy_period(startup::Session& s, const SectionCopy& c, const std::string& period);
 
 // The organisations of the records of the period in the table, in the order
-// of order 3.
-std::vector<std::string> organisations_of_period(xbase::Table& t, const std::string& period);
+// of its period order.
+std::vector<std::string> organisations_of_period(xbase::Table& t, const std::string& period, int period_order = 3);
 
 // The count boxes of a move or a return: per section its found, written and
 // corrected counts under their texts, each count the title.

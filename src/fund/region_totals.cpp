@@ -18,38 +18,12 @@ namespace {
 
 using startup::Session;
 
-// How a consolidation differs by form.
-struct Consolidation {
-    db::Form form;
-    db::SectionAreas working_set, totals;
-    int register_area;
-    const char* ohib_0;        // of a marked register row
-    const char* archive_button;
-    // Section 1 of form N-1 holds the period alone.
-    bool section1_alone;
-    std::array<smo::Walk, 3> walks;
-    // What a section's total record holds beside its cells.
-    smo::TotalKeys (*keys)(Session& s, int n, const smo::SectionSum& sum);
-    // The controls run between the marks and the totals; their failures.
-    int (*controls)(Session& s, const std::string& period);
-    const char* screen;
-};
-
 // ---- form N-1
 
 const sections::Check& named(const std::vector<sections::Check>& set, const char* name) {
     for (const sections::Check& c : set)
         if (c.name == name) return c;
     throw std::logic_error(std::string("НЕТ КОНТРОЛЯ ") + name);
-}
-
-// The area of an organisation's record of section `n`, current when the
-// seek found it; a record it did not find reads as zero, wherever a near
-// seek left the table.
-int record_of(Session& s, int n, const std::string& lpu, const std::string& period) {
-    xbase::Table& t = *s.areas.table(db::area::n1_received[n]);
-    t.select_order(1);
-    return t.seek(lpu + period) ? db::area::n1_received[n] : sections::no_area;
 }
 
 // Every organisation's section 1 record of the period against its sections
@@ -65,7 +39,8 @@ int control_organisations(Session& s, const std::string& period) {
             const std::string lpu = one.text("lpu_cod");
             if (lpu == smo::region_code) continue;
             const sections::ControlRun run{
-                {db::area::n1_received[1], record_of(s, 2, lpu, period), record_of(s, 3, lpu, period)},
+                {db::area::n1_received[1], record_of(s, db::area::n1_received[2], lpu, period),
+                 record_of(s, db::area::n1_received[3], lpu, period)},
                 cross_section_controls(), sections::CrossValues::current_records, lpu};
             failures += sections::append_failures(s, run);
         }
@@ -117,12 +92,21 @@ const Consolidation n2{db::Form::n2,
                        no_controls,
                        "form_smo_01_foms"};
 
-void result_box(Session& s, int processed, int failures) {
+void result_box(Session& s, const Consolidation& c, int processed, int failures) {
     const std::string count = smo::texts::processed_count + count_text(processed);
     if (failures > 0)
-        s.ui.message_box({count + texts::failures_count + count_text(failures), texts::failures_title, platform::Icon::stop});
+        s.ui.message_box({count + texts::failures_count + count_text(failures), texts::failures_title, c.failures_icon});
     else
-        s.ui.message_box({count, smo::texts::processed_title, platform::Icon::question, platform::Buttons::ok, false, 500});
+        s.ui.message_box(
+            {count, smo::texts::processed_title, platform::Icon::question, platform::Buttons::ok, false, c.success_ms});
+}
+
+}  // namespace
+
+int record_of(Session& s, int area, const std::string& lpu, const std::string& period) {
+    xbase::Table& t = *s.areas.table(area);
+    t.select_order(1);
+    return t.seek(lpu + period) ? area : sections::no_area;
 }
 
 bool consolidate(Session& s, const Consolidation& c) {
@@ -133,12 +117,13 @@ bool consolidate(Session& s, const Consolidation& c) {
     const std::string period = db::period_key(a.god0, a.kvart0, a.mes0);
     std::vector<SectionTest> tests;
     for (int n = 1; n <= 3; ++n) tests.push_back({n, c.working_set[n], n == 1 && c.section1_alone, c.archive_button});
-    const auto answers = test_sections(s, period, tests);
+    const auto answers = c.tests ? c.tests(s, period) : test_sections(s, period, tests);
     if (!answers) return false;
     std::array<smo::SectionSum, 3> sums;
     for (int n = 1; n <= 3; ++n) {
         const auto cells = smo::summed_cells(c.form, n);
         auto sum = smo::sum_section(*s.areas.table(c.working_set[n]), c.walks[std::size_t(n - 1)], period, cells);
+        if (!sum && c.empty_sections_summed) sum = smo::SectionSum{std::vector<xbase::Decimal>(cells.size()), {}, {}};
         if (!sum) return false;  // the tests found a record of the period
         if (const auto why = smo::misfit(*s.areas.table(c.totals[n]), cells, sum->cells)) {
             s.stop(*why);
@@ -155,20 +140,23 @@ bool consolidate(Session& s, const Consolidation& c) {
     const int failures = c.controls(s, period);
     for (int n = 1; n <= 3; ++n) {
         const smo::SectionSum& sum = sums[std::size_t(n - 1)];
+        if (sum.organisations.empty()) continue;
         smo::append_total(*s.areas.table(c.totals[n]), c.keys(s, n, sum), smo::summed_cells(c.form, n), sum.cells);
     }
-    sections::controls_passed(s, failures);
-    result_box(s, processed, failures);
-    startup::set_status_text(s, smo::texts::status_region_total);
+    if (c.decision_box) sections::controls_passed(s, failures);
+    result_box(s, c, processed, failures);
+    startup::set_status_text(s, c.status ? c.status : smo::texts::status_region_total);
     s.areas.select(db::area::working[1]);
-    a.lpuname = s.config.fund_name;
-    a.adrpoh = s.config.fund_address;
+    if (c.headers) {
+        c.headers(s);
+    } else {
+        a.lpuname = s.config.fund_name;
+        a.adrpoh = s.config.fund_address;
+    }
     s.open_window(c.screen);
     s.windows.refresh_active();
     return true;
 }
-
-}  // namespace
 
 const std::vector<sections::Check>& cross_section_controls() {
     static const std::vector<sections::Check> checks = {named(sections::rule_set_a(), "X1"),

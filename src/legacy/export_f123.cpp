@@ -63,8 +63,8 @@ std::optional<std::string> misfit(const xbase::Table& table, const std::vector<E
 
 }  // namespace
 
-std::string fund_name(const Session& s) {
-    const auto it = s.config.settings.find("fund_name");
+std::string fund_setting(const Session& s, const char* key) {
+    const auto it = s.config.settings.find(key);
     return it == s.config.settings.end() ? "" : it->second;
 }
 
@@ -73,7 +73,7 @@ ExportRow export_row(Session& s, const xbase::Table& section3) {
     r.cd = section3.text("lpu_cod");
     xbase::Table& reg = *s.areas.table(db::area::lpu_register);
     if (const auto row = db::look_up(reg, db::Register::lpu, r.cd)) r.naim = row->name;
-    else if (r.cd == startup::fund_code) r.naim = fund_name(s);
+    else if (r.cd == startup::fund_code) r.naim = fund_setting(s, "fund_name");
     else r.naim = texts::unknown_name;
     xbase::Table& one = *s.areas.table(db::area::stores[1]);
     one.select_order(1);

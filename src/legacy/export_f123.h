@@ -10,9 +10,9 @@
 
 namespace legacy {
 
-// The territorial fund's full name, a setting of the edition's
-// configuration file.
-std::string fund_name(const startup::Session& s);
+// A text about the territorial fund (fund_name, fund_header_name,
+// fund_postal_address), a setting of the edition's configuration file.
+std::string fund_setting(const startup::Session& s, const char* key);
 
 // One row of the export table for form 123: the organisation's code and
 // name, its section 1 line 02 and 24 cells of its section 3 record.

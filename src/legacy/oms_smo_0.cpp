@@ -1,6 +1,7 @@
 #include "oms_smo_0.h"
 
 #include "export_f123.h"
+#include "main_window_steps.h"
 #include "texts.h"
 
 #include "db/keys.h"
@@ -8,10 +9,7 @@
 #include "db/registers.h"
 #include "db/report_copy.h"
 #include "db/work_area_map.h"
-#include "exchange/texts.h"
 #include "sections/control_errors.h"
-#include "sections/texts.h"
-#include "smo/texts.h"
 #include "startup/main_window_frame.h"
 #include "startup/settings_record.h"
 #include "xbase/text.h"
@@ -23,48 +21,10 @@ using platform::Form;
 using startup::PeriodBoxes;
 using startup::Session;
 
-bool period(Session& s, const PeriodBoxes& b) {
-    startup::copy_period_boxes(s, b);
-    return startup::four_checks(s, 2010);
-}
-
 std::string organisation(const Session& s) { return db::fixed(xbase::trim(s.app.kod0), 2); }
 
-// Whether the first working record of section 1 is the organisation's of
-// the typed period; said when it is not.
-bool working_report_matches(Session& s) {
-    xbase::Table& work = *s.areas.table(db::area::working[1]);
-    work.select_order(1);
-    work.go_top();
-    const startup::AppState& a = s.app;
-    if (!work.eof() && work.text("lpu_cod") == organisation(s) &&
-        db::period_key(work.text("god_0"), work.text("kvart"), work.text("mes_0")) == db::period_key(a.god0, a.kvart0, a.mes0))
-        return true;
-    s.ui.message_box({smo::texts::mismatch, smo::texts::mismatch_title, platform::Icon::stop});
-    return false;
-}
-
-void open_section1(Session& s) {
-    s.areas.select(db::area::working[1]);
-    s.open_window("form_n14_01");
-}
-
-void print(Session& s, std::initializer_list<const char*> layouts) {
-    for (const char* layout : layouts) s.preview_report(layout, s.folders.root / sections::texts::form14_program_folder);
-}
-
-// A cancelled dialog, or a path that does not fit, runs nothing.
-bool chosen(Session& s, bool folder) {
-    if (!startup::choose_into_per6(s, folder)) return false;
-    if (!startup::chosen_path(s).empty()) return true;
-    s.ui.message_box({folder ? exchange::texts::no_destination : texts::no_file_chosen, texts::refused_title, platform::Icon::stop});
-    return false;
-}
-
 platform::FormSpec window(Session& s) {
-    const std::string caption =
-        "Форма N-1(ОМС) \"Отчет о деятельности медицинской организации в сфере обязательного медицинского страхования";
-    platform::FormSpec f = startup::main_window_frame(s, "oms_smo_0", caption, "Название ЛПУ", true, "ВЫХОД");
+    platform::FormSpec f = startup::main_window_frame(s, "oms_smo_0", texts::main_caption, "Название ЛПУ", true, "ВЫХОД");
     f.size = {820, 420};
     f.labels.push_back({"Формирование формы N-1(ОМС)- ЛПУ", {10, 135, 400, 22}});
     f.labels.push_back({"Задайте параметры отчета и заполните разделы №1,№2,№3 данной формы:", {10, 160, 600, 22}});
@@ -113,9 +73,7 @@ void raschet(Session& s, const PeriodBoxes& boxes) {
     }
     sections::empty_control_errors(s);
     for (int area : db::area::working) s.areas.table(area)->zap();
-    xbase::Table& amounts = *s.areas.table(db::area::f14::per_lpu4);
-    amounts.select_order(1);
-    a.ing_sum3 = amounts.seek(organisation(s)) ? xbase::str(amounts.number("sum3"), 16, 2) : "  ";
+    take_out_of_region_amount(s, organisation(s));
     const auto row = db::look_up(*s.areas.table(db::area::lpu_register), db::Register::lpu, a.kod0);
     startup::take_organisation(a, row);
     a.ostkon = row ? row->balance : xbase::Decimal();
@@ -134,10 +92,7 @@ void review(Session& s, const PeriodBoxes& boxes) {
     s.windows.refresh_active();
 }
 
-void load(Session& s, const PeriodBoxes& boxes) {
-    if (!period(s, boxes) || !chosen(s, false)) return;
-    s.run_program("zagr_01_tfoms");
-}
+void load(Session& s, const PeriodBoxes& boxes) { load_through(s, boxes, "zagr_01_tfoms"); }
 
 void unload(Session& s, const PeriodBoxes& boxes) {
     if (!period(s, boxes) || !working_report_matches(s) || !chosen(s, true)) return;

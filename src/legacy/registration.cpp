@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "oms_smo_0.h"
+#include "oms_smo_foms.h"
 #include "outside_programs.h"
 #include "participants_sheet.h"
 #include "section1_f14.h"
@@ -27,6 +28,7 @@ bool fund_settings(startup::Session& s) {
 
 void register_form14_application(startup::Session& s) {
     register_oms_smo_0(s);
+    register_oms_smo_foms(s);
     register_form14_section1(s);
     register_participants_sheet(s);
     register_form14_programs(s);

@@ -23,13 +23,6 @@ using xbase::Decimal;
 std::string row_text(int row) { return (row < 10 ? "0" : "") + std::to_string(row); }
 std::string cell3(int row) { return db::cell_name(row_text(row), 3); }
 
-// Column 3 of section `a` row `left` against section `b` row `right`.
-Check pair(int a, int left, int b, int right) {
-    return {"X" + row_text(left), {{a, cell3(left)}}, {{b, cell3(right)}}, sections::FailsWhen::sides_differ,
-            "Строка " + row_text(left) + ".3= ", " не <> стр." + row_text(right) + ".3= ", "  разн. = ", 15, false, true,
-            false};
-}
-
 // A total of section 1 against the sum of its parts, which its text names first.
 Check sum(int total, std::vector<int> parts, const std::string& prefix) {
     Check c{"S" + row_text(total), {}, {{1, cell3(total)}}, sections::FailsWhen::sides_differ, prefix,
@@ -40,8 +33,8 @@ Check sum(int total, std::vector<int> parts, const std::string& prefix) {
 
 std::vector<Check> make_checks() {
     std::vector<Check> c;
-    for (int row = 16; row <= 42; ++row) c.push_back(pair(2, row, 3, row + 29));
-    c.push_back(pair(3, 44, 2, 15));
+    for (int row = 16; row <= 42; ++row) c.push_back(line_pair(2, row, 3, row + 29));
+    c.push_back(line_pair(3, 44, 2, 15));
     c.push_back(sum(8, {9, 11, 12, 13}, "Строки(09.3+11.3+12.3+13.3) = "));
     c.push_back(sum(3, {4, 6, 7}, "Строки(04.3+06.3+07.3)= "));
     c.push_back(sum(2, {3, 8, 14}, "Строки(03.3+08.3+14.3)= "));
@@ -231,6 +224,12 @@ sections::Section1Use make_use() {
 }
 
 }  // namespace
+
+Check line_pair(int a, int left, int b, int right) {
+    return {"X" + row_text(left), {{a, cell3(left)}}, {{b, cell3(right)}}, sections::FailsWhen::sides_differ,
+            "Строка " + row_text(left) + ".3= ", " не <> стр." + row_text(right) + ".3= ", "  разн. = ", 15, false, true,
+            false};
+}
 
 const std::vector<Check>& form14_checks() {
     static const std::vector<Check> checks = make_checks();

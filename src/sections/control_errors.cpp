@@ -32,6 +32,14 @@ void append_control_error(startup::Session& s, const std::string& text, xbase::D
     t.replace("zn_str_dbf", number_text(second));
 }
 
+void append_control_error(startup::Session& s, const std::string& text, const std::string& organisation,
+                          const std::pair<std::string, std::string>& recorded) {
+    append_control_error(s, text, organisation);
+    xbase::Table& t = s.areas.current();
+    t.replace("zn_str_ekr", recorded.first);
+    t.replace("zn_str_dbf", recorded.second);
+}
+
 bool is_information_note(std::string_view str0) {
     return xbase::prefix_equal(str0, "СПРАВКА") || xbase::prefix_equal(str0, "ИНФ");
 }

@@ -4,6 +4,7 @@
 #include "xbase/decimal.h"
 
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace sections {
@@ -22,6 +23,9 @@ void append_control_error(startup::Session& s, const std::string& text, xbase::D
                           const std::string& organisation);
 // One whose check records no sides: zn_str_ekr and zn_str_dbf stay empty.
 void append_control_error(startup::Session& s, const std::string& text, const std::string& organisation);
+// One with texts of its own there, each cut to its field's width.
+void append_control_error(startup::Session& s, const std::string& text, const std::string& organisation,
+                          const std::pair<std::string, std::string>& recorded);
 
 // The number text of an amount in a message or an error record.
 std::string number_text(xbase::Decimal value, int width = 14);

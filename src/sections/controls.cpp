@@ -119,7 +119,10 @@ std::vector<Failure> failed_checks(startup::Session& s, const ControlRun& run) {
             moved = true;
         }
         const Decimal left = side(c.left, tables), right = side(c.right, tables);
-        if (c.fails_when == FailsWhen::left_greater ? left > right : left != right) failed.push_back({&c, left, right});
+        const bool fails = c.fails_when == FailsWhen::always         ? true
+                           : c.fails_when == FailsWhen::left_greater ? left > right
+                                                                     : left != right;
+        if (fails) failed.push_back({&c, left, right});
     }
     return failed;
 }
@@ -132,7 +135,8 @@ int append_failures(startup::Session& s, const ControlRun& run) {
         const int w = c.text_width;
         const std::string text = c.prefix + number_text(f.left, w) + c.middle + number_text(f.right, w) + c.difference_label +
                                  number_text(c.difference(f.left, f.right), w);
-        if (c.records_sides) append_control_error(s, text, f.left, f.right, organisation);
+        if (run.recorded_texts) append_control_error(s, text, organisation, *run.recorded_texts);
+        else if (c.records_sides) append_control_error(s, text, f.left, f.right, organisation);
         else append_control_error(s, text, organisation);
     }
     return int(failed.size());

@@ -16,7 +16,8 @@ struct Term {
     int sign = 1;
 };
 
-enum class FailsWhen { sides_differ, left_greater };
+// A check that always fails records that a comparison could not be made.
+enum class FailsWhen { sides_differ, left_greater, always };
 
 // One arithmetic control: two sums compared exactly, and the message that a
 // failure leaves: prefix, left side, middle, right side, difference label
@@ -70,6 +71,9 @@ struct ControlRun {
     // The code its failure records name in lpu_name: kod0 when not given
     // (the fund's region total names the organisation whose report failed).
     std::optional<std::string> organisation;
+    // The texts its failure records hold in zn_str_ekr and zn_str_dbf in
+    // place of the sides (form 14-Ф's consolidation: the code and the name).
+    std::optional<std::pair<std::string, std::string>> recorded_texts;
 };
 
 // A check that failed, with its two sides.

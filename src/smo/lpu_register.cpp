@@ -146,7 +146,12 @@ int number_rows(Session& s, Listing which) {
     };
     reg.select_order(2);
     int n = 0;
-    for (reg.go_top(); !reg.eof(); reg.skip()) reg.replace("nom_por", xbase::Decimal::integer(meets(reg) ? ++n : 0));
+    // A register without nom_por (form 14-Ф's) is counted, not numbered.
+    const bool numbered = reg.has_field("nom_por");
+    for (reg.go_top(); !reg.eof(); reg.skip()) {
+        const int number = meets(reg) ? ++n : 0;
+        if (numbered) reg.replace("nom_por", xbase::Decimal::integer(number));
+    }
     reg.flush();
     reg.go_top();
     static const char* const layouts[] = {"prot_otr_oh0", "prot_otr_oh1", "prot_ns_sbod", "prot_ns"};
@@ -158,7 +163,9 @@ int number_rows(Session& s, Listing which) {
 namespace {
 
 platform::FormSpec describe(Session& s) {
-    platform::FormSpec f = register_frame(s, "form_lpu_pr", texts::lpu_register_caption, "f_zor_eve",
+    // The grid shows whatever register area 7 holds (f14_f_lpu in the
+    // form 14-Ф edition); a column it lacks stays blank.
+    platform::FormSpec f = register_frame(s, "form_lpu_pr", texts::lpu_register_caption, s.areas.alias(db::area::lpu_register),
                                           {{"lpu_cod", "Lpu_cod"},
                                            {"lpu_name", "Lpu_name", 40},
                                            {"sdano", "Sdano"},
@@ -223,6 +230,10 @@ platform::FormSpec describe(Session& s) {
     f.keys[Qt::Key_F4] = grid_key(print_for_row_period);
     f.keys[Qt::Key_Return] = f.keys[Qt::Key_Enter] = grid_key(open_report);
     f.keys[Qt::Key_F8] = grid_key([](Session& session) { new_entry(session); });
+    // Those four print form N-1 and write the areas of its reports, which
+    // the form 14-Ф edition fills with other tables: there they are closed.
+    if (s.edition.kind == startup::EditionKind::form14)
+        for (int key : {Qt::Key_F3, Qt::Key_F4, Qt::Key_Return, Qt::Key_Enter, Qt::Key_F8}) f.keys[key] = grid_key(closed_key);
     f.keys[Qt::Key_F5] = f.keys[Qt::Key_F6] = grid_key(closed_key);
     // Whatever the keys made of kod0, naim0 and adr0, the main window names
     // the edition's own organisation again.

@@ -125,11 +125,12 @@ bool check_period(Session& s, const PeriodBoxes& boxes, std::optional<int> lower
     return !date_rule || system_date_rule(s, boxes.mes);
 }
 
-void warn_period(Session& s, const PeriodBoxes& boxes, int lower_bound) {
+bool warn_period(Session& s, const PeriodBoxes& boxes, int lower_bound) {
     copy_period_boxes(s, boxes);
-    if (const char* failure = failed_check(s.app.god00, s.app.kvart00, s.app.mes00, lower_bound, true))
-        stop(s, failure);
+    const char* failure = failed_check(s.app.god00, s.app.kvart00, s.app.mes00, lower_bound, true);
+    if (failure) stop(s, failure);
     update_month_name(s, boxes);
+    return !failure;
 }
 
 void update_month_name(Session& s, const PeriodBoxes& b) {

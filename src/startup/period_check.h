@@ -39,8 +39,9 @@ bool zero_test(Session& s, const PeriodBoxes& boxes, platform::Icon icon);
 bool check_period(Session& s, const PeriodBoxes& boxes, std::optional<int> lower_bound, bool date_rule);
 
 // Enter in the month or month-name box: the copy, the four checks shown as
-// warnings only (a month of 0 or below fails), then the month name.
-void warn_period(Session& s, const PeriodBoxes& boxes, int lower_bound);
+// warnings only (a month of 0 or below fails), then the month name. True
+// when none failed.
+bool warn_period(Session& s, const PeriodBoxes& boxes, int lower_bound);
 
 // mes_2008 from the month and year boxes: the month's name, blank when they
 // make no date.

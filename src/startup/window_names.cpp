@@ -27,7 +27,7 @@ const std::vector<OpenedName>& opened_names() {
         // Packages and the statistics paths.
         {"zagr_01_tfoms"}, {"zagr_02_tfoms"}, {"zagr_03_tfoms"}, {"zagr_03a_tfoms"}, {"zagr_01_tfoms_st"},
         {"zagr_03_tfoms_arx"}, {"zagr_04_tfoms"}, {"vgr_00"}, {"vgr_01"}, {"vgr_01_00"}, {"vgr_00_oms"},
-        {"zagr_st_nr_tfoms"},
+        {"zagr_st_nr_tfoms"}, {"zagr_00_tfoms"},
         // The registers of medical organisations and insurers.
         {"form_lpu_pr"}, {"form_smo_pr_foms"}, {"form_smo_pr"},
         // Form N-2: section 1 of the insurer, of the fund, of the insurer's
@@ -36,10 +36,10 @@ const std::vector<OpenedName>& opened_names() {
         {"form_smo_01_146"}, {"form_smo_01_foms"}, {"form_smo_01_146a"}, {"form_smo_01"},
         {"form_smo_02_W"}, {"form_smo_02"}, {"form_smo_02_foms_w"}, {"form_smo_02A"},
         {"form_smo_03"}, {"form_smo_03_foms"}, {"form_smo_03a"},
-        // The form 14-Ф application: its organisation's main window, section 1
+        // The form 14-Ф application: its organisation's and fund's main windows, section 1
         // screen (also by its own name) and error list (by both names), and
         // the section 1 sheet of the participating organisations.
-        {"oms_smo_0"}, {"form_n14_01"}, {"form_lpu_01_kop"}, {"form_smo_ohib"}, {"form_f14_ohib"}, {"form_f14-f_lpu"},
+        {"oms_smo_0"}, {"oms_smo_foms"}, {"form_n14_01"}, {"form_lpu_01_kop"}, {"form_smo_ohib"}, {"form_f14_ohib"}, {"form_f14-f_lpu"},
         // Its login, main window and section 2 screen lie outside the system.
         {"PassIn_f14_tfoms", false, true}, {"fdxv2_n14_foms", false, true}, {"form_n14_02", false, true},
     };

@@ -33,7 +33,11 @@ struct Site {
         folders = startup::Folders::under(scratch.dir, e.database_folder);
         session = std::make_unique<startup::Session>(ui, clock, folders, e);
         register_everything(*session);
-        if (!prepare) return;
+        if (prepare) prepare_edition();
+    }
+    // The edition's start as far as its tables.
+    void prepare_edition() {
+        const startup::Edition& e = session->edition;
         startup::Session& s = *session;
         EXPECT_TRUE(startup::load_configuration(s));
         s.app = startup::start_values(e, s.config.reporting_year);
