@@ -8,6 +8,7 @@
 //
 // Exits 0 when every goal is met, 1 when one is missed.
 
+#include "timing.h"
 #include "xbase/table.h"
 
 #include "plain_read.h"
@@ -34,9 +35,8 @@ using xbase::Decimal;
 using xbase::FieldSpec;
 namespace fs = std::filesystem;
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+using timing::Clock;
+using timing::since;
 
 [[noreturn]] void die(const std::string& what) {
     std::fprintf(stderr, "bench_engine: %s\n", what.c_str());

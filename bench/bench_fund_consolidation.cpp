@@ -15,6 +15,7 @@
 //
 // Exits 0 when both goals are met, 1 when one is missed.
 
+#include "timing.h"
 #include "demo_install.h"
 
 #include "db/registers.h"
@@ -59,11 +60,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using timing::Clock;
+using timing::since;
 
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-[[noreturn]] void die(const std::string& what) { throw std::runtime_error(what); }
+using timing::die;
 
 const char* const program = "pr_oms_foms";
 // The fund works in the year after the archive's last, on its first month.

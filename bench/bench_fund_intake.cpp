@@ -10,6 +10,7 @@
 // Exits 0 when the goal (the intake at least 10x faster than the 7z
 // extractions) is met, 1 when it is missed.
 
+#include "timing.h"
 #include "demo_install.h"
 
 #include "exchange/loaders.h"
@@ -54,10 +55,9 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-[[noreturn]] void die(const std::string& what) { throw std::runtime_error(what); }
+using timing::Clock;
+using timing::since;
+using timing::die;
 
 using bench_packages::bytes_of;
 using bench_packages::code;

@@ -11,6 +11,7 @@
 //
 // Exits 0 when the goal is met, 1 when it is missed.
 
+#include "timing.h"
 #include "demo_install.h"
 
 #include "platform/clock.h"
@@ -46,12 +47,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Clock = std::chrono::steady_clock;
+using timing::Clock;
+using timing::since;
 
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-// Caught in main, so that the temporary installation goes as well.
-[[noreturn]] void die(const std::string& what) { throw std::runtime_error(what); }
+using timing::die;
 
 const char* const program = "pr_oms_foms";
 using archive::first_year;

@@ -7,6 +7,7 @@
 //
 // Exits 0 when both goals are met, 1 when one is missed.
 
+#include "timing.h"
 #include "demo_install.h"
 
 #include "exchange/loaders.h"
@@ -37,9 +38,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+using timing::Clock;
+using timing::since;
 
 using bench_packages::bytes_of;
 
