@@ -5,7 +5,6 @@
 #include "db/analysis_tables.h"
 #include "xbase/code_page.h"
 #include "xbase/error.h"
-#include "xbase/text.h"
 
 namespace analysis {
 namespace {
@@ -34,9 +33,10 @@ void ResultRows::append() {
 
 void ResultRows::text(Field& field, std::string_view value) {
     const int i = found(field);
-    const std::string kept = xbase::trim_right(std::string(value));
+    // Trailing blanks are padding: only the text before them must fit.
+    const std::string_view kept = value.substr(0, value.find_last_not_of(' ') + 1);
     if (xbase::utf8_length(kept) > std::size_t(t_.fields()[i].width)) throw DoesNotFit(std::string(field.name));
-    t_.replace(i, value.substr(0, std::min(value.size(), kept.size())));
+    t_.replace(i, kept);
 }
 
 void ResultRows::number(Field& field, xbase::Decimal value) {
