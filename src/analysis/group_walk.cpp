@@ -32,11 +32,33 @@ std::optional<std::size_t> category_of(const std::string& kateg) {
     return c == categories.end() ? std::nullopt : std::optional(std::size_t(c - categories.begin()));
 }
 
-Measures measures_of(const xbase::Record& r) {
+// The NR fields that the walk reads, found once.
+struct NrFields {
+    explicit NrFields(const xbase::Table& nr)
+        : n4(nr.field_number("n4")), otd_cod(nr.field_number("otd_cod")), kateg(nr.field_number("kateg")),
+          otd_type(nr.field_number("otd_type")), period(ResultRows::period_fields(nr)) {
+        for (const std::string& m : db::nr_measures()) measures.push_back(nr.field_number(m));
+    }
+    int n4, otd_cod, kateg, otd_type;
+    std::vector<int> measures;
+    ResultRows::PeriodFields period;
+};
+
+Measures measures_of(const xbase::Record& r, const NrFields& f) {
     Measures m;
-    for (const std::string& f : db::nr_measures()) m.push_back(r.number(f));
+    m.reserve(f.measures.size());
+    for (int i : f.measures) m.push_back(r.number(i));
     return m;
 }
+
+// An NR record's texts, read once, and its measures once the walk takes it.
+struct Read {
+    Read(const xbase::Record& r, const NrFields& f)
+        : record(r), n4(r.text(f.n4)), otd_cod(r.text(f.otd_cod)), kateg(r.text(f.kateg)), otd_type(r.text(f.otd_type)) {}
+    const xbase::Record& record;
+    std::string n4, otd_cod, kateg, otd_type;
+    Measures measures;
+};
 
 bool all_zero(const Measures& m) {
     return std::all_of(m.begin(), m.end(), [](Decimal d) { return d.is_zero(); });
@@ -72,7 +94,7 @@ const char* const read_notice = "Проводится формирование �
 class Walker {
 public:
     Walker(startup::Session& s, const GroupWalk& w, std::string& code)
-        : s_(s), w_(w), code_(code), nr_(*s.areas.table(db::area::statistics)),
+        : s_(s), w_(w), code_(code), nr_(*s.areas.table(db::area::statistics)), in_(nr_),
           rows_(*s.areas.table(db::area::analysis_result)) {
         run_sums_ = zero_sums();
     }
@@ -86,13 +108,14 @@ public:
         bool open = false;
         std::uint32_t last = 0;
         for (; here && !nr_.eof(); nr_.skip()) {
-            const xbase::Record r = nr_.record();
-            if (open && !xbase::exact_equal(r.text("n4"), code_)) {
+            const xbase::Record record = nr_.record();
+            Read r(record, in_);
+            if (open && !xbase::exact_equal(r.n4, code_)) {
                 if (w_.scope == Scope::picked) break;
                 close(last, nr_.recno());
                 open = false;
             }
-            if (!open) begin(r.text("n4"));
+            if (!open) begin(r.n4);
             open = true;
             progress();
             visit(r);
@@ -119,26 +142,28 @@ private:
 
     void progress() {
         ++read_;
-        if (w_.progress == Progress::count)
+        if (w_.progress == Progress::count) {
             s_.ui.msg(read_);
-        else if (w_.progress == Progress::found)
-            s_.ui.msg(found_notice + xbase::str(Decimal::integer(walked_), 10));
-        else
-            s_.ui.msg(read_notice + xbase::str(Decimal::integer(read_), 10) + xbase::str(Decimal::integer(walked_), 10));
+        } else {
+            notice_ = w_.progress == Progress::found ? found_notice : read_notice;
+            if (w_.progress == Progress::read) notice_ += xbase::str(Decimal::integer(read_), 10);
+            notice_ += xbase::str(Decimal::integer(walked_), 10);
+            s_.ui.msg(notice_);
+        }
         ++walked_;
     }
 
-    void visit(const xbase::Record& r) {
+    void visit(Read& r) {
         if (w_.rows == Rows::norms) return visit_norm(r);
-        const std::string otd = r.text("otd_cod"), kateg = r.text("kateg");
-        const Measures m = measures_of(r);
+        r.measures = measures_of(r.record, in_);
+        const Measures& m = r.measures;
         if (w_.details == Details::none) {
-            sum(r, m);
+            sum(r);
             return;
         }
-        if (otd != department_) {
-            department_ = row_code_ = otd;
-            row_name_ = department_name(s_, otd);
+        if (r.otd_cod != department_) {
+            department_ = row_code_ = r.otd_cod;
+            row_name_ = department_name(s_, r.otd_cod);
         } else if (dropped_) {
             row_code_ = department_;
             row_name_ = saved_name_;
@@ -146,56 +171,56 @@ private:
             row_code_.clear();
             row_name_.clear();
         }
-        sum(r, m);
-        if (kateg == " ") {
+        sum(r);
+        if (r.kateg == " ") {
             row_code_ = department_;
             saved_name_ = row_name_;
         }
-        dropped_ = kateg == " " && equals_next(r, m);
-        const bool shown = w_.details == Details::every_record || otd == "118";
-        if (shown && !dropped_ && !all_zero(m)) volume_detail(r, m);
+        dropped_ = r.kateg == " " && equals_next(r);
+        const bool shown = w_.details == Details::every_record || r.otd_cod == "118";
+        if (shown && !dropped_ && !all_zero(m)) volume_detail(r);
     }
 
-    void visit_norm(const xbase::Record& r) {
-        if (r.number("pr_all").is_zero() && r.number("norm").is_zero()) return;
-        const Measures m = measures_of(r);
-        const auto g = sum(r, m);
-        if (g && r.text("kateg") == " ") return;
-        const std::string otd = r.text("otd_cod");
-        if (otd != memory_) {
-            memory_ = row_code_ = otd;
-            row_name_ = department_name(s_, otd);
+    void visit_norm(Read& r) {
+        if (r.record.number(in_.measures[pr_all_]).is_zero() && r.record.number(in_.measures[norm_]).is_zero()) return;
+        r.measures = measures_of(r.record, in_);
+        const Decimal pr_all = r.measures[pr_all_];
+        const auto g = sum(r);
+        if (g && r.kateg == " ") return;
+        if (r.otd_cod != memory_) {
+            memory_ = row_code_ = r.otd_cod;
+            row_name_ = department_name(s_, r.otd_cod);
         } else {
             row_code_.clear();
             row_name_.clear();
         }
         rows_.append();
-        rows_.period(r);
-        rows_.text("n4", code_);
-        rows_.text("otd_cod", row_code_);
-        rows_.text("kateg", r.text("kateg"));
-        rows_.text("naim_otd", row_name_);
-        norm_values(rows_, r.text("kateg"), m[measure("pr_all")],
-                    annual_norm(s_, code_ + otd + r.text("kateg")));
+        rows_.period(r.record, in_.period);
+        rows_.text(out_.n4, code_);
+        rows_.text(out_.otd_cod, row_code_);
+        rows_.text(out_.kateg, r.kateg);
+        rows_.text(out_.naim_otd, row_name_);
+        norm_values(rows_, norm_out_, r.kateg, pr_all, annual_norm(s_, code_ + r.otd_cod + r.kateg));
     }
 
     // A summed record (of a group and a category) first writes the blocks of
     // the earlier groups not yet written; its group, when it is summed.
-    std::optional<std::size_t> sum(const xbase::Record& r, const Measures& m) {
-        const auto g = group_of(r.text("otd_cod"));
-        const auto c = category_of(r.text("kateg"));
+    std::optional<std::size_t> sum(const Read& r) {
+        const auto g = group_of(r.otd_cod);
+        const auto c = category_of(r.kateg);
         if (!g || !c) return std::nullopt;
         if (w_.blocks == Blocks::at_next_group)
             for (std::size_t earlier = 0; earlier < *g; ++earlier)
                 if (!written_[earlier]) {
-                    block(w_.groups[earlier], group_sums_[earlier], r, group_norms(earlier));
+                    block(w_.groups[earlier], group_sums_[earlier], r.record, group_norms(earlier));
                     written_[earlier] = true;
                 }
+        const Measures& m = r.measures;
         add(group_sums_[*g][*c], m);
         add(organisation_sums_[*c], m);
         add(run_sums_[*c], m);
         if (*g == 0 && *c == 0) {
-            const auto t = std::find(w_.split_types.begin(), w_.split_types.end(), r.text("otd_type"));
+            const auto t = std::find(w_.split_types.begin(), w_.split_types.end(), r.otd_type);
             if (t != w_.split_types.end()) add(split_sums_[std::size_t(t - w_.split_types.begin())], m);
         }
         return g;
@@ -205,28 +230,29 @@ private:
 
     // The next record of the same organisation and department holds the
     // same eight measures.
-    bool equals_next(const xbase::Record& r, const Measures& m) {
+    bool equals_next(const Read& r) {
         const std::uint32_t here = nr_.recno();
         nr_.skip();
-        const bool same = !nr_.eof() && nr_.text("n4") == r.text("n4") && nr_.text("otd_cod") == r.text("otd_cod") &&
-                          measures_of(nr_.record()) == m;
+        const xbase::Record next = nr_.record();
+        const bool same = !nr_.eof() && next.text(in_.n4) == r.n4 && next.text(in_.otd_cod) == r.otd_cod &&
+                          measures_of(next, in_) == r.measures;
         nr_.go_to(here);
         return same;
     }
 
     void measures(const Measures& m) {
-        for (std::size_t i = 0; i < m.size(); ++i) rows_.number(db::nr_measures()[i], m[i]);
+        for (std::size_t i = 0; i < m.size(); ++i) rows_.number(out_.measures[i], m[i]);
     }
 
-    void volume_detail(const xbase::Record& r, const Measures& m) {
+    void volume_detail(const Read& r) {
         rows_.append();
-        rows_.period(r);
-        rows_.text("n4", r.text("n4"));
-        rows_.text("otd_cod", row_code_);
-        rows_.text("kateg", r.text("kateg"));
-        rows_.text("naim_otd", row_name_);
-        if (w_.detail_otd_type) rows_.text("otd_type", r.text("otd_type"));
-        measures(m);
+        rows_.period(r.record, in_.period);
+        rows_.text(out_.n4, r.n4);
+        rows_.text(out_.otd_cod, row_code_);
+        rows_.text(out_.kateg, r.kateg);
+        rows_.text(out_.naim_otd, row_name_);
+        if (w_.detail_otd_type) rows_.text(out_.otd_type, r.otd_type);
+        measures(r.measures);
     }
 
     // The organisation's last blocks: volumes from its last walked record,
@@ -253,18 +279,18 @@ private:
                const std::optional<std::string>& norm_otd) {
         for (const BlockRow& row : b) {
             rows_.append();
-            if (source) rows_.period(*source);
-            if (row.n4 != BlockRow::Code::blank) rows_.text("n4", code_);
-            if (row.n4 == BlockRow::Code::named) rows_.text("lpu_name", name_);
-            rows_.text("kateg", row.kateg);
-            rows_.text("naim_otd", row.label);
-            if (row.otd_type == BlockRow::Type::source && source) rows_.text("otd_type", source->text("otd_type"));
+            if (source) rows_.period(*source, in_.period);
+            if (row.n4 != BlockRow::Code::blank) rows_.text(out_.n4, code_);
+            if (row.n4 == BlockRow::Code::named) rows_.text(out_.lpu_name, name_);
+            rows_.text(out_.kateg, row.kateg);
+            rows_.text(out_.naim_otd, row.label);
+            if (row.otd_type == BlockRow::Type::source && source) rows_.text(out_.otd_type, source->text(in_.otd_type));
             const Measures& m = row.split_type ? split(row.split_type) : sums[*category_of(row.kateg)];
-            if (row.split_type) rows_.text("otd_type", row.split_type);
+            if (row.split_type) rows_.text(out_.otd_type, row.split_type);
             if (w_.rows == Rows::volumes)
                 measures(m);
             else
-                norm_values(rows_, row.kateg, m[measure("pr_all")],
+                norm_values(rows_, norm_out_, row.kateg, m[pr_all_],
                             norm_otd ? annual_norm(s_, code_ + *norm_otd + row.kateg) : region_norm(s_, row.kateg));
         }
     }
@@ -274,18 +300,32 @@ private:
                                        w_.split_types.begin())];
     }
 
+    // The result fields the rows write, found at their first use.
+    struct Out {
+        Out() {
+            for (const std::string& m : db::nr_measures()) measures.push_back({m});
+        }
+        ResultRows::Field n4{"n4"}, otd_cod{"otd_cod"}, kateg{"kateg"}, naim_otd{"naim_otd"}, otd_type{"otd_type"},
+            lpu_name{"lpu_name"};
+        std::vector<ResultRows::Field> measures;
+    };
+
     startup::Session& s_;
     const GroupWalk& w_;
     std::string& code_;
     xbase::Table& nr_;
+    const NrFields in_;
     ResultRows rows_;
+    Out out_;
+    NormFields norm_out_;
+    const std::size_t pr_all_ = measure("pr_all"), norm_ = measure("norm");
     std::array<Sums, 3> group_sums_;
     Sums organisation_sums_, run_sums_;
     std::vector<Measures> split_sums_;
     std::array<bool, 3> written_{};
     std::uint32_t file_first_ = 0, walk_first_ = 0;
     long long read_ = 0, walked_ = 0;
-    std::string department_ = "   ", memory_, row_code_, row_name_, saved_name_, name_;
+    std::string department_ = "   ", memory_, row_code_, row_name_, saved_name_, name_, notice_;
     bool dropped_ = false;
 };
 

@@ -16,8 +16,8 @@ inline constexpr const char* region_key = "N4+OTD+KATEG+CODE_R";
 
 xbase::Table& norms(startup::Session& s) { return *s.areas.table(db::area::annual_norms); }
 
-Decimal rounded(Decimal a, Decimal b, ResultRows& rows, const char* field) {
-    return Decimal::divide(a, b, rows.table().field(field).decimals);
+Decimal rounded(Decimal a, Decimal b, ResultRows& rows, ResultRows::Field& field) {
+    return Decimal::divide(a, b, rows.decimals(field));
 }
 
 }  // namespace
@@ -42,15 +42,15 @@ Decimal region_norm(startup::Session& s, const std::string& kateg) {
     return annual_norm(s, std::string(5, ' ') + kateg + region_rows);
 }
 
-void norm_values(ResultRows& rows, const std::string& kateg, Decimal pr_all, Decimal norm) {
-    rows.text("kateg_nam", kateg == "В" ? "Взрослые" : kateg == "Д" ? "Дети" : "");
-    rows.number("norm", norm);
-    rows.number("pr_all", pr_all);
+void norm_values(ResultRows& rows, NormFields& f, const std::string& kateg, Decimal pr_all, Decimal norm) {
+    rows.text(f.kateg_nam, kateg == "В" ? "Взрослые" : kateg == "Д" ? "Дети" : "");
+    rows.number(f.norm, norm);
+    rows.number(f.pr_all, pr_all);
     const Decimal twelve = Decimal::integer(12), nine = Decimal::integer(9);
-    rows.number("prognoz", rounded(pr_all * twelve, nine, rows, "prognoz"));
-    rows.number("otklon", rounded(pr_all * twelve - norm * nine, nine, rows, "otklon"));
-    rows.number("proz_otkl",
-                norm.is_zero() ? Decimal() : rounded(pr_all * Decimal::integer(100), norm, rows, "proz_otkl"));
+    rows.number(f.prognoz, rounded(pr_all * twelve, nine, rows, f.prognoz));
+    rows.number(f.otklon, rounded(pr_all * twelve - norm * nine, nine, rows, f.otklon));
+    rows.number(f.proz_otkl,
+                norm.is_zero() ? Decimal() : rounded(pr_all * Decimal::integer(100), norm, rows, f.proz_otkl));
 }
 
 }  // namespace analysis

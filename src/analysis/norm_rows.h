@@ -27,6 +27,11 @@ xbase::Decimal region_norm(startup::Session& s, const std::string& kateg);
 // kateg_nam, norm, pr_all and what follows from them: prognoz = pr_all × 12
 // / 9, otklon = prognoz − norm, proz_otkl = pr_all × 100 / norm (0 when norm
 // is 0), each exact and rounded once to its field.
-void norm_values(ResultRows& rows, const std::string& kateg, xbase::Decimal pr_all, xbase::Decimal norm);
+struct NormFields {
+    ResultRows::Field kateg_nam{"kateg_nam"}, norm{"norm"}, pr_all{"pr_all"}, prognoz{"prognoz"}, otklon{"otklon"},
+        proz_otkl{"proz_otkl"};
+};
+void norm_values(ResultRows& rows, NormFields& fields, const std::string& kateg, xbase::Decimal pr_all,
+                 xbase::Decimal norm);
 
 }  // namespace analysis

@@ -162,7 +162,7 @@ private:
             (b_.details == Details::out_of_region_only && !outside))
             return;
         rows_.append();
-        rows_.period(r);
+        rows_.period(r, period_);
         rows_.text("otd_cod", r.text("otd_cod"));
         rows_.text("kateg", r.text("kateg"));
         rows_.text("n1", r.text("n1"));
@@ -176,7 +176,7 @@ private:
                  const std::string& n4, std::size_t values) {
         static const std::array<const char*, 7> kateg = {" ", "В", "Д", " ", "В", "Д", " "};
         rows_.append();
-        if (period) rows_.period(*period);
+        if (period) rows_.period(*period, period_);
         rows_.text("n4", b_.after == After::summary ? n4 : "");
         rows_.text("n1_nam", label);
         rows_.text("kateg", kateg[group]);
@@ -187,6 +187,7 @@ private:
     const Button& b_;
     const std::string code_;
     xbase::Table& st_;
+    const ResultRows::PeriodFields period_ = ResultRows::period_fields(st_);
     ResultRows rows_;
     const std::map<std::string, std::string> captions_;
     static constexpr std::size_t out_of_region_sums = 6;

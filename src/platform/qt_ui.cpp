@@ -28,6 +28,8 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+constexpr int status_repaint_ms = 40;
+
 // While an outside program runs the windows repaint, but what the person
 // does to them is dropped, not kept for later.
 class NoInput : public QObject {
@@ -57,7 +59,11 @@ public:
 
 // Qt's own dialogs and buttons speak Russian when the system's Qt
 // translations are installed; without them they stay in English.
-QtUi::QtUi() : trace_(Trace::from_environment()), translator_(std::make_unique<QTranslator>()) {
+QtUi::QtUi()
+    : trace_(Trace::from_environment()), translator_(std::make_unique<QTranslator>()),
+      status_timer_(std::make_unique<QTimer>()) {
+    status_timer_->setSingleShot(true);
+    QObject::connect(status_timer_.get(), &QTimer::timeout, [this] { show_status(); });
     if (translator_->load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator_.get());
@@ -71,6 +77,7 @@ QtUi::~QtUi() {
 // The status window says what the run is doing while the person waits; it
 // goes as soon as the run waits for the person instead.
 void QtUi::end_status() {
+    status_timer_->stop();
     if (status_) status_->hide();
 }
 
@@ -101,6 +108,16 @@ Answer QtUi::message_box(const MessageBox& b) {
 }
 
 void QtUi::msg(const std::string& text) {
+    status_text_ = text;
+    if (!painted_.isValid() || painted_.elapsed() >= status_repaint_ms)
+        show_status();
+    else if (!status_timer_->isActive())
+        status_timer_->start(status_repaint_ms);
+    trace_.line("msg", {text});
+}
+
+void QtUi::show_status() {
+    status_timer_->stop();
     if (!status_) {
         status_ = new QLabel;
         status_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
@@ -108,14 +125,14 @@ void QtUi::msg(const std::string& text) {
         status_->setMargin(8);
         status_->setFrameStyle(QFrame::Box);
     }
-    status_->setText(q(text));
+    status_->setText(q(status_text_));
     status_->adjustSize();
     if (QScreen* s = QGuiApplication::primaryScreen())
         status_->move(s->availableGeometry().bottomRight() - QPoint(status_->width() + 20, status_->height() + 20));
     status_->show();
     status_->repaint();
+    painted_.start();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    trace_.line("msg", {text});
 }
 
 std::optional<std::filesystem::path> QtUi::choose_file(const FileDialog& d) {

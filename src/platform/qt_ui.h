@@ -2,6 +2,7 @@
 #include "trace.h"
 #include "ui.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 class QEventLoop;
 class QLabel;
+class QTimer;
 class QTranslator;
 
 namespace platform {
@@ -37,11 +39,18 @@ public:
 
 private:
     void end_status();
+    void show_status();
 
     Trace trace_;
     std::unique_ptr<QTranslator> translator_;
     std::vector<QEventLoop*> loops_;
     QPointer<QLabel> status_;
+    // A walk says its count at every record: the status window shows the
+    // latest text at most every few tens of milliseconds, the rest when the
+    // timer fires.
+    std::string status_text_;
+    QElapsedTimer painted_;
+    std::unique_ptr<QTimer> status_timer_;
 };
 
 }  // namespace platform

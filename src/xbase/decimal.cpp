@@ -41,27 +41,28 @@ std::pair<i128, i128> aligned(Decimal a, Decimal b, int& scale) {
     return {i128(a.units()) * pow10(scale - a.scale()), i128(b.units()) * pow10(scale - b.scale())};
 }
 
-std::string digits(i128 v) {
-    if (v == 0) return "0";
-    std::string s;
-    while (v > 0) {
-        s.insert(s.begin(), char('0' + int(v % 10)));
-        v /= 10;
-    }
-    return s;
-}
-
+// The units' magnitude fits 64 bits unsigned and the scale is at most 18, so
+// the text is made without 128-bit division.
 std::string plain_text(Decimal v) {
-    i128 u = v.units();
-    bool neg = u < 0;
-    if (neg) u = -u;
-    i128 p = pow10(v.scale());
-    std::string s = digits(u / p);
+    const std::int64_t units = v.units();
+    const std::uint64_t u = units < 0 ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    std::uint64_t p = 1;
+    for (int i = 0; i < v.scale(); ++i) p *= 10;
+    char buf[48];
+    char* end = buf + sizeof buf;
+    char* at = end;
     if (v.scale() > 0) {
-        std::string frac = digits(u % p);
-        s += '.' + std::string(v.scale() - frac.size(), '0') + frac;
+        std::uint64_t frac = u % p;
+        for (int i = 0; i < v.scale(); ++i, frac /= 10) *--at = char('0' + frac % 10);
+        *--at = '.';
     }
-    return neg ? "-" + s : s;
+    std::uint64_t whole = u / p;
+    do {
+        *--at = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (units < 0) *--at = '-';
+    return std::string(at, end);
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\0' || c == '\t'; }

@@ -37,14 +37,20 @@ void count_write(const Environment& env, const fs::path& path) {
 // ---- Record
 
 const FieldDescriptor& Record::descriptor(std::string_view field, const char* want) const {
-    const FieldDescriptor& f = table_->field(field);
+    return descriptor(table_->field_number(field), want);
+}
+
+const FieldDescriptor& Record::descriptor(int field, const char* want) const {
+    const FieldDescriptor& f = table_->fields().at(std::size_t(field));
     if (want && !std::strchr(want, f.type))
         throw Error(table_->error_text("ПОЛЕ " + f.name + " ИМЕЕТ ТИП " + std::string(1, f.type)));
     return f;
 }
 
-std::string Record::text(std::string_view field) const {
-    const FieldDescriptor& f = descriptor(field, nullptr);
+std::string Record::text(std::string_view field) const { return text_of(descriptor(field, nullptr)); }
+std::string Record::text(int field) const { return text_of(descriptor(field, nullptr)); }
+
+std::string Record::text_of(const FieldDescriptor& f) const {
     return decode(table_->page_, std::string_view(bytes_ + f.offset, f.width));
 }
 
@@ -53,8 +59,10 @@ std::string_view Record::raw(std::string_view field) const {
     return std::string_view(bytes_ + f.offset, f.width);
 }
 
-Decimal Record::number(std::string_view field) const {
-    const FieldDescriptor& f = descriptor(field, "NF");
+Decimal Record::number(std::string_view field) const { return number_of(descriptor(field, "NF")); }
+Decimal Record::number(int field) const { return number_of(descriptor(field, "NF")); }
+
+Decimal Record::number_of(const FieldDescriptor& f) const {
     std::string_view s(bytes_ + f.offset, f.width);
     std::optional<Decimal> v;
     try {
@@ -209,10 +217,12 @@ std::optional<int> Table::field_index(std::string_view name) const {
     return found;
 }
 
-const FieldDescriptor& Table::field(std::string_view name) const {
+const FieldDescriptor& Table::field(std::string_view name) const { return header_.fields[field_number(name)]; }
+
+int Table::field_number(std::string_view name) const {
     auto i = field_index(name);
     if (!i) throw Error(error_text("НЕТ ПОЛЯ " + std::string(name)));
-    return header_.fields[*i];
+    return *i;
 }
 
 Record Table::record(std::uint32_t n) const {
@@ -385,6 +395,7 @@ Table::Pending Table::pending_from_here(std::uint32_t record, bool appended) con
     Pending p;
     p.record = record;
     p.appended = appended;
+    p.first = record;
     if (!appended) p.old_bytes.assign(record_bytes(record), header_.record_length);
     std::copy_n(header_.raw.begin(), p.old_header.size(), p.old_header.begin());
     p.was_touched = touched_;
@@ -410,8 +421,8 @@ void Table::roll_back(const Pending& p) {
     std::memcpy(header_.raw.data(), p.old_header.data(), p.old_header.size());
     touched_ = p.was_touched;
     if (p.appended) {
-        added_.resize(added_.size() - header_.record_length);
-        header_.record_count = p.record - 1;
+        added_.resize(added_.size() - std::size_t(p.record - p.first + 1) * header_.record_length);
+        header_.record_count = p.first - 1;
         at_end();
     } else {
         std::memcpy(record_bytes(p.record), p.old_bytes.data(), p.old_bytes.size());
@@ -425,7 +436,7 @@ void Table::commit() {
     const std::uint32_t n = p.record;
     if (p.appended) {
         try {
-            write_appended(n, p.old_header);
+            write_appended(p.first, p.old_header);
         } catch (...) {
             roll_back(p);
             throw;
@@ -445,13 +456,15 @@ void Table::commit() {
         }
     }
     for (Index& i : indexes_) {
-        std::string key = record_key(i, n);
-        if (!p.appended) {
+        if (p.appended) {
+            for (std::uint32_t a = p.first; a <= n; ++a) i.entries.insert(record_key(i, a), a);
+        } else {
+            std::string key = record_key(i, n);
             std::string old_key = key_of(i, p.old_bytes.data());
             if (old_key == key) continue;
             i.entries.erase(old_key, n);
+            i.entries.insert(key, n);
         }
-        i.entries.insert(key, n);
         ++i.version;
         i.dirty = true;
     }
@@ -496,25 +509,37 @@ int Table::field_to_replace(std::string_view name) const {
     return *i;
 }
 
-void Table::replace(std::string_view name, std::string_view text) {
-    int i = field_to_replace(name);
-    const FieldDescriptor& f = header_.fields[i];
+void Table::replace(std::string_view name, std::string_view text) { replace(field_to_replace(name), text); }
+
+void Table::replace(int field, std::string_view text) {
+    require_writable("ИЗМЕНИТЬ");
+    require_current("ИЗМЕНИТЬ");
+    const FieldDescriptor& f = header_.fields.at(std::size_t(field));
     if (f.type != 'C') throw Error(error_text("ПОЛЕ " + f.name + " НЕ СИМВОЛЬНОЕ"));
     auto bytes = encode(page_, text);
     if (!bytes) throw Error(error_text("ПОЛЕ " + f.name + ": ТЕКСТ НЕ ЗАПИСЫВАЕТСЯ В КОДИРОВКЕ " + code_page_name(page_)));
     bytes->resize(f.width, ' ');
-    set_field(i, *bytes);
+    set_field(field, *bytes);
 }
 
 void Table::replace(std::string_view name, Decimal value) {
-    int i = field_to_replace(name);
-    const FieldDescriptor& f = header_.fields[i];
-    if (f.type != 'N' && f.type != 'F') throw Error(error_text("ПОЛЕ " + f.name + " НЕ ЧИСЛОВОЕ"));
-    auto bytes = format_field_number(value, f.width, f.decimals);
-    if (!bytes)
+    const int i = field_to_replace(name);
+    if (!replace_if_fits(i, value)) {
+        const FieldDescriptor& f = header_.fields[i];
         throw Error(error_text("ЗАПИСЬ " + std::to_string(recno_) + ", ПОЛЕ " + f.name + ": ЗНАЧЕНИЕ " +
                                value.to_string() + " НЕ ПОМЕЩАЕТСЯ"));
-    set_field(i, *bytes);
+    }
+}
+
+bool Table::replace_if_fits(int field, Decimal value) {
+    require_writable("ИЗМЕНИТЬ");
+    require_current("ИЗМЕНИТЬ");
+    const FieldDescriptor& f = header_.fields.at(std::size_t(field));
+    if (f.type != 'N' && f.type != 'F') throw Error(error_text("ПОЛЕ " + f.name + " НЕ ЧИСЛОВОЕ"));
+    auto bytes = format_field_number(value, f.width, f.decimals);
+    if (!bytes) return false;
+    set_field(field, *bytes);
+    return true;
 }
 
 void Table::replace(std::string_view name, std::optional<Date> value) {
@@ -547,8 +572,12 @@ void Table::replace_value(int field, const FieldValue& value) {
 
 void Table::append_blank() {
     require_writable("ДОБАВИТЬ");
-    commit();
-    pending_ = pending_from_here(header_.record_count + 1, true);
+    if (hold_appends_ && pending_ && pending_->appended && pending_->record == header_.record_count)
+        pending_->record = header_.record_count + 1;
+    else {
+        commit();
+        pending_ = pending_from_here(header_.record_count + 1, true);
+    }
     touch();
     added_ += blank_record_;
     ++header_.record_count;
@@ -584,7 +613,7 @@ void Table::replace_record(std::string_view bytes) {
 
 void Table::remove_last_record(std::uint32_t record, const std::array<std::uint8_t, 32>& header_before) {
     require_writable("УДАЛИТЬ ЗАПИСЬ");
-    if (pending_ && pending_->appended && pending_->record == record) return discard();
+    if (pending_ && pending_->appended && pending_->first == record && pending_->record == record) return discard();
     commit();
     if (record == 0 || record != header_.record_count || record <= mapped_count_)
         throw Error(error_text("ЗАПИСЬ " + std::to_string(record) + " НЕ ПОСЛЕДНЯЯ ДОБАВЛЕННАЯ"));

@@ -53,6 +53,10 @@ public:
     // A numeric field's value; throws Error when it holds no number or one
     // beyond exact arithmetic.
     Decimal number(std::string_view field) const;
+    // The same by field number (the order of `fields()`), for a walk that
+    // finds its fields once.
+    std::string text(int field) const;
+    Decimal number(int field) const;
     std::optional<Date> date(std::string_view field) const;
     std::optional<bool> logical(std::string_view field) const;
     // The stored bytes of any field.
@@ -62,6 +66,9 @@ public:
 
 private:
     const FieldDescriptor& descriptor(std::string_view field, const char* want) const;
+    const FieldDescriptor& descriptor(int field, const char* want) const;
+    std::string text_of(const FieldDescriptor& f) const;
+    Decimal number_of(const FieldDescriptor& f) const;
     const Table* table_;
     const char* bytes_;
     std::uint32_t number_;
@@ -103,6 +110,7 @@ public:
     std::optional<int> field_index(std::string_view name) const;  // the first of that name
     bool has_field(std::string_view name) const { return field_index(name).has_value(); }
     const FieldDescriptor& field(std::string_view name) const;  // throws Error naming table and field
+    int field_number(std::string_view name) const;              // the same, its place in fields()
     std::uint32_t record_count() const { return header_.record_count; }  // deleted records included
 
     // Navigation, in the controlling order (record order when it is 0).
@@ -132,6 +140,10 @@ public:
     void replace(std::string_view field, std::optional<Date> value);
     void replace(std::string_view field, bool value);
     void replace_value(int field, const FieldValue& value);
+    // By field number, for a walk that finds its fields once.
+    void replace(int field, std::string_view text);
+    // False, and the field as it was, when the value does not fit its width.
+    bool replace_if_fits(int field, Decimal value);
     void delete_record();
     void recall();
     // The whole record, its deletion flag included, as `bytes` (a record of
@@ -141,7 +153,14 @@ public:
     // Writes the current record's changes; on failure everything is as before
     // the first of them and the Error is thrown.
     void commit();
-    // Drops the current record's changes (an appended record goes again).
+    // With appends held, an append does not commit the record appended
+    // before it: the appended records wait in memory and the next commit
+    // writes them all in one write (and the header once), or on failure
+    // takes them all back, so the file holds every one of them or none.
+    // For derived tables that are made afresh, not for stores.
+    void hold_appends(bool hold) { hold_appends_ = hold; }
+    // Drops the current record's changes (an appended record goes again,
+    // every held one with it).
     void discard();
     bool uncommitted() const { return pending_.has_value(); }
     // Takes back the last record, which `record` must be: an append that is
@@ -210,6 +229,7 @@ private:
     struct Pending {
         std::uint32_t record = 0;
         bool appended = false;
+        std::uint32_t first = 0;  // an append's first record held with it
         std::string old_bytes;  // the record before its first change (an update)
         std::array<std::uint8_t, 32> old_header;  // its first 32 bytes
         bool was_touched = false;
@@ -275,6 +295,7 @@ private:
     std::uint32_t recno_ = 1;
     bool eof_ = true, bof_ = true;
     bool touched_ = false;
+    bool hold_appends_ = false;
     std::optional<Pending> pending_;
     // What the file holds after its last record (its end mark), as far as an
     // append overwrites it, and its length: a failed append puts both back.

@@ -304,3 +304,33 @@ TEST(QtUi, AnOutsideProgramRunsWithItsEnvironmentAndIsWaitedFor) {
     fs::permissions(program, fs::perms::owner_read);
     EXPECT_FALSE(ui.run_outside_program(program, {}));
 }
+
+// A walk's count at every record: every text is traced, the status window
+// repaints now and then and shows the last text once the run lets it.
+TEST(QtUi, StatusTextsInQuickSuccessionAreAllTracedAndTheLastIsShown) {
+    Scratch s;
+    qputenv("OMS_UI_TRACE", QByteArray::fromStdString((s / "trace.txt").string()));
+    QtUi ui;
+    qunsetenv("OMS_UI_TRACE");
+    auto shown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<QLabel*>(w); l && l->isVisible()) return l->text().toStdString();
+        return std::string();
+    };
+    ui.msg("начало");
+    EXPECT_EQ(shown(), "начало") << "the first text is shown at once";
+    for (int n = 1; n <= 2000; ++n) ui.msg(n);
+    QTest::qWait(200);
+    EXPECT_EQ(shown(), "2000");
+    const auto lines = trace_lines(s / "trace.txt");
+    ASSERT_EQ(lines.size(), 2001u);
+    EXPECT_EQ(lines[1], (std::vector<std::string>{lines[1][0], "msg", "1"}));
+    EXPECT_EQ(lines.back(), (std::vector<std::string>{lines.back()[0], "msg", "2000"}));
+
+    // A box ends the status window; a later timer does not bring it back.
+    ui.msg("ещё");
+    ui.msg("и ещё");
+    ui.message_box({"ВВЕДЕНО", "", Icon::information, Buttons::ok, false, 100});
+    QTest::qWait(100);
+    EXPECT_EQ(shown(), "");
+}

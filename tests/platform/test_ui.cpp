@@ -100,7 +100,7 @@ std::vector<MessageBox> TestUi::boxes() const {
 }
 
 namespace {
-std::vector<std::string> texts(const std::vector<TestUi::Event>& events, const char* kind) {
+std::vector<std::string> texts(const std::deque<TestUi::Event>& events, const char* kind) {
     std::vector<std::string> out;
     for (const auto& e : events)
         if (e.kind == kind) out.push_back(e.text);

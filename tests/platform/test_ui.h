@@ -38,7 +38,7 @@ public:
     void when_modal(const std::string& window, std::function<void(Window&)> action);
 
     // Record.
-    const std::vector<Event>& events() const { return events_; }
+    const std::deque<Event>& events() const { return events_; }
     std::vector<MessageBox> boxes() const;
     std::vector<std::string> msgs() const;
     std::vector<std::string> opened() const;
@@ -68,7 +68,9 @@ public:
 private:
     std::optional<std::filesystem::path> dialog(const char* kind, const std::filesystem::path& start);
 
-    std::vector<Event> events_;
+    // A deque: a walk's progress adds an event a record, and a million of
+    // them are not moved again as they grow.
+    std::deque<Event> events_;
     std::vector<std::string> report_texts_;
     std::deque<Answer> answers_;
     std::deque<std::optional<std::filesystem::path>> dialog_results_;

@@ -195,6 +195,48 @@ TEST(Commit, AFailedBulkAppendIsCutBackToTheOldLengthAndEndMark) {
     EXPECT_TRUE(st.t->seek("06"));
 }
 
+// Held appends (a derived table made afresh): the records wait in memory and
+// reach the file together, or not at all.
+TEST(Commit, HeldAppendsAreOneWriteAndAFailureTakesThemAllBack) {
+    for (int failing : {0, 1, 2}) {
+        Store st;
+        const std::string file = st.file();
+        st.t->hold_appends(true);
+        const std::uint64_t before = st.env.writes;
+        for (const char* lpu : {"05", "06", "07"}) {
+            st.t->append_blank();
+            st.t->replace(st.t->field_number("lpu_cod"), lpu);
+            EXPECT_TRUE(st.t->replace_if_fits(st.t->field_number("str_01_3"), money(9)));
+        }
+        EXPECT_FALSE(st.t->replace_if_fits(st.t->field_number("str_01_3"), Decimal::integer(123456789012345LL)))
+            << "a value too wide changes nothing";
+        EXPECT_EQ(st.t->record(5).number("str_01_3"), money(9));
+        EXPECT_EQ(st.env.writes, before) << "nothing is written before the commit";
+        st.env.fail_at_write = failing;
+        if (failing) {
+            EXPECT_THROW(st.t->commit(), Error) << failing;
+            EXPECT_EQ(st.file(), file) << failing;
+            EXPECT_EQ(st.t->record_count(), 2u) << failing;
+            st.t->select_order(2);
+            EXPECT_FALSE(st.t->seek("05")) << failing;
+            continue;
+        }
+        st.t->commit();
+        EXPECT_EQ(st.env.writes, before + 2) << "the records in one write, the header in another";
+        EXPECT_EQ(st.file().size(), file.size() + 3 * st.t->header().record_length);
+        EXPECT_EQ(st.t->record_count(), 5u);
+        st.t->select_order(2);
+        for (const char* lpu : {"05", "06", "07"}) EXPECT_TRUE(st.t->seek(lpu)) << lpu;
+
+        // Without the hold each append commits the one before it.
+        st.t->hold_appends(false);
+        const std::uint64_t single = st.env.writes;
+        st.t->append_blank();
+        st.t->append_blank();
+        EXPECT_EQ(st.env.writes, single + 2);
+    }
+}
+
 TEST(Commit, ACommittedChangeCanBePutBack) {
     Store st;
     const std::string file = st.file();
