@@ -18,6 +18,7 @@
 // Exits 0 when the goals are met (each press, its order included, within 2x
 // of its floor), 1 when one is missed.
 
+#include "timing.h"
 #include "demo_install.h"
 
 #include "analysis/norm_analyses.h"
@@ -49,11 +50,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using timing::Clock;
+using timing::since;
 
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-[[noreturn]] void die(const std::string& what) { throw std::runtime_error(what); }
+using timing::die;
 
 const char* const program = "pr_oms_foms";
 const std::vector<std::string> values = {"pe", "oe", "ne", "r2", "r3", "r4", "r5", "r6", "npe",

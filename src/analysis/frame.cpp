@@ -36,7 +36,7 @@ const FamilySpec families[] = {
     {Family::nr_02, "nr_02", "NR", "per_3", texts::loading_nr, db::nr_order, "NR0.IDX", true, true, db::nr_01_fields},
 };
 
-const FamilySpec& spec(Family f) {
+const FamilySpec& rules_of(Family f) {
     return *std::find_if(std::begin(families), std::end(families), [f](const FamilySpec& s) { return s.family == f; });
 }
 
@@ -107,14 +107,14 @@ fs::path out_folder(const Session& s) { return s.folders.database / "out"; }
 
 bool statistics_test(Session& s, Family family) {
     s.dates.century = true;
-    s.ui.msg(spec(family).progress);
+    s.ui.msg(rules_of(family).progress);
     if (paths_hold(s)) return true;
     s.ui.message_box({texts::wrong_paths, texts::wrong_paths_title, platform::Icon::stop});
     return false;
 }
 
 bool start(Session& s, Family family, const std::vector<db::FieldNeed>& statistics_fields) {
-    const FamilySpec& f = spec(family);
+    const FamilySpec& f = rules_of(family);
     s.current_folder = stat_folder(s);
     if (f.norms)
         for (const std::string& file : {std::string(f.result) + ".dbf", std::string("otdlpu.dbf"), std::string("lpu_norm.dbf")})
