@@ -2,6 +2,8 @@
 
 #include "texts.h"
 
+#include "platform/texts.h"
+
 #include "db/analysis_tables.h"
 #include "xbase/code_page.h"
 #include "xbase/error.h"
@@ -79,7 +81,7 @@ bool fitted(platform::Session& s, xbase::Table& result, const std::string& organ
     } catch (const DoesNotFit& e) {
         result.discard();
         result.zap();
-        s.stop(texts::value_too_wide + e.field + texts::value_too_wide_lpu + organisation + ")");
+        s.stop(platform::texts::value_does_not_fit + e.field + texts::value_too_wide_lpu + organisation + ")");
         return false;
     }
 }

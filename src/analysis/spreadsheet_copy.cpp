@@ -7,6 +7,7 @@
 #include "platform/file_error.h"
 #include "platform/workbook.h"
 #include "startup/layout_upgrade.h"
+#include "exchange/texts.h"
 #include "startup/texts.h"
 #include "xbase/file_io.h"
 
@@ -40,7 +41,7 @@ bool copied(startup::Session& s, const xbase::Table& t, const std::string& table
         platform::write_workbook(bytes, target);
         return true;
     } catch (const platform::FileError& e) {
-        s.stop(texts::copy_failed + target.string() + "\n" + e.detail);
+        s.stop(exchange::texts::not_written + target.string() + "\n" + e.detail);
         return false;
     }
 }

@@ -20,11 +20,9 @@ inline constexpr const char* copy_written = "СФОРМИРОВАНА ЗАПИС
 inline constexpr const char* copy_written_title = "ВНИМАНИЕ !!";
 
 // This program's own texts.
-inline constexpr const char* value_too_wide = "ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ ";
 inline constexpr const char* value_too_wide_lpu = " (ЛПУ ";
 inline constexpr const char* overwrite_prefix = "ФАЙЛ ";
 inline constexpr const char* overwrite_suffix = " УЖЕ ЕСТЬ. ЗАМЕНИТЬ ЕГО ?";
 inline constexpr const char* no_out_folder = "НЕТ ПАПКИ ДЛЯ ЗАПИСИ: ";
-inline constexpr const char* copy_failed = "ФАЙЛ НЕ ЗАПИСАН: ";
 
 }  // namespace analysis::texts

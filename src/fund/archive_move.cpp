@@ -5,6 +5,7 @@
 
 #include "db/keys.h"
 #include "sections/control_errors.h"
+#include "smo/texts.h"
 #include "smo/total_steps.h"
 
 namespace fund {
@@ -100,7 +101,7 @@ void move_into_archive(Session& s, const ArchiveMove& m) {
     show_counts(s, {{texts::found_count[0], texts::found_count[1], texts::found_count[2]}, texts::written_count,
                     texts::corrected_count},
                 counts);
-    s.ui.message_box({texts::moved, texts::moved_title, Icon::question});
+    s.ui.message_box({smo::texts::processed, texts::moved_title, Icon::question});
     for (int n = 1; n <= 3; ++n) s.areas.table(m.archive[n])->select_order(m.archive_key_order);
 }
 

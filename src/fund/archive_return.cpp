@@ -5,6 +5,7 @@
 
 #include "db/keys.h"
 #include "sections/control_errors.h"
+#include "smo/texts.h"
 #include "smo/total_steps.h"
 
 namespace fund {
@@ -90,7 +91,7 @@ void return_from_archive(Session& s, const ArchiveReturn& r) {
     show_counts(s, {{texts::archive_found_count[0], texts::archive_found_count[1], texts::archive_found_count[2]},
                     texts::returned_written_count, texts::returned_corrected_count},
                 counts);
-    s.ui.message_box({texts::moved, texts::returned_title, Icon::question});
+    s.ui.message_box({smo::texts::processed, texts::returned_title, Icon::question});
     for (int n = 1; n <= 3; ++n) s.areas.table(m.working[n])->select_order(m.working_key_order);
 }
 

@@ -10,6 +10,7 @@
 #include "exchange/package_readers.h"
 #include "exchange/paths.h"
 #include "exchange/texts.h"
+#include "smo/texts.h"
 #include "startup/settings_record.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
@@ -153,7 +154,7 @@ public:
         box(s_, texts::intake_end, texts::intake_end_title, Icon::question, 2000);
         startup::set_status_text(s_, texts::intake_status);
         s_.current_folder = s_.folders.database;
-        box(s_, texts::intake_done, texts::intake_done_title, Icon::question, 3000);
+        box(s_, smo::texts::processed, texts::intake_done_title, Icon::question, 3000);
     }
 
 private:

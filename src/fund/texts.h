@@ -80,7 +80,6 @@ inline constexpr const char* found_count[3] = {"НАЙДЕНО В РАБОЧЕМ
                                                "НАЙДЕНО В РАБОЧЕМ ФАЙЛЕ СООТВЕТСТВУЮЩИХ расчету записей № 3 = "};
 inline constexpr const char* written_count = "ЗАПИСАНО В АРХИВ ЗАПИСЕЙ № ";
 inline constexpr const char* corrected_count = "ОТКОРРЕКТИРОВАНО В АРХИВЕ ЗАПИСЕЙ № ";
-inline constexpr const char* moved = "ЗАПРОС ОБРАБОТАН УСПЕШНО:";
 inline constexpr const char* moved_title = "ВНИМАНИЕ!!!ЗАПИСИ ВВЕДЕНЫ В АРХИВ";
 
 // The returns from the archive.
@@ -104,7 +103,6 @@ inline constexpr const char* returned_title = "ВНИМАНИЕ!!!ЗАПИСИ �
 
 // The views of a package and of an archived report; the folder's path
 // stands between a text and its tail.
-inline constexpr const char* missing_copy = "НЕТ ОСНОВНОГО ФАЙЛА(ВВЕДИТЕ)";
 inline constexpr const char* missing_in_folder = "НЕТ ОСНОВНЫХ ФАЙЛОВ В ПАПКЕ '";
 inline constexpr const char* missing_copies_tail = "' ИХ НЕОБХОДИМО ВВЕСТИ !!";
 inline constexpr const char* missing_in_inp_title = " ВВЕДИТЕ ПО КЛ. ЗАГРУЗКА ЛПУ(зеленая)!!!!";
@@ -140,7 +138,6 @@ inline constexpr const char* loading_file = "Проводится загрузк
 inline constexpr const char* intake_end = "ОКОНЧАНИЕ ПЕРЕВОДА ИНФОРМАЦИИ С EXEL ПО ЛПУ: ";
 inline constexpr const char* intake_end_title = "ВНИМАНИЕ ! ЗАПРОС ОБРАБОТАН УСПЕШНО !!!!! ";
 inline constexpr const char* intake_status = "Формирование формы №1 ОМС";
-inline constexpr const char* intake_done = "ЗАПРОС ОБРАБОТАН УСПЕШНО:";
 inline constexpr const char* intake_done_title = "ВНИМАНИЕ!!!ДАННОЕ ЛПУ ВВЕДЕНО В БД ТФОМС ";
 // A listed name that is not the file's own once cut at its first ".ZIP".
 inline constexpr const char* not_the_files_name = "ИМЯ ФАЙЛА НЕ СООТВЕТСТВУЕТ ФОРМАТУ OMS_088_XX.ZIP: ";

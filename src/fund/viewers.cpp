@@ -9,6 +9,7 @@
 #include "sections/control_errors.h"
 #include "startup/layout_upgrade.h"
 #include "startup/preparation.h"
+#include "startup/texts.h"
 #include "xbase/file_io.h"
 
 namespace fund {
@@ -35,7 +36,7 @@ bool present(Session& s, const CopyFolder& c) {
     for (int n = 1; n <= 3; ++n) {
         const std::string table = db::section_table(db::Family::r, n);
         if (xbase::find_ignoring_case(c.folder / (table + ".dbf"))) continue;
-        box(s, texts::missing_copy, table + (n == 3 ? ".DBF" : ".dbf"));
+        box(s, startup::texts::missing_file, table + (n == 3 ? ".DBF" : ".dbf"));
         box(s, texts::missing_in_folder + c.folder.string() + texts::missing_copies_tail, c.missing_title);
         return false;
     }

@@ -6,9 +6,11 @@
 #include "db/keys.h"
 #include "db/registers.h"
 #include "db/work_area_map.h"
+#include "fund/texts.h"
 #include "sections/control_errors.h"
 #include "sections/section_store.h"
 #include "sections/texts.h"
+#include "smo/texts.h"
 #include "smo/total_steps.h"
 #include "startup/layout_upgrade.h"
 #include "startup/settings_record.h"
@@ -131,7 +133,7 @@ void write_received_report(Session& s, platform::Form& window) {
     startup::set_status_text(s, texts::status_received);
     delete_received(s);
     s.current_folder = s.folders.database;
-    s.ui.message_box({texts::written, texts::written_title, Icon::question, platform::Buttons::ok, false, 3000});
+    s.ui.message_box({smo::texts::processed, fund::texts::intake_done_title, Icon::question, platform::Buttons::ok, false, 3000});
     close_window(s, window);
 }
 

@@ -83,8 +83,6 @@ inline constexpr const char* not_written_title = "ВНИМАНИЕ ! ";
 // The second letter of "ОCТАТОК" is the Latin C.
 inline constexpr const char* row43_received = "ОCТАТОК ОТКОРРЕКТИРОВАН В СТРОКЕ 43.3 СТАЛ = ";
 inline constexpr const char* status_received = "Формирование формы №14-Ф(ОМС)";
-inline constexpr const char* written = "ЗАПРОС ОБРАБОТАН УСПЕШНО:";
-inline constexpr const char* written_title = "ВНИМАНИЕ!!!ДАННОЕ ЛПУ ВВЕДЕНО В БД ТФОМС ";
 // Its checks of the received report before anything is written.
 inline constexpr const char* no_received = "НЕТ ПРИНЯТОГО ОТЧЕТА ЛПУ, ЗАГРУЗИТЕ ЕГО С ДИСКА !!! РАЗДЕЛ № ";
 inline constexpr const char* received_disagree = "РАЗДЕЛЫ ПРИНЯТОГО ОТЧЕТА НЕ СОВПАДАЮТ ПО КОДУ ЛПУ И ПЕРИОДУ !!!";
