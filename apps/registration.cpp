@@ -3,7 +3,7 @@
 #include "exchange/programs.h"
 #include "fund/main_window.h"
 #include "identification/windows.h"
-#include "legacy/registration.h"
+#include "form14/registration.h"
 #include "lpu/main_windows.h"
 #include "sections/error_list.h"
 #include "sections/section1_screen.h"
@@ -19,5 +19,5 @@ void register_everything(startup::Session& session) {
     exchange::register_exchange(session);
     smo::register_main_window(session);
     fund::register_main_window(session);
-    legacy::register_form14_application(session);
+    form14::register_form14_application(session);
 }

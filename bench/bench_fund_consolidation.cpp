@@ -20,7 +20,7 @@
 
 #include "db/registers.h"
 #include "db/work_area_map.h"
-#include "fund/archive_move.h"
+#include "fund/archives.h"
 #include "fund/region_totals.h"
 #include "platform/clock.h"
 #include "platform/test_ui.h"
@@ -182,7 +182,7 @@ struct Run {
 
 [[gnu::noinline]] double timed_move(Run& r) {
     auto t0 = Clock::now();
-    fund::move_into_archive(*r.s, fund::lpu_archive_move());
+    totals::move_into_archive(*r.s, fund::lpu_archive_move());
     const double s = since(t0);
     if (r.ui.boxes().empty() || r.ui.boxes().back().text != "ЗАПРОС ОБРАБОТАН УСПЕШНО:") die("the move did not run through" + r.boxes());
     return s;

@@ -2,7 +2,6 @@
 
 #include "import_listing.h"
 #include "texts.h"
-#include "working_set.h"
 
 #include "db/keys.h"
 #include "exchange/loaders.h"
@@ -10,8 +9,9 @@
 #include "exchange/package_readers.h"
 #include "exchange/paths.h"
 #include "exchange/texts.h"
-#include "smo/texts.h"
 #include "startup/settings_record.h"
+#include "totals/texts.h"
+#include "totals/working_set.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -154,7 +154,7 @@ public:
         box(s_, texts::intake_end, texts::intake_end_title, Icon::question, 2000);
         startup::set_status_text(s_, texts::intake_status);
         s_.current_folder = s_.folders.database;
-        box(s_, smo::texts::processed, texts::intake_done_title, Icon::question, 3000);
+        box(s_, totals::texts::processed, totals::texts::intake_done_title, Icon::question, 3000);
     }
 
 private:
@@ -182,18 +182,18 @@ void batch_intake(Session& s, const startup::PeriodBoxes& boxes, unsigned reader
     if (!startup::four_checks(s, 2015)) return;
     s.app.kod0 = startup::fund_code;
     s.app.kod_fil = s.app.kod0;
-    const int others = other_periods_in_1(s, db::period_key(s.app.god0, s.app.kvart0, s.app.mes0)).count;
+    const int others = totals::other_periods_in_1(s, db::period_key(s.app.god0, s.app.kvart0, s.app.mes0)).count;
     if (others > 0) {
-        box(s, texts::other_periods_in_1 + count_text(others), texts::other_periods_title, Icon::stop);
+        box(s, totals::texts::other_periods_in_1 + totals::count_text(others), totals::texts::other_periods_title, Icon::stop);
         return;
     }
     s.current_folder = s.folders.database / "import";
     std::vector<ListedPackage> listed = list_packages(s.current_folder);
     if (listed.empty()) {
-        box(s, texts::files_count + count_text(0) + texts::no_files_tail, texts::no_files_title, Icon::stop);
+        box(s, texts::files_count + totals::count_text(0) + texts::no_files_tail, texts::no_files_title, Icon::stop);
         return;
     }
-    box(s, texts::files_count + count_text(int(listed.size())), texts::files_title, Icon::question);
+    box(s, texts::files_count + totals::count_text(int(listed.size())), texts::files_title, Icon::question);
     Run(s, std::move(listed), readers).take_all();
 }
 

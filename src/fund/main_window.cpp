@@ -1,22 +1,21 @@
 #include "main_window.h"
 
-#include "archive_move.h"
-#include "archive_return.h"
+#include "archives.h"
 #include "batch_intake.h"
 #include "region_totals.h"
 #include "texts.h"
 #include "viewers.h"
-#include "working_set.h"
 
 #include "analysis/buttons.h"
 #include "db/work_area_map.h"
 
 #include "db/keys.h"
-#include "smo/report_copies.h"
-#include "smo/texts.h"
 #include "startup/main_window_frame.h"
 #include "startup/period_check.h"
 #include "startup/settings_record.h"
+#include "totals/report_header.h"
+#include "totals/texts.h"
+#include "totals/working_set.h"
 
 namespace fund {
 namespace {
@@ -45,7 +44,7 @@ void raschet_lpu(Session& s, Form& f) {
 // The layouts print over the open tables as the last handler left them,
 // under the name of whose report those hold.
 void print(Session& s, db::Form form, const char* const (&layouts)[3]) {
-    smo::name_the_report(s, form);
+    totals::name_the_report(s, form);
     for (const char* layout : layouts) s.preview_report(layout);
 }
 
@@ -62,7 +61,7 @@ void load_lpu(Session& s, Form& f) {
     if (!period_checked(s, f)) return;
     s.app.kod0 = startup::fund_code;
     s.app.kod_fil = s.app.kod0;
-    if (holds_no_other_period(s, current_period(s))) load(s, "zagr_03_tfoms");
+    if (totals::holds_no_other_period(s, current_period(s))) load(s, "zagr_03_tfoms");
 }
 
 void load_smo(Session& s, Form& f) {
@@ -77,13 +76,13 @@ bool period_typed(Session& s, Form& f) {
     return startup::zero_test(s, boxes, platform::Icon::stop);
 }
 
-void to_archive(Session& s, Form& f, const ArchiveMove& m) {
+void to_archive(Session& s, Form& f, const totals::ArchiveMove& m) {
     s.app.kod_fil = s.app.kod0;
-    if (period_typed(s, f)) move_into_archive(s, m);
+    if (period_typed(s, f)) totals::move_into_archive(s, m);
 }
 
-void from_archive(Session& s, Form& f, const ArchiveReturn& r) {
-    if (period_typed(s, f)) return_from_archive(s, r);
+void from_archive(Session& s, Form& f, const totals::ArchiveReturn& r) {
+    if (period_typed(s, f)) totals::return_from_archive(s, r);
 }
 
 void register_of_insurers(Session& s, Form&) {
@@ -129,7 +128,7 @@ const SwitchedOff workbook_intakes[] = {{"Command75", "НЕТ ДАННЫХ ПО 
                                         {"Command33", " НА ДАННОМ ЭТАПЕ ЗАКРЫТО !!!!!:", "ВНИМАНИЕ !!!!"}};
 
 platform::FormSpec main_window(Session& s) {
-    platform::FormSpec f = startup::main_window_frame(s, "foms_oms_smo", smo::texts::caption, "Название ТФОМС", true, "ВЫХОД");
+    platform::FormSpec f = startup::main_window_frame(s, "foms_oms_smo", totals::texts::caption, "Название ТФОМС", true, "ВЫХОД");
     f.size = {1320, 700};
     f.labels.push_back({texts::months, {590, 100, 220, 22}});
     f.labels.push_back({texts::heading, {10, 135, 600, 22}});

@@ -13,6 +13,8 @@
 #include "startup/main_window_frame.h"
 #include "startup/period_check.h"
 #include "startup/settings_record.h"
+#include "totals/report_header.h"
+#include "totals/texts.h"
 #include "xbase/decimal.h"
 #include "xbase/text.h"
 
@@ -75,7 +77,7 @@ void raschet_smo(Session& s, Form& f) {
 }
 
 void print(Session& s, db::Form form, const char* const (&layouts)[3]) {
-    name_the_report(s, form);
+    totals::name_the_report(s, form);
     for (const char* layout : layouts) s.preview_report(layout);
 }
 
@@ -98,7 +100,7 @@ void unload(Session& s, Form& f) {
     s.ui.message_box({texts::check_first, texts::attention, platform::Icon::question, platform::Buttons::ok, false, 3000});
     if (!period(s, f, 2013)) return;
     if (!insurer_report_matches(s)) {
-        s.ui.message_box({texts::mismatch, texts::mismatch_title, platform::Icon::stop});
+        s.ui.message_box({totals::texts::mismatch, totals::texts::mismatch_title, platform::Icon::stop});
         return;
     }
     if (startup::choose_into_per6(s, true)) s.run_program("vgr_01");
@@ -121,7 +123,7 @@ void reset_list(Session& s, Form& f) {
 }
 
 platform::FormSpec main_window(Session& s) {
-    platform::FormSpec f = startup::main_window_frame(s, "oms_smo", texts::caption, "Название СМО", true, "ВЫХОД");
+    platform::FormSpec f = startup::main_window_frame(s, "oms_smo", totals::texts::caption, "Название СМО", true, "ВЫХОД");
     f.size = {820, 520};
     f.labels.push_back({"Формирование формы N-2(ОМС)- для работы СМО", {10, 160, 400, 22}});
     f.labels.push_back({"Задайте параметры отчета и заполните разделы №1,№2,№3 данной формы:", {10, 185, 600, 22}});

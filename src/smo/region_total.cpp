@@ -1,12 +1,14 @@
 #include "region_total.h"
 
 #include "texts.h"
-#include "total_steps.h"
 
 #include "db/keys.h"
 #include "db/work_area_map.h"
 #include "sections/control_errors.h"
 #include "startup/settings_record.h"
+#include "totals/marks.h"
+#include "totals/texts.h"
+#include "totals/total_steps.h"
 #include "xbase/text.h"
 
 #include <array>
@@ -29,10 +31,10 @@ bool build_region_total(Session& s) {
     a.naim_fil = a.naim0;
     a.naim0_1 = a.naim0;
     const std::string period = db::period_key(a.god0, a.kvart0, a.mes0);
-    std::array<SectionSum, 3> sums;
+    std::array<totals::SectionSum, 3> sums;
     for (int n = 1; n <= 3; ++n) {
-        auto sum = sum_section(*s.areas.table(db::area::n1_received[n]), Walk::period_order, period,
-                               summed_cells(db::Form::n1, n));
+        auto sum = totals::sum_section(*s.areas.table(db::area::n1_received[n]), totals::Walk::period_order, period,
+                               totals::summed_cells(db::Form::n1, n));
         if (!sum) {
             s.ui.message_box({texts::no_period_data[n - 1], n == 1 ? texts::attention : texts::attention_3,
                               platform::Icon::stop, platform::Buttons::ok, false, 3000});
@@ -41,19 +43,19 @@ bool build_region_total(Session& s) {
         sums[std::size_t(n - 1)] = std::move(*sum);
     }
     for (int n = 1; n <= 3; ++n)
-        if (const auto why = misfit(*s.areas.table(db::area::n1_review[n]), summed_cells(db::Form::n1, n),
+        if (const auto why = totals::misfit(*s.areas.table(db::area::n1_review[n]), totals::summed_cells(db::Form::n1, n),
                                     sums[std::size_t(n - 1)].cells)) {
             s.stop(*why);
             return false;
         }
     empty_region_total(s);
-    const int count = renew_marks(s, *s.areas.table(db::area::lpu_register), sums[0].organisations, "1 ");
+    const int count = totals::renew_marks(s, *s.areas.table(db::area::lpu_register), sums[0].organisations, "1 ");
     for (int n = 1; n <= 3; ++n)
-        append_total(*s.areas.table(db::area::n1_review[n]), {a.god0, a.kvart0, a.mes0, s.clock.today(), a.kod_fil, {}},
-                     summed_cells(db::Form::n1, n), sums[std::size_t(n - 1)].cells);
-    s.ui.message_box({texts::processed_count + xbase::str(Decimal::integer(count), 10), texts::processed_title,
+        totals::append_total(*s.areas.table(db::area::n1_review[n]), {a.god0, a.kvart0, a.mes0, s.clock.today(), a.kod_fil, {}},
+                     totals::summed_cells(db::Form::n1, n), sums[std::size_t(n - 1)].cells);
+    s.ui.message_box({totals::texts::processed_count + xbase::str(Decimal::integer(count), 10), totals::texts::processed_title,
                       platform::Icon::question, platform::Buttons::ok, false, 1500});
-    startup::set_status_text(s, texts::status_region_total);
+    startup::set_status_text(s, totals::texts::status_region_total);
     a.lpuname = s.config.fund_name;
     a.adrpoh = s.config.fund_address;
     s.areas.select(db::area::n1_review[1]);
@@ -63,7 +65,7 @@ bool build_region_total(Session& s) {
 }
 
 void reset_register_marks(Session& s) {
-    reset_marks(*s.areas.table(db::area::lpu_register));
+    totals::reset_marks(*s.areas.table(db::area::lpu_register));
     empty_region_total(s);
 }
 

@@ -8,6 +8,7 @@
 #include "db/work_area_map.h"
 #include "sections/control_errors.h"
 #include "startup/settings_record.h"
+#include "totals/texts.h"
 
 namespace smo {
 namespace {
@@ -50,7 +51,7 @@ void open_copied_report(startup::Session& s, Report which, xbase::Table& reg, co
                           platform::Buttons::ok, false, 500});
         return;
     }
-    s.ui.message_box({texts::processed, texts::processed_short_title, platform::Icon::question, platform::Buttons::ok,
+    s.ui.message_box({totals::texts::processed, texts::processed_short_title, platform::Icon::question, platform::Buttons::ok,
                       false, 500});
     startup::set_status_text(s, texts::status_opened);
     if (db::find_by_code(reg, code)) {
@@ -59,24 +60,6 @@ void open_copied_report(startup::Session& s, Report which, xbase::Table& reg, co
     }
     s.areas.select(first);
     s.open_window(screen);
-}
-
-void name_the_report(startup::Session& s, db::Form form) {
-    const bool n1 = form == db::Form::n1;
-    xbase::Table& work = *s.areas.table(n1 ? db::area::n1_review[1] : db::area::working[1]);
-    work.go_top();
-    if (work.eof()) return;
-    const std::string code = work.text("lpu_cod");
-    startup::AppState& a = s.app;
-    if (code == startup::fund_code) {
-        a.lpuname = s.config.fund_name;
-        a.adrpoh = s.config.fund_address;
-        return;
-    }
-    const int reg = n1 ? db::area::lpu_register : db::area::smo_register;
-    const auto row = db::look_up(*s.areas.table(reg), n1 ? db::Register::lpu : db::Register::smo, code);
-    a.lpuname = row ? row->name : "? ";
-    a.adrpoh = row ? row->postal_address : " ";
 }
 
 }  // namespace smo

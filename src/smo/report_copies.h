@@ -26,9 +26,4 @@ void copy_report(startup::Session& s, Report which, const std::string& code, boo
 void open_copied_report(startup::Session& s, Report which, xbase::Table& reg, const std::string& code,
                         const std::string& screen);
 
-// The header of a print names whose report of `form` the working tables
-// hold: the fund for a region total, else the organisation its register
-// names ("? " for one it lacks); nothing changes while they are empty.
-void name_the_report(startup::Session& s, db::Form form);
-
 }  // namespace smo

@@ -7,14 +7,9 @@ inline constexpr const char* attention = "ВНИМАНИЕ !!!!!";
 inline constexpr const char* attention_3 = "ВНИМАНИЕ !!!";
 
 // The main window.
-inline constexpr const char* caption =
-    "Форма N-2(ОМС) \"Отчет о деятельности страховой медицинской организации в сфере обязательного медицинского "
-    "страхования";
 inline constexpr const char* barred_period = "Даннный период не подлежит просмотру: ";
 inline constexpr const char* barred_period_title = "ВНИМАНИЕ !!!!!(нажм.кл.)";
 inline constexpr const char* check_first = "ВНАЧАЛЕ УБЕДИТЕСЬ В ПРАВИЛЬНОСТИ ДАННЫХ,НАЖМИТЕ КЛ. 'РАСЧЕТ' С ЭКРАНА ";
-inline constexpr const char* mismatch = "НЕСООТВЕТСТВИЕ ДАННЫХ С ЭКРАНА И БД. ";
-inline constexpr const char* mismatch_title = "СДЕЛАЙТЕ ФОРМИРОВАНИЕ";
 inline constexpr const char* closed_archive = "ВРЕМЕННО ЗАКРЫТО !!! ";
 inline constexpr const char* closed_correction = "ВРЕМЕННО ЗАКРЫТО !!!!!!";
 inline constexpr const char* press_raschet = "Нажмите кл. 'РАСЧЕТ ЛПУ'";
@@ -24,9 +19,6 @@ inline constexpr const char* status_n2 = "Формирование формы �
 // The region total.
 inline constexpr const char* no_period_data[3] = {"НЕТ ДАННЫХ ПО ПЕРИОДУ 1 РАЗДЕЛА", "НЕТ ДАННЫХ ПО ПЕРИОДУ 2 РАЗДЕЛА",
                                                   "НЕТ ДАННЫХ ПО ПЕРИОДУ 3 РАЗДЕЛА"};
-inline constexpr const char* processed_count = "КОЛ-ВО ОБРАБОТАННЫХ ЛПУ:= ";
-inline constexpr const char* processed_title = "ЗАПРОС ОБРАБОТАН УСПЕШНО";
-inline constexpr const char* status_region_total = "Формирование формы №2 МЕД";
 
 // The registers.
 inline constexpr const char* lpu_register_caption = "СВЕДЕНИЯ О РАБОТЕ МЕДИЦИНСКИХ УЧРЕЖДЕНИЙ В СИСТЕМЕ ОМС";
@@ -34,7 +26,6 @@ inline constexpr const char* smo_register_caption = "СВЕДЕНИЯ О РАБ�
 inline constexpr const char* no_data_for_period = "НЕТ ДАННЫХ ПО ДАННОМУ ПЕРИОДУ :";
 inline constexpr const char* no_data_titles[3] = {"ВНИМАНИЕ ВВОДИТСЯ  1 РАЗДЕЛ", "ВНИМАНИЕ !!!! ВВОДИТСЯ  2 РАЗДЕЛ",
                                                   "ВНИМАНИЕ !!!! ВВОДИТСЯ  3 РАЗДЕЛ"};
-inline constexpr const char* processed = "ЗАПРОС ОБРАБОТАН УСПЕШНО:";
 inline constexpr const char* processed_short_title = "ВНИМАНИЕ!!!";
 inline constexpr const char* no_data_for_payer = " НЕТ ДАННЫХ ПО ПЕРИОДУ И СМО ";
 inline constexpr const char* no_data_for_payer_title = "ВНИМАНИЕ !!!!  ";

@@ -1,6 +1,6 @@
 #include "registration.h"
 
-#include "legacy/section1_f14.h"
+#include "form14/section1_f14.h"
 #include "platform/test_ui.h"
 #include "sections/section1_uses.h"
 #include "sections/sheet_uses.h"
@@ -81,7 +81,7 @@ TEST(Names, TheScreensLeadOnlyToListedWindows) {
         led.push_back(u.next_sheet);
         for (const sections::Section1Button& b : u.buttons) led.push_back(b.window);
     }
-    const sections::Section1Use& f14 = legacy::form14_section1_use();
+    const sections::Section1Use& f14 = form14::form14_section1_use();
     led.insert(led.end(), {f14.name, f14.next_sheet});
     for (const sections::Section1Button& b : f14.buttons) led.push_back(b.window);
     for (const sections::SheetUse& u : sections::sheet_uses())

@@ -5,14 +5,14 @@
 #include "fund_fixture.h"
 
 #include "db/index_families.h"
-#include "fund/archive_move.h"
+#include "fund/archives.h"
 
 namespace {
 
 using platform::Answer;
 using xbase::Decimal;
 
-void move(FundAtWork& f) { fund::move_into_archive(*f.session, fund::lpu_archive_move()); }
+void move(FundAtWork& f) { totals::move_into_archive(*f.session, fund::lpu_archive_move()); }
 
 // The answers to the questions, after the three notices that the working
 // set holds the period.

@@ -5,7 +5,7 @@
 // records written, and the refusals that change nothing.
 #include "fund_fixture.h"
 
-#include "fund/archive_return.h"
+#include "fund/archives.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ using xbase::Decimal;
 struct Form {
     const char* name;
     db::Form form;
-    const fund::ArchiveReturn& (*procedure)();
+    const totals::ArchiveReturn& (*procedure)();
     int archive[3], working[3], register_area;
     const char* codes[2];  // two organisations (form N-1) or insurers (N-2)
     const char* button;    // of the main window
@@ -57,7 +57,7 @@ void busy(FundAtWork& f, const Form& form) {
     }
 }
 
-void run(FundAtWork& f, const Form& form) { fund::return_from_archive(*f.session, form.procedure()); }
+void run(FundAtWork& f, const Form& form) { totals::return_from_archive(*f.session, form.procedure()); }
 
 // The first cell of a section that a return carries.
 std::string first_cell(db::Form form, int n) {

@@ -7,14 +7,14 @@
 #include "db/keys.h"
 #include "db/work_area_map.h"
 #include "exchange/programs.h"
-#include "fund/archive_move.h"
+#include "fund/archives.h"
 #include "fund/region_totals.h"
-#include "fund/working_set.h"
 #include "platform/test_ui.h"
 #include "sections/section1_screen.h"
 #include "startup/config.h"
 #include "startup/period.h"
 #include "startup/preparation.h"
+#include "totals/working_set.h"
 #include "xbase/scratch.h"
 
 #include <gtest/gtest.h>
@@ -54,14 +54,14 @@ TEST(FundDemo, TheDemoFundMovesItsMonthIntoTheArchiveAndTakesTheImportedPackages
     const startup::AppState start = s.app;
 
     // The month before the start is still in the working set.
-    EXPECT_FALSE(fund::holds_no_other_period(s, db::period_key(start.god0, start.kvart0, start.mes0)));
+    EXPECT_FALSE(totals::holds_no_other_period(s, db::period_key(start.god0, start.kvart0, start.mes0)));
     xbase::Table& s_1_0 = *s.areas.table(db::area::n1_received[1]);
     s_1_0.go_top();
     s.app.god0 = s_1_0.text("god_0");
     s.app.kvart0 = s_1_0.text("kvart");
     s.app.mes0 = s_1_0.text("mes_0");
     ui.clear();
-    fund::move_into_archive(s, fund::lpu_archive_move());
+    totals::move_into_archive(s, fund::lpu_archive_move());
     EXPECT_EQ(ui.boxes().back().text, "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
     for (const auto& b : ui.boxes()) EXPECT_NE(b.buttons, platform::Buttons::yes_no) << b.text;
     EXPECT_EQ(s.areas.table(db::area::n1_archive[1])->record_count(), 60u);

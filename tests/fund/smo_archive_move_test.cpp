@@ -5,7 +5,7 @@
 // "по СМО".
 #include "fund_fixture.h"
 
-#include "fund/archive_move.h"
+#include "fund/archives.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ using xbase::Decimal;
 
 const int working[] = {4, 5, 6}, archive[] = {24, 25, 26};
 
-void move(FundAtWork& f) { fund::move_into_archive(*f.session, fund::smo_archive_move()); }
+void move(FundAtWork& f) { totals::move_into_archive(*f.session, fund::smo_archive_move()); }
 
 // An insurer's report with every cell, dated `date`, in the working set.
 void report(FundAtWork& f, const char* code, std::int64_t base, const char* period = "20201 1 ",

@@ -1,0 +1,62 @@
+#include "main_window_steps.h"
+
+#include "texts.h"
+
+#include "db/keys.h"
+#include "db/work_area_map.h"
+#include "exchange/texts.h"
+#include "sections/texts.h"
+#include "startup/settings_record.h"
+#include "totals/texts.h"
+#include "xbase/decimal.h"
+#include "xbase/text.h"
+
+namespace form14 {
+
+using startup::Session;
+
+bool period(Session& s, const startup::PeriodBoxes& b) {
+    startup::copy_period_boxes(s, b);
+    return startup::four_checks(s, 2010);
+}
+
+bool working_report_matches(Session& s) {
+    xbase::Table& work = *s.areas.table(db::area::working[1]);
+    work.select_order(1);
+    work.go_top();
+    const startup::AppState& a = s.app;
+    if (!work.eof() && work.text("lpu_cod") == db::fixed(xbase::trim(a.kod0), 2) &&
+        db::period_key(work.text("god_0"), work.text("kvart"), work.text("mes_0")) == db::period_key(a.god0, a.kvart0, a.mes0))
+        return true;
+    s.ui.message_box({totals::texts::mismatch, totals::texts::mismatch_title, platform::Icon::stop});
+    return false;
+}
+
+void open_section1(Session& s) {
+    s.areas.select(db::area::working[1]);
+    s.open_window("form_n14_01");
+}
+
+void print(Session& s, std::initializer_list<const char*> layouts) {
+    for (const char* layout : layouts) s.preview_report(layout, s.folders.root / sections::texts::form14_program_folder);
+}
+
+bool chosen(Session& s, bool folder) {
+    if (!startup::choose_into_per6(s, folder)) return false;
+    if (!startup::chosen_path(s).empty()) return true;
+    s.ui.message_box({folder ? exchange::texts::no_destination : texts::no_file_chosen, texts::refused_title, platform::Icon::stop});
+    return false;
+}
+
+void load_through(Session& s, const startup::PeriodBoxes& b, const char* program) {
+    if (!period(s, b) || !chosen(s, false)) return;
+    s.run_program(program);
+}
+
+void take_out_of_region_amount(Session& s, const std::string& code) {
+    xbase::Table& amounts = *s.areas.table(db::area::f14::per_lpu4);
+    amounts.select_order(1);
+    s.app.ing_sum3 = amounts.seek(code) ? xbase::str(amounts.number("sum3"), 16, 2) : "  ";
+}
+
+}  // namespace form14

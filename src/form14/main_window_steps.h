@@ -1,0 +1,35 @@
+#pragma once
+#include "startup/period_check.h"
+#include "startup/session.h"
+
+#include <initializer_list>
+
+namespace form14 {
+
+// What the two main windows of the form 14-Ф application share.
+
+// The boxes copied into the period, then its four checks from 2010.
+bool period(startup::Session& s, const startup::PeriodBoxes& b);
+
+// Whether the first working record of section 1 is kod0's of the typed
+// period; said when it is not.
+bool working_report_matches(startup::Session& s);
+
+// The section 1 screen form_n14_01 over the working record.
+void open_section1(startup::Session& s);
+
+// The layouts of that application's folder pr_n14, in turn.
+void print(startup::Session& s, std::initializer_list<const char*> layouts);
+
+// A file (or folder) chosen into per6; a cancelled dialog, or a path that
+// does not fit, runs nothing, and is said.
+bool chosen(startup::Session& s, bool folder);
+
+// A load: the period checked, a file chosen, then `program`.
+void load_through(startup::Session& s, const startup::PeriodBoxes& b, const char* program);
+
+// ing_sum3: the out-of-region amount of `code` in per_lpu4 as a text of 16
+// with 2 decimals, or two blanks.
+void take_out_of_region_amount(startup::Session& s, const std::string& code);
+
+}  // namespace form14
