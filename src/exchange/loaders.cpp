@@ -13,7 +13,7 @@
 #include "db/registers.h"
 #include "db/work_area_map.h"
 #include "platform/window.h"
-#include "sections/section_store.h"
+#include "storing/section_store.h"
 #include "startup/layout_upgrade.h"
 #include "startup/preparation.h"
 #include "startup/settings_record.h"
@@ -235,8 +235,8 @@ std::vector<std::string> cells_of(const Profile& p, int section) {
     return cells;
 }
 
-sections::StoreUse section_store(const Profile& p, int section, bool sync = true) {
-    sections::StoreUse u;
+storing::StoreUse section_store(const Profile& p, int section, bool sync = true) {
+    storing::StoreUse u;
     u.sync = sync;
     u.source_area = db::area::package[section];
     u.store_area = p.stores[section];
@@ -332,7 +332,7 @@ void load(Session& s, const Profile& p) {
     if (p.payer_is_kod0) s.app.kod_fil = s.app.kod0;
     // The three sections are one change: none is stored unless all are.
     for (int area : db::area::package) s.areas.table(area)->go_top();
-    if (!sections::store_sections(s, {section_store(p, 1), section_store(p, 2), section_store(p, 3)})) return;
+    if (!storing::store_sections(s, {section_store(p, 1), section_store(p, 2), section_store(p, 3)})) return;
     mark_sender(s, p);
     startup::set_status_text(s, p.per_1);
     if (p.period == PeriodTest::warn_and_view) {
@@ -391,11 +391,11 @@ bool store(Session& s, const CheckedPackage& pkg) {
     look_up_sender(s, p.form, pkg.lpu_cod);
     s.app.kod_fil = s.app.kod0;
     std::vector<xbase::DbfImage> images;
-    std::vector<sections::SectionSource> sources;
+    std::vector<storing::SectionSource> sources;
     for (const Member& m : pkg.members) images.push_back(xbase::DbfImage::parse(m.bytes, m.name, s.environment));
     for (const xbase::DbfImage& image : images)
         sources.emplace_back(image, *image.first_in_order(db::lpu_period_key_expression));
-    if (!sections::store_sections(s, {section_store(p, 1, false), section_store(p, 2, false), section_store(p, 3, false)},
+    if (!storing::store_sections(s, {section_store(p, 1, false), section_store(p, 2, false), section_store(p, 3, false)},
                                   sources))
         return false;
     mark_sender(s, p, pkg.lpu_cod, pkg.god_0, pkg.kvart, pkg.mes_0, false);

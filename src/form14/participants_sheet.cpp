@@ -52,7 +52,7 @@ struct Geometry {
 // Area 1's record is shown and stored where it stands under the alias the
 // boxes read; in an edition that keeps another table there it stores nothing.
 struct Sheet {
-    std::optional<sections::BoundRecord> bound;
+    std::optional<storing::BoundRecord> bound;
 };
 
 void empty_errors(Session& s) {
@@ -61,13 +61,13 @@ void empty_errors(Session& s) {
 
 bool store(Session& s, const Sheet& sheet, bool emergency) {
     empty_errors(s);
-    sections::StoreUse u = participants_store();
+    storing::StoreUse u = participants_store();
     if (emergency) {
         u.corrected_text = sections::texts::data_corrected;
         u.entered_text = sections::texts::data_entered;
         u.notice_ms = 1000;
     }
-    return sections::store_bound(s, u, sheet.bound);
+    return storing::store_bound(s, u, sheet.bound);
 }
 
 void leave(Session& s, platform::Form& f, const Sheet& sheet, const char* next) {
@@ -162,15 +162,15 @@ void opening(Session& s) {
 
 }  // namespace
 
-sections::StoreUse participants_store() {
-    return sections::form2_store(1, db::area::working[1], db::area::stores[1]);
+storing::StoreUse participants_store() {
+    return storing::form2_store(1, db::area::working[1], db::area::stores[1]);
 }
 
 void register_participants_sheet(Session& s) {
     s.windows.add("form_f14-f_lpu", [&s] {
         opening(s);
         auto sheet = std::make_shared<Sheet>();
-        sheet->bound = sections::bound_record(s, participants_store(), "rr_1_0");
+        sheet->bound = storing::bound_record(s, participants_store(), "rr_1_0");
         return new platform::Form(describe(s, sheet), s);
     });
 }

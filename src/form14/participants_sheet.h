@@ -1,5 +1,5 @@
 #pragma once
-#include "sections/section_store.h"
+#include "storing/section_store.h"
 #include "startup/session.h"
 
 namespace form14 {
@@ -8,7 +8,7 @@ namespace form14 {
 // region's programme, form_f14-f_lpu: the printed table with no box for a
 // cell, the key of the insurer's form N-2 section 1 record in area 1, which
 // it stores into area 4 under that record's own key.
-sections::StoreUse participants_store();
+storing::StoreUse participants_store();
 
 void register_participants_sheet(startup::Session& s);
 

@@ -7,7 +7,7 @@
 #include "db/registers.h"
 #include "db/work_area_map.h"
 #include "sections/control_errors.h"
-#include "sections/section_store.h"
+#include "storing/section_store.h"
 #include "sections/texts.h"
 #include "startup/layout_upgrade.h"
 #include "startup/settings_record.h"
@@ -117,14 +117,14 @@ void write_received_report(Session& s, platform::Form& window) {
                           texts::row43_title, Icon::stop});
     }
     s.current_folder = s.folders.database / "INP";
-    std::vector<sections::StoreUse> uses;
+    std::vector<storing::StoreUse> uses;
     for (int n = 1; n <= 3; ++n) {
         received(s, n)->go_top();
-        sections::StoreUse u = sections::form2_store(n, db::area::package[n], db::area::stores[n], db::Form::f14);
+        storing::StoreUse u = storing::form2_store(n, db::area::package[n], db::area::stores[n], db::Form::f14);
         u.notice = false;
         uses.push_back(std::move(u));
     }
-    if (!sections::store_sections(s, uses)) {
+    if (!storing::store_sections(s, uses)) {
         s.current_folder = s.folders.database;
         return;
     }

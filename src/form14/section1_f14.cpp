@@ -131,7 +131,7 @@ void escape(Section1Screen& w) {
     a.sss153 = a.sss443 = Decimal();
     xbase::Table& work = area(s, db::area::working[1]);
     if (work.eof()) {
-        s.stop(sections::texts::blank_key);
+        s.stop(storing::texts::blank_key);
         return;
     }
     const std::string key = report_key(work);

@@ -145,7 +145,7 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
     if (u.store_area) f.may_write = [](platform::Form& form) {
         Section1Screen& w = screen(form);
         if (w.still_bound()) return true;
-        w.edition().stop(texts::record_changed);
+        w.edition().stop(storing::texts::record_changed);
         return false;
     };
     return f;
@@ -170,10 +170,10 @@ void opening_step(startup::Session& s, const Section1Use& u) {
     t->seek(key);
 }
 
-StoreUse store_use(const Section1Use& u) {
+storing::StoreUse store_use(const Section1Use& u) {
     const db::Form form = u.grid().layout->form;
     if (form != db::Form::n1) {
-        StoreUse su = form2_store(1, u.areas[1], u.store_area, form);
+        storing::StoreUse su = storing::form2_store(1, u.areas[1], u.store_area, form);
         if (u.store_notices) {
             su.corrected_text = u.store_notices->corrected;
             su.entered_text = u.store_notices->entered;
@@ -181,7 +181,7 @@ StoreUse store_use(const Section1Use& u) {
         }
         return su;
     }
-    StoreUse su = section1_store(u.areas[1], u.store_area);
+    storing::StoreUse su = storing::section1_store(u.areas[1], u.store_area);
     if (!u.stores_shown_cells) return su;
     su.stamp_version = false;
     su.data_fields = {"data_ras"};
@@ -195,21 +195,21 @@ StoreUse store_use(const Section1Use& u) {
 Section1Screen::Section1Screen(startup::Session& s, const Section1Use& use)
     : platform::Form(describe(s, use), s), session_(&s), use_(&use),
       store_use_(store_use(use)) {
-    if (stores()) bound_ = bound_record(s, store_use_, use.alias);
+    if (stores()) bound_ = storing::bound_record(s, store_use_, use.alias);
 }
 
 bool Section1Screen::still_bound() const {
-    return bound_ && sections::still_bound(*session_, store_use_, *bound_);
+    return bound_ && storing::still_bound(*session_, store_use_, *bound_);
 }
 
 bool Section1Screen::store(bool emergency) {
-    StoreUse su = store_use_;
+    storing::StoreUse su = store_use_;
     if (emergency && use_->emergency_notices) {
         su.corrected_text = use_->emergency_notices->corrected;
         su.entered_text = use_->emergency_notices->entered;
         su.notice_ms = use_->emergency_notices->ms;
     }
-    return store_bound(*session_, su, bound_);
+    return storing::store_bound(*session_, su, bound_);
 }
 
 void recompute_sum(Section1Screen& w, const RowSum& sum) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "section1_rows.h"
 #include "section1_uses.h"
-#include "section_store.h"
+#include "storing/section_store.h"
 
 #include "platform/form.h"
 #include "startup/session.h"
@@ -27,8 +27,8 @@ public:
 private:
     startup::Session* session_;
     const Section1Use* use_;
-    StoreUse store_use_;
-    std::optional<BoundRecord> bound_;
+    storing::StoreUse store_use_;
+    std::optional<storing::BoundRecord> bound_;
 };
 
 // What the screen's keys and buttons do.

@@ -99,10 +99,10 @@ void carry_on_opening(SectionSheet& w) {
     // Without a previous period nothing is sought, so that no record of a
     // blank period can feed the year-to-date cells.
     if (const auto before = db::previous_period(s.app.god0, s.app.kvart0, s.app.mes0)) {
-        const StoreUse key = section_store_use(u);
+        const storing::StoreUse key = section_store_use(u);
         xbase::Table& store = *s.areas.table(u.store_area);
         store.select_order(key.key_order);
-        if (store.seek(store_key(s, key, t.text("lpu_cod"), before->god, before->kvart, before->mes))) {
+        if (store.seek(storing::store_key(s, key, t.text("lpu_cod"), before->god, before->kvart, before->mes))) {
             for (const std::string& c : carry_cells) st.carry[c] = cell_value(store, c);
         } else if (u.says_missing_carry) {
             s.ui.message_box({texts::no_previous_report + before->god + " ; " + before->kvart + " ; " + before->mes,
@@ -155,16 +155,16 @@ std::string previous_window(SectionSheet& w) {
     return startup::window_for_payer(w.edition(), "form_lpu_01-1_146", "form_lpu_01_146").value_or("");
 }
 
-StoreUse store_use(SectionSheet& w, bool by_escape) {
+storing::StoreUse store_use(SectionSheet& w, bool by_escape) {
     const SheetUse& u = w.use();
     const std::string& entered = by_escape ? w.grid().escape_notice : w.grid().button_notice;
     if (u.form == db::Form::n2) {
-        StoreUse su = form2_store(u.section, u.area, u.store_area);
+        storing::StoreUse su = storing::form2_store(u.section, u.area, u.store_area);
         su.entered_text = entered;
         return su;
     }
     const bool review = u.kind == SheetKind::review;
-    StoreUse su{u.area, u.store_area, 4, true, section_title(u.section), entered, {"data_ras"}};
+    storing::StoreUse su{u.area, u.store_area, 4, true, section_title(u.section), entered, {"data_ras"}};
     su.date_today = su.payer_on_update = review || u.stamps_today;
     const db::RecordLayout& layout = *w.grid().layout;
     const auto cells = review || w.rows() != RowSet::base ? layout.cells() : layout.base_cells;
@@ -399,8 +399,8 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
     f.size = {std::max(cols.right + at.right_margin, at.min_width), y + at.bottom_margin};
     f.keys[Qt::Key_Escape] = [](platform::Form& form) { escape(sheet(form)); };
     if (u.store_area) f.may_write = [state, &s, &u](platform::Form&) {
-        if (state->bound && still_bound(s, section_store_use(u), *state->bound)) return true;
-        s.stop(texts::record_changed);
+        if (state->bound && storing::still_bound(s, section_store_use(u), *state->bound)) return true;
+        s.stop(storing::texts::record_changed);
         return false;
     };
     return f;
@@ -408,9 +408,9 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
 
 }  // namespace
 
-StoreUse section_store_use(const SheetUse& u) {
-    if (u.form == db::Form::n2) return form2_store(u.section, u.area, u.store_area);
-    StoreUse su;
+storing::StoreUse section_store_use(const SheetUse& u) {
+    if (u.form == db::Form::n2) return storing::form2_store(u.section, u.area, u.store_area);
+    storing::StoreUse su;
     su.source_area = u.area;
     su.store_area = u.store_area;
     su.key_order = 4;
@@ -421,7 +421,7 @@ SectionSheet::SectionSheet(startup::Session& s, const SheetUse& use, Chain chain
                            std::shared_ptr<std::optional<Chain>> handover)
     : platform::Form(describe(s, use, row_set(use, chain), state), s), session_(&s), use_(&use), chain_(chain),
       state_(std::move(state)), handover_(std::move(handover)) {
-    if (use.store_area) state_->bound = bound_record(s, section_store_use(use), use.alias);
+    if (use.store_area) state_->bound = storing::bound_record(s, section_store_use(use), use.alias);
     xbase::Table* t = s.areas.table(use.area);
     if (t && !t->eof()) {
         if (use.kind == SheetKind::entry && use.computes && state_->bound) carry_on_opening(*this);
@@ -439,7 +439,7 @@ void SectionSheet::open_in_chain(const std::string& window) {
 void cell_rule(SectionSheet& w, const std::string& row, int column) {
     xbase::Table* t = shown_table(w);
     SheetState& st = w.state();
-    if (!t || t->eof() || !st.bound || !still_bound(w.edition(), section_store_use(w.use()), *st.bound)) return;
+    if (!t || t->eof() || !st.bound || !storing::still_bound(w.edition(), section_store_use(w.use()), *st.bound)) return;
     const SectionGrid& g = w.grid();
     if (const GroupTotal* total = g.total_named(row)) {
         set_total(w, *t, *total, column, false);  // a total's own box: its year-to-date follows
@@ -466,7 +466,7 @@ void leave(SectionSheet& w, Way way, bool by_escape) {
     (u.section == 2 ? s.app.ohib_razd2 : s.app.ohib_razd3) = 0;
     // A refused store says so in its own box; the chain goes on, so that
     // nobody is trapped on a sheet without a close box.
-    if (u.store_area) store_bound(s, store_use(w, by_escape), w.state().bound);
+    if (u.store_area) storing::store_bound(s, store_use(w, by_escape), w.state().bound);
     s.areas.select(u.area);
     const std::string target = way == Way::next ? u.next : previous_window(w);
     if (!target.empty()) w.open_in_chain(target);

@@ -1,5 +1,5 @@
 #pragma once
-#include "section_store.h"
+#include "storing/section_store.h"
 #include "sheet_uses.h"
 
 #include "platform/form.h"
@@ -19,7 +19,7 @@ namespace sections {
 struct SheetState {
     std::map<std::string, xbase::Decimal> carry, itogo;
     std::set<std::string> too_wide;
-    std::optional<BoundRecord> bound;
+    std::optional<storing::BoundRecord> bound;
 };
 
 // A sheet of section 2 or 3 of form N-1 or N-2 in one of its uses.
@@ -49,7 +49,7 @@ private:
 
 // The store of a sheet as far as its record's key goes: the key order and
 // whether the payer is part of the key.
-StoreUse section_store_use(const SheetUse& u);
+storing::StoreUse section_store_use(const SheetUse& u);
 
 enum class Way { previous, next };
 

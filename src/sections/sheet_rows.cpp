@@ -2,6 +2,8 @@
 
 #include "texts.h"
 
+#include "storing/texts.h"
+
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -120,7 +122,7 @@ SectionGrid common(db::Form form, int section) {
     g.total_column = 8;
     g.total_columns = {8};
     g.columns = sheet_columns(*g.layout);
-    g.button_notice = texts::entered;
+    g.button_notice = storing::texts::entered;
     return g;
 }
 
@@ -135,7 +137,7 @@ SectionGrid make_grid(int section) {
         g.itogo_number = "21";
         g.itogo = {{"а", "посещений c проф.целью", {"11", "16"}}, {"б", "обращений", {"11b", "16b"}},
                    {"с", "посещений по неотл.помощ.", {"11c"}}};
-        g.escape_notice = texts::entered;
+        g.escape_notice = storing::texts::entered;
         g.correct_errors = texts::correct_section_2;
         g.correction_refused = "ВНИМАНИЕ !!! ОТКАЗ ОТ ИСПРАВЛЕНИЯ ОШИБОК ! ";
         return g;
@@ -148,7 +150,7 @@ SectionGrid make_grid(int section) {
     g.itogo_number = "31";
     g.itogo = {{"а", "посещений с проф.целью", {"22", "27"}}, {"б", "обращения", {"22b", "27b"}},
                {"с", "посещений по неотл.помощ.", {"22c"}}};
-    g.escape_notice = std::string(" ") + texts::entered;
+    g.escape_notice = std::string(" ") + storing::texts::entered;
     g.correct_errors = texts::correct_section_3;
     g.correction_refused = "ВНИМАНИЕ !!! ОТКАЗ ОТ ИСПРАВЛЕНИЯ ОШИБОК в разделе №3 ! ";
     return g;
@@ -159,7 +161,7 @@ SectionGrid make_grid(int section) {
 // base set. Section 3's totals are sums in both month columns.
 SectionGrid make_form2_grid(int section) {
     SectionGrid g = common(db::Form::n2, section);
-    g.escape_notice = std::string(" ") + texts::entered;
+    g.escape_notice = std::string(" ") + storing::texts::entered;
     if (section == 2) {
         g.caption = "РАЗДЕЛ II.  СВЕДЕНИЯ ОБ ОКАЗАННОЙ ЗАСТРАХОВАННОМУ ЛИЦУ МЕДИЦИНСКОЙ ПОМОЩИ";
         g.rows = form2_section2_rows();

@@ -10,8 +10,6 @@ inline constexpr const char* correct_section_3 = "НЕОБХОДИМО ИСПР�
 // Followed by the count of failures of a sheet's own controls.
 inline constexpr const char* failures_count = "НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ =  ";
 
-inline constexpr const char* corrected = "ОТКОРРЕКТИРОВАНО";
-inline constexpr const char* entered = "ВВЕДЕНО";
 // The store notices of an emergency exit, and its farewell.
 inline constexpr const char* data_corrected = "ДАННЫЕ ОТКОРРЕКТИРОВАНЫ";
 inline constexpr const char* data_entered = "ДАННЫЕ ВВЕДЕНЫ";
@@ -32,10 +30,5 @@ inline constexpr const char* cells_do_not_fit = "ЗНАЧЕНИЯ НЕ ПОМЕ�
 inline constexpr const char* sum_does_not_fit = "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ ";
 inline constexpr const char* totals_do_not_fit = "ИТОГИ НЕ ИСПРАВЛЕНЫ, СУММЫ НЕ ПОМЕЩАЮТСЯ В ПОЛЯ: ";
 inline constexpr const char* no_package_record = "НЕТ ЗАПИСИ 1 РАЗДЕЛА В ПРОСМАТРИВАЕМОМ ПАКЕТЕ !!!";
-inline constexpr const char* blank_key =
-    "ЗАПИСЬ С НЕЗАПОЛНЕННЫМ КОДОМ ЛПУ ИЛИ ПЕРИОДОМ НЕ СОХРАНЯЕТСЯ !!!";
-inline constexpr const char* record_changed =
-    "ДАННЫЕ ЭКРАНА БОЛЬШЕ НЕ СООТВЕТСТВУЮТ РАБОЧЕЙ ЗАПИСИ (ПОВТОРНЫЙ РАСЧЕТ ИЛИ ДРУГАЯ ОРГАНИЗАЦИЯ): "
-    "СОХРАНЕНИЕ НЕВОЗМОЖНО !!!";
 
 }  // namespace sections::texts

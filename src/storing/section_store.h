@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace sections {
+namespace storing {
 
 // How one screen or loader stores a shown section: the current record of
 // the source area is written into the store under its key, updated when
@@ -124,4 +124,4 @@ bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses, cons
 // stores nothing, with a stop box.
 bool store_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound);
 
-}  // namespace sections
+}  // namespace storing

@@ -11,7 +11,7 @@
 
 #include <exception>
 
-namespace sections {
+namespace storing {
 namespace {
 
 const char* const key_fields[] = {"lpu_cod", "kvart", "mes_0", "god_0"};
@@ -256,4 +256,4 @@ bool store_bound(startup::Session& s, const StoreUse& u, const std::optional<Bou
     return false;
 }
 
-}  // namespace sections
+}  // namespace storing

@@ -1,6 +1,6 @@
-#include "sections/section_store.h"
+#include "storing/section_store.h"
 
-#include "edition_fixture.h"
+#include "sections/edition_fixture.h"
 
 #include "db/keys.h"
 #include "xbase/error.h"
@@ -8,7 +8,7 @@
 namespace {
 
 struct Store : Edition {
-    sections::StoreUse use = sections::section1_store(1, 4);
+    storing::StoreUse use = storing::section1_store(1, 4);
     Store() : Edition("pr_zor_eve") { app().kod_fil = "WW"; }
     std::vector<std::string> notices() const {
         std::vector<std::string> n;
@@ -21,10 +21,10 @@ TEST(SectionStore, AppendsOnceThenUpdatesUnderTheRecipientsKey) {
     Store s;
     s.report(1, "WW", {{"str_01_3", 100}, {"str_07a_3", 7}});
     s.app().versi_p = "V-1";
-    EXPECT_TRUE(sections::store_section(*s.session, s.use));
+    EXPECT_TRUE(storing::store_section(*s.session, s.use));
     s.set(1, {{"str_01_3", 250}});
     s.app().versi_p = "V-2";
-    EXPECT_TRUE(sections::store_section(*s.session, s.use));
+    EXPECT_TRUE(storing::store_section(*s.session, s.use));
     EXPECT_EQ(s.notices(), (std::vector<std::string>{"ВВЕДЕНО | ВНИМАНИЕ !!!!  1 РАЗДЕЛ", "ОТКОРРЕКТИРОВАНО | ВНИМАНИЕ !!!!  1 РАЗДЕЛ"}));
     EXPECT_EQ(s.ui.boxes()[0].icon, platform::Icon::question);
     EXPECT_EQ(s.ui.boxes()[0].timeout_ms, 500);
@@ -52,9 +52,9 @@ TEST(SectionStore, AppendsOnceThenUpdatesUnderTheRecipientsKey) {
 TEST(SectionStore, TheSameReportForTwoRecipientsIsTwoRecords) {
     Store s;
     s.report(1, "WW", {{"str_01_3", 100}});
-    sections::store_section(*s.session, s.use);
+    storing::store_section(*s.session, s.use);
     s.app().kod_fil = "58";  // the payer of the key is the recipient, not the record's smo
-    sections::store_section(*s.session, s.use);
+    storing::store_section(*s.session, s.use);
     ASSERT_EQ(s.area(4).record_count(), 2u);
     EXPECT_EQ(s.area(4).record(2).text("smo"), "58");
     EXPECT_EQ(s.notices().back(), "ВВЕДЕНО | ВНИМАНИЕ !!!!  1 РАЗДЕЛ");
@@ -65,7 +65,7 @@ TEST(SectionStore, ARecordWithABlankKeyIsRefusedWithoutANotice) {
         Store s;
         s.report(1, "WW");
         s.area(1).replace(blank, "");
-        EXPECT_FALSE(sections::store_section(*s.session, s.use)) << blank;
+        EXPECT_FALSE(storing::store_section(*s.session, s.use)) << blank;
         EXPECT_EQ(s.area(4).record_count(), 0u);
         ASSERT_EQ(s.ui.boxes().size(), 1u);
         EXPECT_EQ(s.ui.boxes()[0].icon, platform::Icon::stop);
@@ -91,11 +91,11 @@ TEST(SectionStore, ARecordNoLongerTheOneBoundIsNotStored) {
     for (const Case& c : cases) {
         Store s;
         s.report(1, "WW");
-        const auto bound = sections::bound_record(*s.session, s.use);
+        const auto bound = storing::bound_record(*s.session, s.use);
         ASSERT_TRUE(bound);
-        EXPECT_TRUE(sections::still_bound(*s.session, s.use, *bound));
+        EXPECT_TRUE(storing::still_bound(*s.session, s.use, *bound));
         c.change(s);
-        EXPECT_FALSE(sections::store_section(*s.session, s.use, &*bound)) << c.what;
+        EXPECT_FALSE(storing::store_section(*s.session, s.use, &*bound)) << c.what;
         EXPECT_EQ(s.area(4).record_count(), 0u) << c.what;
         EXPECT_EQ(s.ui.boxes().back().icon, platform::Icon::stop) << c.what;
     }
@@ -115,7 +115,7 @@ TEST(SectionStore, AValueInACellTheStoreLacksIsNotStored) {
         s.use.key_order = 1;
         s.use.payer_in_key = false;
         s.report(1, "WW", {{"str_01_3", 100}, {"str_07a_3", cents}});
-        EXPECT_EQ(sections::store_section(*s.session, s.use), cents == 0) << cents;
+        EXPECT_EQ(storing::store_section(*s.session, s.use), cents == 0) << cents;
         EXPECT_EQ(s.area(90).record_count(), cents == 0 ? 1u : 0u) << cents;
         if (cents != 0) EXPECT_EQ(s.last_box(), "В ТАБЛИЦЕ OLDER НЕТ ПОЛЯ str_07a_3");
     }
@@ -129,7 +129,7 @@ TEST(SectionStore, AWriteThatFailsLeavesTheStoreAsItWasAndShowsNoNotice) {
             Store s;
             s.report(1, "WW", {{"str_01_3", 100}});
             if (update) {
-                sections::store_section(*s.session, s.use);
+                storing::store_section(*s.session, s.use);
                 s.set(1, {{"str_01_3", 999}});
             }
             s.ui.clear();
@@ -137,7 +137,7 @@ TEST(SectionStore, AWriteThatFailsLeavesTheStoreAsItWasAndShowsNoNotice) {
             const std::string before = read_file(file);
             s.session->environment.fail_at_write = failing;
             try {
-                sections::store_section(*s.session, s.use);
+                storing::store_section(*s.session, s.use);
                 ADD_FAILURE() << "stored through a failing write";
             } catch (const xbase::Error& e) {
                 EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
@@ -156,7 +156,7 @@ TEST(SectionStore, AWriteThatFailsLeavesTheStoreAsItWasAndShowsNoNotice) {
 TEST(SectionStore, SeveralSectionsAreOneChange) {
     // The stores of sections 1-3 from the working records of areas 1-3.
     const auto uses = [](Store& s) {
-        std::vector<sections::StoreUse> u = {s.use, s.use, s.use};
+        std::vector<storing::StoreUse> u = {s.use, s.use, s.use};
         for (int n : {1, 2}) {
             u[n].source_area = n + 1;
             u[n].store_area = n + 4;
@@ -186,13 +186,13 @@ TEST(SectionStore, SeveralSectionsAreOneChange) {
         Store s;
         for (int n : {1, 2, 3}) s.report(n, "WW", {{n == 1 ? "str_01_3" : n == 2 ? "str_11_4" : "str_22_4", 100}});
         // Section 1 was stored before and is updated; sections 2 and 3 are new.
-        sections::store_section(*s.session, s.use);
+        storing::store_section(*s.session, s.use);
         s.set(1, {{"str_01_3", 555}});
         s.ui.clear();
         const auto before = files(s);
         c.harm(s);
         try {
-            EXPECT_FALSE(sections::store_sections(*s.session, uses(s))) << c.what;
+            EXPECT_FALSE(storing::store_sections(*s.session, uses(s))) << c.what;
         } catch (const xbase::Error& e) {
             EXPECT_NE(std::string(e.what()).find("s_3_0.dbf"), std::string::npos) << c.what << ": " << e.what();
         }
@@ -207,7 +207,7 @@ TEST(SectionStore, SeveralSectionsAreOneChange) {
     // All three written, then the notices in their order.
     Store s;
     for (int n : {1, 2, 3}) s.report(n, "WW");
-    EXPECT_TRUE(sections::store_sections(*s.session, uses(s)));
+    EXPECT_TRUE(storing::store_sections(*s.session, uses(s)));
     EXPECT_EQ(s.notices().size(), 3u);
     for (int area : {4, 5, 6}) EXPECT_EQ(s.area(area).record_count(), 1u) << area;
 }
