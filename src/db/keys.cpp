@@ -60,4 +60,16 @@ std::optional<Period> previous_period(std::string_view god, std::string_view kva
     return Period{std::string(god), period_text((month + 1) / 3), period_text(month - 1)};
 }
 
+void write_period(xbase::Table& t, const Period& p) {
+    t.replace("god_0", p.god);
+    t.replace("kvart", p.kvart);
+    t.replace("mes_0", p.mes);
+}
+
+void write_key_fields(xbase::Table& t, const std::optional<std::string>& smo, std::string_view lpu, const Period& p) {
+    if (smo) t.replace("smo", *smo);
+    t.replace("lpu_cod", lpu);
+    write_period(t, p);
+}
+
 }  // namespace db

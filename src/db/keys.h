@@ -1,4 +1,6 @@
 #pragma once
+#include "xbase/table.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,12 @@ struct Period {
     std::string god, kvart, mes;
     friend bool operator==(const Period&, const Period&) = default;
 };
+
+// The period fields god_0, kvart, mes_0 of the current record.
+void write_period(xbase::Table& t, const Period& p);
+// The key fields of a section record: the payer smo where given, lpu_cod
+// and the period.
+void write_key_fields(xbase::Table& t, const std::optional<std::string>& smo, std::string_view lpu, const Period& p);
 
 // A year of four digits, a quarter "1 " to "4 ", a month "1 " to "12"
 // inside its quarter.

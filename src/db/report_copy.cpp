@@ -31,11 +31,7 @@ bool copy_report(xbase::Table& store, xbase::Table& work, const ReportKey& key, 
         });
     } else {
         work.append_blank();
-        if (key.smo) work.replace("smo", *key.smo);
-        work.replace("lpu_cod", lpu);
-        work.replace("kvart", key.kvart);
-        work.replace("mes_0", key.mes);
-        work.replace("god_0", key.god);
+        write_key_fields(work, key.smo, lpu, {key.god, key.kvart, key.mes});
         work.replace("data_ras", std::optional<xbase::Date>(today));
         for (const Cell& c : layout.cells())
             if (work.has_field(c.name)) work.replace(c.name, xbase::Decimal());

@@ -1,7 +1,6 @@
 #include "loaders.h"
 
 #include "archive_settings.h"
-#include "box.h"
 #include "package_check.h"
 #include "package_sender.h"
 #include "package_names.h"

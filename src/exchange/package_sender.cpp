@@ -1,6 +1,5 @@
 #include "package_sender.h"
 
-#include "box.h"
 
 #include "db/registers.h"
 #include "db/work_area_map.h"

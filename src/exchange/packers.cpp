@@ -1,7 +1,6 @@
 #include "packers.h"
 
 #include "archive_settings.h"
-#include "box.h"
 #include "package_check.h"
 #include "package_names.h"
 #include "paths.h"

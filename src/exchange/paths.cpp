@@ -87,18 +87,13 @@ namespace {
 
 fs::path kept_folder(const startup::Session& s) { return s.folders.database / "INP" / "ARX"; }
 
-std::string capitals(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 KeptCopies::KeptCopies(const startup::Session& s)
     : folder_(kept_folder(s)), listing_(std::async(std::launch::async, [folder = folder_] {
           std::set<std::string> names;
           std::error_code ec;
-          for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(capitals(e.path().filename().string()));
+          for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(xbase::ascii_capitals(e.path().filename().string()));
           return names;
       })) {}
 
@@ -107,10 +102,10 @@ std::set<std::string>& KeptCopies::names() {
     return names_;
 }
 
-bool KeptCopies::holds(const std::string& name) { return names().contains(capitals(name)); }
+bool KeptCopies::holds(const std::string& name) { return names().contains(xbase::ascii_capitals(name)); }
 
 void KeptCopies::add(const fs::path& kept) {
-    names().insert(capitals(kept.filename().string()));
+    names().insert(xbase::ascii_capitals(kept.filename().string()));
     unsynced_.push_back(kept);
 }
 

@@ -31,10 +31,6 @@ Decimal in_column(const xbase::Table& t, int line, int column) {
     return column == 5 ? cell(t, line, 5) + cell(t, line, 6) : cell(t, line, column);
 }
 
-void box(Session& s, const std::string& text, const char* title, platform::Icon icon, int ms = 0) {
-    s.ui.message_box({text, title, icon, platform::Buttons::ok, false, ms});
-}
-
 std::string period_key(const startup::AppState& a) { return db::period_key(a.god0, a.kvart0, a.mes0); }
 
 // Every row of the period, in the order of the store's period index.

@@ -28,10 +28,6 @@ using startup::Session;
 // Packages whose stores, marks and kept copies reach the disk at once.
 constexpr std::size_t group_size = 64;
 
-void box(Session& s, const std::string& text, const std::string& title, Icon icon, int timeout_ms = 0) {
-    s.ui.message_box({text, title, icon, platform::Buttons::ok, false, timeout_ms});
-}
-
 // Why a listed package is not even read: an insurer's package first, then a
 // listed name that is not the file's own, then a name of no package form.
 std::optional<Refusal> name_refusal(const ListedPackage& p) {

@@ -11,11 +11,6 @@ namespace {
 
 const std::string head = "OMS_088_", tail = ".ZIP";
 
-std::string capitals(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 std::vector<ListedPackage> list_packages(const std::filesystem::path& folder) {
@@ -33,8 +28,8 @@ std::vector<ListedPackage> list_packages(const std::filesystem::path& folder) {
         out.push_back({head + name.substr(head.size(), name.size() - head.size() - tail.size()) + tail, it->path()});
     }
     std::sort(out.begin(), out.end(), [](const ListedPackage& a, const ListedPackage& b) {
-        return std::make_tuple(capitals(a.listed), a.file.filename().string()) <
-               std::make_tuple(capitals(b.listed), b.file.filename().string());
+        return std::make_tuple(xbase::ascii_capitals(a.listed), a.file.filename().string()) <
+               std::make_tuple(xbase::ascii_capitals(b.listed), b.file.filename().string());
     });
     return out;
 }

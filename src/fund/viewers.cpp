@@ -19,10 +19,6 @@ namespace fs = std::filesystem;
 using platform::Icon;
 using startup::Session;
 
-void box(Session& s, const std::string& text, const std::string& title, Icon icon = Icon::stop) {
-    s.ui.message_box({text, title, icon});
-}
-
 // Where a view's copy stands and what its refusals say.
 struct CopyFolder {
     fs::path folder;

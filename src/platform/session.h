@@ -57,4 +57,11 @@ private:
     std::optional<Report> render(std::string_view layout, const std::filesystem::path& folder);
 };
 
+// A box that only says something: OK alone, the stop icon unless told, and
+// a time-out where given.
+inline void box(Session& s, const std::string& text, const std::string& title, Icon icon = Icon::stop,
+                int timeout_ms = 0) {
+    s.ui.message_box({text, title, icon, Buttons::ok, false, timeout_ms});
+}
+
 }  // namespace platform

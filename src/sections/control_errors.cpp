@@ -1,5 +1,6 @@
 #include "control_errors.h"
 
+#include "db/keys.h"
 #include "db/work_area_map.h"
 #include "xbase/text_compare.h"
 
@@ -19,9 +20,7 @@ void append_control_error(startup::Session& s, const std::string& text, const st
     t.replace("data_vvod", std::optional<xbase::Date>(s.clock.today()));
     t.replace("ohib", text);
     t.replace("lpu_name", organisation);
-    t.replace("god_0", s.app.god0);
-    t.replace("kvart", s.app.kvart0);
-    t.replace("mes_0", s.app.mes0);
+    db::write_period(t, {s.app.god0, s.app.kvart0, s.app.mes0});
 }
 
 void append_control_error(startup::Session& s, const std::string& text, xbase::Decimal first, xbase::Decimal second,

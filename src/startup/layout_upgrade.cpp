@@ -4,6 +4,7 @@
 
 #include "platform/ui.h"
 #include "xbase/decimal.h"
+#include "xbase/text.h"
 
 #include <cctype>
 
@@ -17,11 +18,6 @@ bool passes(const Arm& a, int n) {
         case CountTest::other_than: return n != a.count;
     }
     return false;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // The type a field of the current layout must have where a table holds it:
@@ -128,11 +124,11 @@ const Ladder& ladder_e_sections23() {
 }
 
 std::string field_refusal(const std::string& table, const char* middle, const std::string& field) {
-    return texts::field_missing_prefix + upper(table) + middle + upper(field);
+    return texts::field_missing_prefix + xbase::ascii_capitals(table) + middle + xbase::ascii_capitals(field);
 }
 
 std::string table_caption(const std::string& table) {
-    return table.rfind("t_", 0) == 0 ? table : upper(table);
+    return table.rfind("t_", 0) == 0 ? table : xbase::ascii_capitals(table);
 }
 
 UpgradeOutcome layout_upgrade(xbase::Table& table, const Ladder& ladder, const db::RecordLayout& layout,

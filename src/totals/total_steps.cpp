@@ -78,12 +78,8 @@ std::optional<std::string> misfit(const xbase::Table& table, const std::vector<d
 void append_total(xbase::Table& total, const TotalKeys& keys, const std::vector<db::Cell>& cells,
                   const std::vector<xbase::Decimal>& sums) {
     total.append_blank();
-    total.replace("lpu_cod", region_code);
-    total.replace("kvart", keys.kvart);
-    total.replace("mes_0", keys.mes);
-    total.replace("god_0", keys.god);
+    db::write_key_fields(total, keys.payer, region_code, {keys.god, keys.kvart, keys.mes});
     if (keys.date) total.replace("data_ras", keys.date);
-    if (keys.payer) total.replace("smo", *keys.payer);
     if (keys.version) total.replace("ver", *keys.version);
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (total.has_field(cells[i].name)) total.replace(cells[i].name, sums[i]);

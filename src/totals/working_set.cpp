@@ -47,10 +47,6 @@ bool holds_period(xbase::Table& t, const std::string& period) {
 
 std::string digit(const SectionTest& t) { return std::to_string(t.section); }
 
-void box(Session& s, const std::string& text, const std::string& title, Icon icon) {
-    s.ui.message_box({text, title, icon});
-}
-
 bool yes(Session& s, const std::string& text, const char* title) {
     return s.ui.message_box({text, title, Icon::stop, Buttons::yes_no, true}) == platform::Answer::yes;
 }

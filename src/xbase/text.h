@@ -17,6 +17,19 @@ inline std::string trim(std::string s) {
     return s;
 }
 
+// Capitals of the Latin letters alone, every other byte as it stands: the
+// fixed parts of file names, which are tested as the file system lists them.
+inline std::string ascii_capitals(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+// Capitals of a UTF-8 text character by character: Latin, Cyrillic (Ё and
+// the letters of the other Cyrillic alphabets) and the Western letters the
+// tables' code pages hold; a byte that starts no character stays as it is.
+std::string capitals(std::string_view utf8);
+
 // Names of fields, aliases and files, which letter case does not tell apart.
 inline bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -1,4 +1,5 @@
 #include "xbase/code_page.h"
+#include "xbase/text.h"
 #include "xbase/text_compare.h"
 
 #include <gtest/gtest.h>
@@ -57,5 +58,25 @@ TEST(Collation, OneTotalOrderInEveryPage) {
             EXPECT_GT(weight, previous) << c << " in " << xbase::code_page_name(page);
             previous = weight;
         }
+    }
+}
+
+TEST(Capitals, FileNamesTakeLatinCapitalsAloneAndTextsEveryLetter) {
+    struct Case {
+        const char* text;
+        const char* ascii;
+        const char* by_characters;
+    };
+    const Case cases[] = {
+        {"oms_088_p3.zip", "OMS_088_P3.ZIP", "OMS_088_P3.ZIP"},
+        {"oms_088_а1.zip", "OMS_088_а1.ZIP", "OMS_088_А1.ZIP"},
+        {"ёжик-Ё", "ёжик-Ё", "ЁЖИК-Ё"},
+        {"ґїєўі", "ґїєўі", "ҐЇЄЎІ"},
+        {"é ÿ ß", "é ÿ ß", "É Ÿ ß"},
+        {"\xff\xd0", "\xff\xd0", "\xff\xd0"},  // no character: left as it is
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(xbase::ascii_capitals(c.text), c.ascii) << c.text;
+        EXPECT_EQ(xbase::capitals(c.text), c.by_characters) << c.text;
     }
 }
