@@ -16,13 +16,7 @@ namespace {
 // Only the fund's edition, whose main window carries the analyses, reads them.
 bool captions_readable(startup::Session& s) {
     if (s.edition.main_window != "foms_oms_smo") return true;
-    try {
-        read_insurer_captions(s.folders);
-        return true;
-    } catch (const startup::ConfigError& e) {
-        s.stop(e.message(startup::texts::no_settings_file, startup::texts::bad_settings_file));
-        return false;
-    }
+    return startup::read_or_stop(s, [&s] { read_insurer_captions(s.folders); });
 }
 
 void statistics_settings(startup::Session& s) {

@@ -25,12 +25,9 @@ ArchiveSettings archive_settings(const startup::Session& s) {
 }
 
 std::optional<ArchiveSettings> archive_settings_or_stop(startup::Session& s) {
-    try {
-        return archive_settings(s);
-    } catch (const startup::ConfigError& e) {
-        s.stop(e.message(texts::no_archive_settings, texts::bad_archive_settings));
-        return std::nullopt;
-    }
+    std::optional<ArchiveSettings> a;
+    startup::read_or_stop(s, [&] { a = archive_settings(s); }, texts::no_archive_settings, texts::bad_archive_settings);
+    return a;
 }
 
 bool check_archive_settings(startup::Session& s) { return archive_settings_or_stop(s).has_value(); }

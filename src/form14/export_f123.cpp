@@ -1,5 +1,6 @@
 #include "export_f123.h"
 
+#include "main_window_steps.h"
 #include "texts.h"
 
 #include "db/f14_tables.h"
@@ -94,7 +95,7 @@ void export_for_form123(Session& s, const startup::PeriodBoxes& boxes) {
     const startup::AppState& a = s.app;
     box(s, texts::export_period + a.god00 + "  " + a.kvart00 + "  " + a.mes00, texts::export_period_title,
         platform::Icon::question);
-    if (!startup::four_checks(s, 2010)) return;
+    if (!startup::typed_period_checks(s, first_year)) return;
     xbase::Table& one = *s.areas.table(db::area::stores[1]);
     one.select_order(3);
     if (!one.seek(period_key(a))) {

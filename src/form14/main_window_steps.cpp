@@ -17,7 +17,7 @@ using startup::Session;
 
 bool period(Session& s, const startup::PeriodBoxes& b) {
     startup::copy_period_boxes(s, b);
-    return startup::four_checks(s, 2010);
+    return startup::typed_period_checks(s, first_year);
 }
 
 bool working_report_matches(Session& s) {
@@ -39,6 +39,20 @@ void open_section1(Session& s) {
 
 void print(Session& s, std::initializer_list<const char*> layouts) {
     for (const char* layout : layouts) s.preview_report(layout, s.folders.root / sections::texts::form14_program_folder);
+}
+
+std::vector<platform::ButtonSpec> first_row(Session& s, const startup::ButtonGrid& grid, const FirstRow& row) {
+    const char* section3 = row.section3_layout;
+    return {
+        row.first,
+        {row.exit, "ВЫХОД", grid.at(1, 0), [&s](platform::Form&) { s.ui.end_event_loop(); }},
+        {row.print1, "Печать ч.№1", grid.at(2, 0), [&s](platform::Form&) { print(s, {"forma_f14_00", "forma_f14_01", "forma_f14_02"}); }},
+        {row.print2, "Печать ч.№2", grid.at(3, 0),
+         [&s, section3](platform::Form&) {
+             s.ui.message_box({texts::format3, texts::period_title, platform::Icon::question});
+             print(s, {"forma_f14_04", section3});
+         }},
+    };
 }
 
 bool chosen(Session& s, bool folder) {

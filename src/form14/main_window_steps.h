@@ -1,12 +1,18 @@
 #pragma once
+#include "platform/form.h"
+#include "startup/main_window_frame.h"
 #include "startup/period_check.h"
 #include "startup/session.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace form14 {
 
 // What the two main windows of the form 14-Ф application share.
+
+// The first year of a period their buttons take.
+inline constexpr int first_year = 2010;
 
 // The boxes copied into the period, then its four checks from 2010.
 bool period(startup::Session& s, const startup::PeriodBoxes& b);
@@ -20,6 +26,16 @@ void open_section1(startup::Session& s);
 
 // The layouts of that application's folder pr_n14, in turn.
 void print(startup::Session& s, std::initializer_list<const char*> layouts);
+
+// The first row of buttons: each window's own first one, then exit and the
+// prints of parts 1 and 2 that both show (part 2's section 3 layout is each
+// window's own), under each window's button names.
+struct FirstRow {
+    platform::ButtonSpec first;
+    const char *exit, *print1, *print2;
+    const char* section3_layout;
+};
+std::vector<platform::ButtonSpec> first_row(startup::Session& s, const startup::ButtonGrid& grid, const FirstRow& row);
 
 // A file (or folder) chosen into per6; a cancelled dialog, or a path that
 // does not fit, runs nothing, and is said.

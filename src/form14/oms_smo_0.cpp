@@ -35,29 +35,22 @@ platform::FormSpec window(Session& s) {
     auto on = [&s](void (*handler)(Session&, const PeriodBoxes&)) {
         return [&s, handler](Form& form) { handler(s, startup::period_boxes(form)); };
     };
-    auto at = [](int column, int row) { return QRect(10 + 200 * column, 195 + 40 * row, 190, 30); };
+    const startup::ButtonGrid grid;
     const char* unload_tip = "Копирование данных на диск(вначале сделайте установку*";
-    f.buttons = {
-        {"raschet", "РАСЧЕТ", at(0, 0), on(raschet)},
-        {"exit", "ВЫХОД", at(1, 0), [&s](Form&) { s.ui.end_event_loop(); }},
-        {"print1", "Печать ч.№1", at(2, 0), [&s](Form&) { print(s, {"forma_f14_00", "forma_f14_01", "forma_f14_02"}); }},
-        {"print2", "Печать ч.№2", at(3, 0),
-         [&s](Form&) {
-             s.ui.message_box({texts::format3, texts::period_title, platform::Icon::question});
-             print(s, {"forma_f14_04", "forma_f14_05"});
-         }},
-        {"review", "Просмотр", at(0, 1), on(review)},
-        {"load", "ЗАГРУЗКА ЛПУ c  ДИСКа", at(1, 1), on(load),
+    f.buttons = first_row(s, grid, {{"raschet", "РАСЧЕТ", grid.at(0, 0), on(raschet)}, "exit", "print1", "print2", "forma_f14_05"});
+    f.buttons.insert(f.buttons.end(), {
+        {"review", "Просмотр", grid.at(0, 1), on(review)},
+        {"load", "ЗАГРУЗКА ЛПУ c  ДИСКа", grid.at(1, 1), on(load),
          "Копирование данных с диска. Предварительно сделайте установку по * "},
-        {"unload", "ВЫГРУЗКА в ТФОМС ", at(2, 1), on(unload), unload_tip},
-        {"print22", "Печать ч. №2(2)", at(3, 1),
+        {"unload", "ВЫГРУЗКА в ТФОМС ", grid.at(2, 1), on(unload), unload_tip},
+        {"print22", "Печать ч. №2(2)", grid.at(3, 1),
          [&s](Form&) {
              s.report_variables = {{"sumfio", ""}, {"rab07", ""}, {"strdolj", ""}, {"nomdog", "      "}, {"kolzap", "0"}};
              print(s, {"forma_f14_04_02", "forma_f14_05_01"});
          },
          "Печать полисов в режиме потока для экст.случая"},
-        {"export", "ВЫГРУЗКА в Ф.123", at(0, 2), on(export_for_form123), unload_tip},
-    };
+        {"export", "ВЫГРУЗКА в Ф.123", grid.at(0, 2), on(export_for_form123), unload_tip},
+    });
     return f;
 }
 

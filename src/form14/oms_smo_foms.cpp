@@ -43,26 +43,20 @@ platform::FormSpec window(Session& s) {
     auto on = [&s](void (*handler)(Session&, const PeriodBoxes&)) {
         return [&s, handler](Form& form) { handler(s, startup::period_boxes(form)); };
     };
-    auto at = [](int column, int row) { return QRect(10 + 200 * column, 195 + 40 * row, 190, 30); };
-    f.buttons = {
-        {"Command1", "ФОРМИРОВАНИЕ", at(0, 0), on(form_region_total)},
-        {"Command2", "ВЫХОД", at(1, 0), [&s](Form&) { s.ui.end_event_loop(); }},
-        {"Command3", "Печать ч.№1", at(2, 0), [&s](Form&) { print(s, {"forma_f14_00", "forma_f14_01", "forma_f14_02"}); }},
-        {"Command4", "Печать ч.№2", at(3, 0),
-         [&s](Form&) {
-             s.ui.message_box({texts::format3, texts::period_title, platform::Icon::question});
-             print(s, {"forma_f14_04", "forma_f14_05_foms"});
-         }},
-        {"Command5", "Просмотр", at(0, 1), on(review_region_total)},
-        {"Command6", "ЗАГРУЗКА ЛПУ c  ДИСКа", at(1, 1), on(load_received), "Копирование данных с диска"},
-        {"unload", "ВЫГРУЗКА ЛПУ на ДИСК ", at(2, 1), on(unload), "Копирование данных на диск(вначале сделайте установку*"},
-        {"Command9", " СПИСОК ЛПУ", at(3, 1), [&s](Form&) { list_organisations(s); }},
-        {"Command29", "в АРХИВ", at(0, 2), on(to_archive)},
-        {"Command30", "из АРХИВА", at(1, 2), on(from_archive)},
-        {"Command31", "ПРОСМ.АРХ.", at(2, 2), [&s](Form&) { s.windows.refresh_active(); }},
-        {"Command7", "ЗАПИСЬ В БД ТФОМС", at(3, 2), [&s](Form& form) { write_received_report(s, form); },
+    const startup::ButtonGrid grid;
+    f.buttons = first_row(s, grid, {{"Command1", "ФОРМИРОВАНИЕ", grid.at(0, 0), on(form_region_total)}, "Command2",
+                                    "Command3", "Command4", "forma_f14_05_foms"});
+    f.buttons.insert(f.buttons.end(), {
+        {"Command5", "Просмотр", grid.at(0, 1), on(review_region_total)},
+        {"Command6", "ЗАГРУЗКА ЛПУ c  ДИСКа", grid.at(1, 1), on(load_received), "Копирование данных с диска"},
+        {"unload", "ВЫГРУЗКА ЛПУ на ДИСК ", grid.at(2, 1), on(unload), "Копирование данных на диск(вначале сделайте установку*"},
+        {"Command9", " СПИСОК ЛПУ", grid.at(3, 1), [&s](Form&) { list_organisations(s); }},
+        {"Command29", "в АРХИВ", grid.at(0, 2), on(to_archive)},
+        {"Command30", "из АРХИВА", grid.at(1, 2), on(from_archive)},
+        {"Command31", "ПРОСМ.АРХ.", grid.at(2, 2), [&s](Form&) { s.windows.refresh_active(); }},
+        {"Command7", "ЗАПИСЬ В БД ТФОМС", grid.at(3, 2), [&s](Form& form) { write_received_report(s, form); },
          "Запись в БД ТФОМС"},
-    };
+    });
     return f;
 }
 
@@ -71,7 +65,7 @@ platform::FormSpec window(Session& s) {
 void review_region_total(Session& s, const PeriodBoxes& boxes) {
     startup::copy_period_boxes(s, boxes);
     s.app.kod0 = totals::region_code;
-    if (startup::four_checks(s, 2010) && working_report_matches(s)) open_section1(s);
+    if (startup::typed_period_checks(s, first_year) && working_report_matches(s)) open_section1(s);
     s.windows.refresh_active();
 }
 

@@ -15,25 +15,45 @@
 namespace form14 {
 namespace {
 
+// The first year of a period "ФОРМИРОВАНИЕ" totals.
+constexpr int formation_first_year = 2009;
+
 using sections::Check;
 using sections::FailsWhen;
 using startup::Session;
 using totals::Walk;
 
 Check total_check() {
-    return {"X15", {{2, "str_15_3"}}, {{3, "str_44_3"}}, FailsWhen::sides_differ, texts::total_prefix, texts::total_middle,
-            " разн.= ", 16, false, true};
+    return {.name = "X15",
+            .left = {{2, "str_15_3"}},
+            .right = {{3, "str_44_3"}},
+            .prefix = texts::total_prefix,
+            .middle = texts::total_middle,
+            .difference_label = " разн.= ",
+            .text_width = 16,
+            .right_minus_left = true};
 }
 
 // Nothing to compare with: row 15 against zero, whatever its value.
 Check missing_section3() {
-    return {"X6", {{2, "str_15_3"}}, {}, FailsWhen::always, texts::missing3_prefix, texts::total_middle, "  разн. = ", 16,
-            false, true};
+    return {.name = "X6",
+            .left = {{2, "str_15_3"}},
+            .fails_when = FailsWhen::always,
+            .prefix = texts::missing3_prefix,
+            .middle = texts::total_middle,
+            .difference_label = "  разн. = ",
+            .text_width = 16,
+            .right_minus_left = true};
 }
 
 Check balance() {
-    return {"X43", {{1, "str_01_3"}, {1, "str_02_3"}, {2, "str_15_3", -1}}, {{2, "str_43_3"}}, FailsWhen::sides_differ,
-            texts::balance_prefix, texts::balance_middle, " разн.= ", 15};
+    return {.name = "X43",
+            .left = {{1, "str_01_3"}, {1, "str_02_3"}, {2, "str_15_3", -1}},
+            .right = {{2, "str_43_3"}},
+            .prefix = texts::balance_prefix,
+            .middle = texts::balance_middle,
+            .difference_label = " разн.= ",
+            .text_width = 15};
 }
 
 // Every organisation's section 2 record of the period, in the working
@@ -50,11 +70,11 @@ int control_organisations(Session& s, const std::string& period) {
             if (lpu == totals::region_code) continue;
             const std::string name = db::find_by_code(reg, lpu) ? xbase::trim_right(reg.text("lpu_name")) : "";
             const int three = totals::record_of(s, db::area::stores[3], lpu, period);
-            const sections::ControlRun run{{totals::record_of(s, db::area::stores[1], lpu, period), db::area::stores[2], three},
-                                           three ? controls_with_section3() : controls_without_section3(),
-                                           sections::CrossValues::current_records,
-                                           lpu,
-                                           std::pair{lpu, name}};
+            const sections::ControlRun run{
+                .areas = {totals::record_of(s, db::area::stores[1], lpu, period), db::area::stores[2], three},
+                .checks = three ? controls_with_section3() : controls_without_section3(),
+                .organisation = lpu,
+                .recorded_texts = std::pair{lpu, name}};
             failures += sections::append_failures(s, run);
             a.sss153 = two.number("str_15_3");
             a.sss443 = three ? s.areas.table(three)->number("str_44_3") : xbase::Decimal();
@@ -78,7 +98,7 @@ std::optional<std::vector<totals::SectionAnswer>> presence(Session& s, const std
 // section 3, the lowest code's).
 totals::TotalKeys total_keys(Session& s, int n, const totals::SectionSum& sum) {
     const startup::AppState& a = s.app;
-    return {a.god0, a.kvart0, a.mes0, n == 1 ? std::optional(s.clock.today()) : sum.first_date, {}, {}};
+    return {.god = a.god0, .kvart = a.kvart0, .mes = a.mes0, .date = n == 1 ? std::optional(s.clock.today()) : sum.first_date};
 }
 
 void headers(Session& s) {
@@ -130,7 +150,7 @@ const std::vector<Check>& controls_without_section3() {
 
 void form_region_total(Session& s, const startup::PeriodBoxes& boxes) {
     startup::copy_period_boxes(s, boxes);
-    if (!startup::four_checks(s, 2009)) return;
+    if (!startup::typed_period_checks(s, formation_first_year)) return;
     startup::AppState& a = s.app;
     a.kod0 = totals::region_code;
     a.naim0 = fund_setting(s, "fund_name");

@@ -25,8 +25,14 @@ std::string cell3(int row) { return db::cell_name(row_text(row), 3); }
 
 // A total of section 1 against the sum of its parts, which its text names first.
 Check sum(int total, std::vector<int> parts, const std::string& prefix) {
-    Check c{"S" + row_text(total), {}, {{1, cell3(total)}}, sections::FailsWhen::sides_differ, prefix,
-            " не <> стр." + row_text(total) + ".3= ", " разн.= ", 16, false, true, false};
+    Check c{.name = "S" + row_text(total),
+            .right = {{1, cell3(total)}},
+            .prefix = prefix,
+            .middle = " не <> стр." + row_text(total) + ".3= ",
+            .difference_label = " разн.= ",
+            .text_width = 16,
+            .right_minus_left = true,
+            .records_sides = false};
     for (int p : parts) c.left.push_back({1, cell3(p)});
     return c;
 }
@@ -226,9 +232,15 @@ sections::Section1Use make_use() {
 }  // namespace
 
 Check line_pair(int a, int left, int b, int right) {
-    return {"X" + row_text(left), {{a, cell3(left)}}, {{b, cell3(right)}}, sections::FailsWhen::sides_differ,
-            "Строка " + row_text(left) + ".3= ", " не <> стр." + row_text(right) + ".3= ", "  разн. = ", 15, false, true,
-            false};
+    return {.name = "X" + row_text(left),
+            .left = {{a, cell3(left)}},
+            .right = {{b, cell3(right)}},
+            .prefix = "Строка " + row_text(left) + ".3= ",
+            .middle = " не <> стр." + row_text(right) + ".3= ",
+            .difference_label = "  разн. = ",
+            .text_width = 15,
+            .right_minus_left = true,
+            .records_sides = false};
 }
 
 const std::vector<Check>& form14_checks() {

@@ -20,6 +20,9 @@
 namespace fund {
 namespace {
 
+// The first year of a period the intake takes.
+constexpr int intake_first_year = 2015;
+
 namespace fs = std::filesystem;
 using exchange::fund_load::Refusal;
 using platform::Icon;
@@ -175,7 +178,7 @@ private:
 void batch_intake(Session& s, const startup::PeriodBoxes& boxes, unsigned readers) {
     s.dates.century = true;
     startup::copy_period_boxes(s, boxes);
-    if (!startup::four_checks(s, 2015)) return;
+    if (!startup::typed_period_checks(s, intake_first_year)) return;
     s.app.kod0 = startup::fund_code;
     s.app.kod_fil = s.app.kod0;
     const int others = totals::other_periods_in_1(s, db::period_key(s.app.god0, s.app.kvart0, s.app.mes0)).count;

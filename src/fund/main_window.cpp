@@ -20,13 +20,16 @@
 namespace fund {
 namespace {
 
+// The first year of a period the consolidations and the loads take.
+constexpr int buttons_first_year = 2012;
+
 using platform::Form;
 using startup::Session;
 
 // The click period check of the consolidations and the loads.
 bool period_checked(Session& s, Form& f) {
     startup::copy_period_boxes(s, startup::period_boxes(f));
-    return startup::four_checks(s, 2012);
+    return startup::typed_period_checks(s, buttons_first_year);
 }
 
 std::string current_period(const Session& s) { return db::period_key(s.app.god0, s.app.kvart0, s.app.mes0); }
@@ -142,45 +145,45 @@ platform::FormSpec main_window(Session& s) {
     // The consolidations, prints and loads stand in the first column; the
     // archive's buttons in the second, the registers, viewers and intake in
     // the third, the analyses further right.
-    const int y = 195, w = 200, h = 30, step = 38;
-    auto at = [&](int column, int row) { return QRect(10 + 215 * column, y + step * row, w, h); };
-    const int pick_x = 10, pick_y = y + step * 7;
+    const startup::ButtonGrid grid{.column_step = 215, .row_step = 38, .width = 200};
+    const int pick_x = grid.x, pick_y = grid.at(0, 7).y();
     f.buttons = {
-        {"raschet_smo", "РАСЧЕТ СМО", at(0, 0), on(raschet_smo)},
-        {"form2", "форма №2 ОМС ", at(0, 1),
+        {"raschet_smo", "РАСЧЕТ СМО", grid.at(0, 0), on(raschet_smo)},
+        {"form2", "форма №2 ОМС ", grid.at(0, 1),
          [&s](Form&) { print(s, db::Form::n2, {"forma_smo_01_146", "forma_smo_02_146W", "forma_smo_03"}); }},
-        {"form1", "форма №1 ОМС", at(0, 2),
+        {"form1", "форма №1 ОМС", grid.at(0, 2),
          [&s](Form&) { print(s, db::Form::n1, {"forma_lpu_01_146", "forma_lpu_02_146W", "forma_lpu_03_W"}); }},
-        {"raschet_lpu", "РАСЧЕТ ЛПУ ", at(0, 3), on(raschet_lpu)},
-        {"load_lpu", "ЗАГРУЗКА ЛПУ c  ДИСКа", at(0, 4), on(load_lpu)},
-        {"load_smo", "ЗАГРУЗКА СМО", at(0, 5), on(load_smo)},
-        {"exit", "ВЫХОД", at(0, 6), [&s](Form&) { s.ui.end_event_loop(); }},
-        {"to_archive", "в АРХИВ ЛПУ", at(1, 0), [&s](Form& form) { to_archive(s, form, lpu_archive_move()); }},
-        {"Command3", "в АРХИВ СМО", at(1, 1), [&s](Form& form) { to_archive(s, form, smo_archive_move()); }},
-        {"Command1", "из  АРХИВа ЛПУ", at(1, 2), [&s](Form& form) { from_archive(s, form, lpu_archive_return()); }},
-        {"Command5", "из  АРХИВа СМО", at(1, 3), [&s](Form& form) { from_archive(s, form, smo_archive_return()); }},
-        {"Command2", "АРХИВ ЛПУ(просм)", at(1, 4), on(closed_for_now)},
-        {"Command6", "АРХИВ СМО(просм)", at(1, 5), on(closed_for_now)},
-        {"Command8", "РАСЧЕТ ЛПУ №1", at(1, 6), on(closed_for_now)},
-        {"Command4", "СПИСОК СМО", at(2, 0), on(register_of_insurers)},
-        {"Command7", "СПИСОК ЛПУ", at(2, 1), on(register_of_organisations)},
-        {"Command10", "ПРОСМОТР МО", at(2, 2), [&s](Form& form) { view_package(s, startup::period_boxes(form)); }},
-        {"Command11", "АРХИВ МО ", at(2, 3), [&s](Form& form) { view_archived_report(s, startup::period_boxes(form)); }},
-        {"Command36", "ПРИЕМ всех  *.ZIP 146-Ф", at(2, 4), on(intake_all)},
+        {"raschet_lpu", "РАСЧЕТ ЛПУ ", grid.at(0, 3), on(raschet_lpu)},
+        {"load_lpu", "ЗАГРУЗКА ЛПУ c  ДИСКа", grid.at(0, 4), on(load_lpu)},
+        {"load_smo", "ЗАГРУЗКА СМО", grid.at(0, 5), on(load_smo)},
+        {"exit", "ВЫХОД", grid.at(0, 6), [&s](Form&) { s.ui.end_event_loop(); }},
+        {"to_archive", "в АРХИВ ЛПУ", grid.at(1, 0), [&s](Form& form) { to_archive(s, form, lpu_archive_move()); }},
+        {"Command3", "в АРХИВ СМО", grid.at(1, 1), [&s](Form& form) { to_archive(s, form, smo_archive_move()); }},
+        {"Command1", "из  АРХИВа ЛПУ", grid.at(1, 2), [&s](Form& form) { from_archive(s, form, lpu_archive_return()); }},
+        {"Command5", "из  АРХИВа СМО", grid.at(1, 3), [&s](Form& form) { from_archive(s, form, smo_archive_return()); }},
+        {"Command2", "АРХИВ ЛПУ(просм)", grid.at(1, 4), on(closed_for_now)},
+        {"Command6", "АРХИВ СМО(просм)", grid.at(1, 5), on(closed_for_now)},
+        {"Command8", "РАСЧЕТ ЛПУ №1", grid.at(1, 6), on(closed_for_now)},
+        {"Command4", "СПИСОК СМО", grid.at(2, 0), on(register_of_insurers)},
+        {"Command7", "СПИСОК ЛПУ", grid.at(2, 1), on(register_of_organisations)},
+        {"Command10", "ПРОСМОТР МО", grid.at(2, 2), [&s](Form& form) { view_package(s, startup::period_boxes(form)); }},
+        {"Command11", "АРХИВ МО ", grid.at(2, 3), [&s](Form& form) { view_archived_report(s, startup::period_boxes(form)); }},
+        {"Command36", "ПРИЕМ всех  *.ZIP 146-Ф", grid.at(2, 4), on(intake_all)},
     };
     for (int row = 5; const SwitchedOff& b : workbook_intakes)
         f.buttons.push_back(
-            {b.name, texts::workbook_intake, at(2, row++), [&s, &b](Form&) { switched_off(s, b.text, b.title, 500); }});
+            {b.name, texts::workbook_intake, grid.at(2, row++), [&s, &b](Form&) { switched_off(s, b.text, b.title, 500); }});
     // The pick list of medical organisations under the buttons, the picked
     // code beside it (its tooltip is not shown: the window shows none).
-    f.boxes.push_back({"Text45", QRect(pick_x, pick_y, 40, h),
+    f.boxes.push_back({"Text45", QRect(pick_x, pick_y, 40, grid.height),
                        platform::VariableBinding{[&s] { return s.app.dogcod_a; }, {}, 2}, true});
     platform::GridSpec list{"List2", QRect(pick_x + 50, pick_y, 580, 190), "f_zor_eve", {{"lpu_name", ""}}};
     list.header_height = 0;
     list.follows_record = true;
     list.on_enter = [&s](Form& form) { pick(s, form); };
     f.grids.push_back(list);
-    auto analyses_at = [&](int column, int row) { return QRect(655 + 190 * column, y + step * row, 180, h); };
+    const startup::ButtonGrid analyses{.x = 655, .column_step = 190, .row_step = grid.row_step, .width = 180};
+    auto analyses_at = [&analyses](int column, int row) { return analyses.at(column, row); };
     for (platform::ButtonSpec& b : analysis::analysis_buttons(s, analyses_at)) f.buttons.push_back(std::move(b));
     for (platform::LabelSpec& l : analysis::analysis_labels(analyses_at)) f.labels.push_back(std::move(l));
     return f;

@@ -36,9 +36,10 @@ int control_organisations(Session& s, const std::string& period) {
             const std::string lpu = one.text("lpu_cod");
             if (lpu == totals::region_code) continue;
             const sections::ControlRun run{
-                {db::area::n1_received[1], totals::record_of(s, db::area::n1_received[2], lpu, period),
-                 totals::record_of(s, db::area::n1_received[3], lpu, period)},
-                cross_section_controls(), sections::CrossValues::current_records, lpu};
+                .areas = {db::area::n1_received[1], totals::record_of(s, db::area::n1_received[2], lpu, period),
+                          totals::record_of(s, db::area::n1_received[3], lpu, period)},
+                .checks = cross_section_controls(),
+                .organisation = lpu};
             failures += sections::append_failures(s, run);
         }
     s.areas.table(db::area::control_errors)->flush();
@@ -48,7 +49,12 @@ int control_organisations(Session& s, const std::string& period) {
 // Dated today, with the payer, and section 1 with the version.
 totals::TotalKeys n1_keys(Session& s, int n, const totals::SectionSum&) {
     const startup::AppState& a = s.app;
-    return {a.god0, a.kvart0, a.mes0, s.clock.today(), a.kod_fil, n == 1 ? std::optional(a.versi_p) : std::nullopt};
+    return {.god = a.god0,
+            .kvart = a.kvart0,
+            .mes = a.mes0,
+            .date = s.clock.today(),
+            .payer = a.kod_fil,
+            .version = n == 1 ? std::optional(a.versi_p) : std::nullopt};
 }
 
 // ---- form N-2
@@ -58,7 +64,7 @@ totals::TotalKeys n1_keys(Session& s, int n, const totals::SectionSum&) {
 totals::TotalKeys n2_keys(Session& s, int n, const totals::SectionSum& sum) {
     const startup::AppState& a = s.app;
     const bool today = n == 1 || (n == 2 && sum.organisations.size() > 1);
-    return {a.god0, a.kvart0, a.mes0, today ? std::optional(s.clock.today()) : sum.first_date, {}, {}};
+    return {.god = a.god0, .kvart = a.kvart0, .mes = a.mes0, .date = today ? std::optional(s.clock.today()) : sum.first_date};
 }
 
 int no_controls(Session&, const std::string&) { return 0; }

@@ -15,6 +15,9 @@
 namespace fund {
 namespace {
 
+// The first year of a period the views show.
+constexpr int views_first_year = 2012;
+
 namespace fs = std::filesystem;
 using platform::Icon;
 using startup::Session;
@@ -81,7 +84,7 @@ std::string without_leading_blanks(const std::string& text) {
 void view_package(Session& s, const startup::PeriodBoxes& boxes) {
     startup::AppState& a = s.app;
     startup::copy_period_boxes(s, boxes);
-    if (!startup::four_checks(s, 2012)) return;
+    if (!startup::typed_period_checks(s, views_first_year)) return;
     const CopyFolder inp{s.folders.database / "INP", db::area::package, "v_", texts::missing_in_inp_title};
     if (!present(s, inp) || !opened(s, inp)) return;
     const int first = db::area::package[1];
@@ -106,7 +109,7 @@ void view_archived_report(Session& s, const startup::PeriodBoxes& boxes) {
     startup::AppState& a = s.app;
     startup::copy_period_boxes(s, boxes);
     a.god00 = without_leading_blanks(boxes.god).substr(0, 4);
-    if (!startup::four_checks(s, 2012)) return;
+    if (!startup::typed_period_checks(s, views_first_year)) return;
     sections::empty_control_errors(s);
     const CopyFolder arx{s.folders.database / "ARX", db::area::archive_extract, "u_", texts::missing_in_arx_title};
     if (!present(s, arx)) return;

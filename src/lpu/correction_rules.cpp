@@ -12,7 +12,7 @@
 namespace lpu {
 namespace {
 
-using startup::four_checks;
+using startup::typed_period_checks;
 
 int setting(const startup::Session& s, const char* key, int lo, int hi) {
     const auto file = startup::edition_config_file(s.folders, s.edition);
@@ -80,7 +80,7 @@ bool correction_rule(startup::Session& s) {
                              std::to_string(c.last_month) + " месяц");
         return false;
     }
-    return four_checks(s, year);
+    return typed_period_checks(s, year);
 }
 
 bool view_rule(startup::Session& s) {
@@ -95,7 +95,7 @@ bool view_rule(startup::Session& s) {
                              std::to_string(c.view_month) + " месяц");
         return false;
     }
-    return four_checks(s, year);
+    return typed_period_checks(s, year);
 }
 
 }  // namespace lpu

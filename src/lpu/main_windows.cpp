@@ -16,7 +16,7 @@ namespace {
 using startup::AppState;
 using startup::check_period;
 using startup::copy_period_boxes;
-using startup::four_checks;
+using startup::typed_period_checks;
 using startup::PeriodBoxes;
 using startup::period_boxes;
 using startup::zero_test;
@@ -118,7 +118,7 @@ void unload(Session& s, const Variant& v, platform::Form& f) {
         }
         s.app.dxv_avi = "-";
         copy_period_boxes(s, b);
-        if (!four_checks(s, v.unload_bound)) return;
+        if (!typed_period_checks(s, v.unload_bound)) return;
     }
     // The recipient is compared too, so that a report prepared for one payer
     // is never packed under another's name.
@@ -149,30 +149,30 @@ platform::FormSpec main_window(Session& s, const Variant& v) {
     auto on = [&s, &v](void (*handler)(Session&, const Variant&, platform::Form&)) {
         return [&s, &v, handler](platform::Form& form) { handler(s, v, form); };
     };
-    const int x = 10, y = 250, w = 190, h = 30;
+    const startup::ButtonGrid grid{.y = 250}, lower{.y = 350};
     f.buttons.clear();
-    f.buttons.push_back({"raschet", "РАСЧЕТ", {x, y, w, h}, on(raschet)});
+    f.buttons.push_back({"raschet", "РАСЧЕТ", grid.at(0, 0), on(raschet)});
     if (correction)
-        f.buttons.push_back({"exit", "ВЫХОД", {x + 200, y, w, h}, [&s](platform::Form&) { s.ui.end_event_loop(); }});
+        f.buttons.push_back({"exit", "ВЫХОД", grid.at(1, 0), [&s](platform::Form&) { s.ui.end_event_loop(); }});
     else
-        f.buttons.push_back({"menu", "ВЫХОД в МЕНЮ", {x + 200, y, w, h}, [&s](platform::Form&) {
+        f.buttons.push_back({"menu", "ВЫХОД в МЕНЮ", grid.at(1, 0), [&s](platform::Form&) {
                                  s.open_window("kontr_lpu0");
                                  s.windows.refresh_active();
                              }});
-    f.buttons.push_back({"print1", "Печать ч.№1", {x + 400, y, w, h},
+    f.buttons.push_back({"print1", "Печать ч.№1", grid.at(2, 0),
                          [&s, &v](platform::Form& form) { print(s, v, form, true); }});
-    f.buttons.push_back({"print2", "Печать ч.№2", {x + 600, y, w, h},
+    f.buttons.push_back({"print2", "Печать ч.№2", grid.at(3, 0),
                          [&s, &v](platform::Form& form) { print(s, v, form, true); }});
-    f.buttons.push_back({"view", "Просмотр", {x, y + 40, w, h}, on(view)});
-    f.buttons.push_back({"load", "ЗАГРУЗКА ЛПУ c  ДИСКа", {x + 200, y + 40, w, h}, on(load),
+    f.buttons.push_back({"view", "Просмотр", grid.at(0, 1), on(view)});
+    f.buttons.push_back({"load", "ЗАГРУЗКА ЛПУ c  ДИСКа", grid.at(1, 1), on(load),
                          "Копирование данных с диска. Предварительно сделайте установку по * "});
-    f.buttons.push_back({"unload", "ВЫГР. в СМО\\ТФОМС", {x + 400, y + 40, w, h}, on(unload)});
+    f.buttons.push_back({"unload", "ВЫГР. в СМО\\ТФОМС", grid.at(2, 1), on(unload)});
     if (!correction) {
-        f.buttons.push_back({"exit", "ВЫХОД из МАКЕТА", {x, y + 100, w, h}, [&s](platform::Form&) { s.ui.end_event_loop(); }});
-        f.buttons.push_back({"transfer", "ПЕРВОД ЗАПИСЕЙ", {x + 200, y + 100, w, h}, [&s](platform::Form&) {
+        f.buttons.push_back({"exit", "ВЫХОД из МАКЕТА", lower.at(0, 0), [&s](platform::Form&) { s.ui.end_event_loop(); }});
+        f.buttons.push_back({"transfer", "ПЕРВОД ЗАПИСЕЙ", lower.at(1, 0), [&s](platform::Form&) {
                                  s.ui.message_box({"ЗАКРЫТО !!!", "ВНИМАНИЕ !!!!!", platform::Icon::stop});
                              }});
-        f.buttons.push_back({"print3", "ПЕЧАТЬ №3", {x + 400, y + 100, w, h},
+        f.buttons.push_back({"print3", "ПЕЧАТЬ №3", lower.at(2, 0),
                              [&s, &v](platform::Form& form) { print(s, v, form, false); }});
     }
     return f;

@@ -57,14 +57,42 @@ std::vector<Check> rule_set(RowSet set, const char* x2_end) {
     }
     const SectionGrid &two = section_grid(2), &three = section_grid(3);
     const std::vector<Check> cross = {
-        {"X1", month_total(two, set), accepted_bills(), FailsWhen::sides_differ, month_total_text(two, set) + "=",
-         " не <> 06.3+07a.3-07b.3-07.3=", " разн.=", 14, true},
-        {"X2", month_total(three, set), {s1("08"), s1("09", -1)}, FailsWhen::sides_differ,
-         month_total_text(three, set) + x2_end, " не <> стр.08.3-09.3 = ", " разн.= ", 14, true},
-        {"X3", {s1("01"), s1("04"), s1("01a"), s1("01b", -1)}, accepted_bills(), FailsWhen::sides_differ,
-         "Стр.01.3+04.3+01а_3-01б.3=", " не <> стр.06.3+07a.3-07b.3-07.3=", " разн.=", 12, true},
-        {"X4", {s1("09")}, {s1("08")}, FailsWhen::left_greater, "Стр.09.3= ", " > стр.08.3 = ", " разн.= ", 14, true},
-        {"X5", {s1("07")}, {s1("06")}, FailsWhen::left_greater, "Стр.07.3= ", " > стр.06.3 = ", " разн.= ", 14, true},
+        {.name = "X1",
+         .left = month_total(two, set),
+         .right = accepted_bills(),
+         .prefix = month_total_text(two, set) + "=",
+         .middle = " не <> 06.3+07a.3-07b.3-07.3=",
+         .cross = true},
+        {.name = "X2",
+         .left = month_total(three, set),
+         .right = {s1("08"), s1("09", -1)},
+         .prefix = month_total_text(three, set) + x2_end,
+         .middle = " не <> стр.08.3-09.3 = ",
+         .difference_label = " разн.= ",
+         .cross = true},
+        {.name = "X3",
+         .left = {s1("01"), s1("04"), s1("01a"), s1("01b", -1)},
+         .right = accepted_bills(),
+         .prefix = "Стр.01.3+04.3+01а_3-01б.3=",
+         .middle = " не <> стр.06.3+07a.3-07b.3-07.3=",
+         .text_width = 12,
+         .cross = true},
+        {.name = "X4",
+         .left = {s1("09")},
+         .right = {s1("08")},
+         .fails_when = FailsWhen::left_greater,
+         .prefix = "Стр.09.3= ",
+         .middle = " > стр.08.3 = ",
+         .difference_label = " разн.= ",
+         .cross = true},
+        {.name = "X5",
+         .left = {s1("07")},
+         .right = {s1("06")},
+         .fails_when = FailsWhen::left_greater,
+         .prefix = "Стр.07.3= ",
+         .middle = " > стр.06.3 = ",
+         .difference_label = " разн.= ",
+         .cross = true},
     };
     checks.insert(checks.end(), cross.begin(), cross.end());
     return checks;
@@ -98,8 +126,13 @@ const std::vector<Check>& rule_set_c() {
         std::vector<Check> checks = rule_set_b();
         for (Check& k : checks) {
             if (k.name == "X3")
-                k = {"X3", {s1("01"), s1("04")}, {s1("06"), s1("07a"), s1("07b"), s1("07", -1)}, FailsWhen::sides_differ,
-                     "Стр.01.3+04.3= ", " не <> стр.06.3+07a.3+07b.3-07.3 = ", " разн.= ", 14, true};
+                k = {.name = "X3",
+                     .left = {s1("01"), s1("04")},
+                     .right = {s1("06"), s1("07a"), s1("07b"), s1("07", -1)},
+                     .prefix = "Стр.01.3+04.3= ",
+                     .middle = " не <> стр.06.3+07a.3+07b.3-07.3 = ",
+                     .difference_label = " разн.= ",
+                     .cross = true};
             if (k.name == "X1" || k.name == "X2" || k.name == "X3") k.records_sides = false;
         }
         return checks;

@@ -34,8 +34,11 @@ std::vector<Check> section1_checks() {
         c.middle = " не <> стр. " + named + " = ";
         out.push_back(std::move(c));
     }
-    out.push_back({"", {{1, g.cell("06")}}, {{1, g.cell("15")}}, FailsWhen::sides_differ, "Стр.06.3 = ",
-                   " не <> стр." + printed("15") + ".3 = ", " разн.= "});
+    out.push_back({.left = {{1, g.cell("06")}},
+                   .right = {{1, g.cell("15")}},
+                   .prefix = "Стр.06.3 = ",
+                   .middle = " не <> стр." + printed("15") + ".3 = ",
+                   .difference_label = " разн.= "});
     return out;
 }
 

@@ -164,7 +164,13 @@ storing::StoreUse store_use(SectionSheet& w, bool by_escape) {
         return su;
     }
     const bool review = u.kind == SheetKind::review;
-    storing::StoreUse su{u.area, u.store_area, 4, true, section_title(u.section), entered, {"data_ras"}};
+    storing::StoreUse su{.source_area = u.area,
+                         .store_area = u.store_area,
+                         .key_order = 4,
+                         .payer_in_key = true,
+                         .title = section_title(u.section),
+                         .entered_text = entered,
+                         .data_fields = {"data_ras"}};
     su.date_today = su.payer_on_update = review || u.stamps_today;
     const db::RecordLayout& layout = *w.grid().layout;
     const auto cells = review || w.rows() != RowSet::base ? layout.cells() : layout.base_cells;

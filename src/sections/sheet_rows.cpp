@@ -298,8 +298,10 @@ std::string cells_text(const std::vector<std::string>& rows, int column) {
 
 Check sum_check(const SectionGrid& g, const GroupTotal& t, int column, RowSet set) {
     const std::vector<std::string> p = parts(t, set);
-    return {"", terms(g.section, {t.total}, column), terms(g.section, p, column), FailsWhen::sides_differ,
-            "Стр." + cells_text({t.total}, column) + " =", " не <> стр. " + cells_text(numbered_rows(g, p), column) + t.check_end};
+    return {.left = terms(g.section, {t.total}, column),
+            .right = terms(g.section, p, column),
+            .prefix = "Стр." + cells_text({t.total}, column) + " =",
+            .middle = " не <> стр. " + cells_text(numbered_rows(g, p), column) + t.check_end};
 }
 
 std::vector<ReviewControl> review_controls(const SectionGrid& g) {

@@ -21,6 +21,9 @@
 namespace smo {
 namespace {
 
+// The first year of a period whose insurer's report "РАСЧЕТ СМО" prepares.
+constexpr int report_first_year = 2016;
+
 using startup::Session;
 using platform::Form;
 
@@ -30,7 +33,7 @@ std::string insurer(const Session& s) { return db::fixed(xbase::trim(s.app.kod0)
 // The period of the boxes, checked with the button's lower year bound.
 bool period(Session& s, Form& f, int bound) {
     startup::copy_period_boxes(s, startup::period_boxes(f));
-    return startup::four_checks(s, bound);
+    return startup::typed_period_checks(s, bound);
 }
 
 void stop(Session& s, const char* text, int timeout_ms = 0) {
@@ -72,7 +75,7 @@ void raschet_smo(Session& s, Form& f) {
         s.ui.message_box({texts::barred_period, texts::barred_period_title, platform::Icon::stop});
         return;
     }
-    if (!startup::four_checks(s, 2016)) return;
+    if (!startup::typed_period_checks(s, report_first_year)) return;
     prepare_insurer_report(s);
 }
 
@@ -137,30 +140,29 @@ platform::FormSpec main_window(Session& s) {
     auto on = [&s](void (*handler)(Session&, Form&)) {
         return [&s, handler](Form& form) { handler(s, form); };
     };
-    const int x = 10, y = 220, w = 190, h = 30;
-    auto at = [&](int column, int row) { return QRect(x + 200 * column, y + 40 * row, w, h); };
+    const startup::ButtonGrid grid{.y = 220};
     f.buttons = {
-        {"raschet_smo", "РАСЧЕТ СМО", at(0, 0), on(raschet_smo)},
-        {"exit", "ВЫХОД", at(1, 0), [&s](Form&) { s.ui.end_event_loop(); }},
-        {"form2", "Форма №2 ", at(2, 0),
+        {"raschet_smo", "РАСЧЕТ СМО", grid.at(0, 0), on(raschet_smo)},
+        {"exit", "ВЫХОД", grid.at(1, 0), [&s](Form&) { s.ui.end_event_loop(); }},
+        {"form2", "Форма №2 ", grid.at(2, 0),
          [&s](Form&) {
              print(s, db::Form::n2, {"forma_smo_01_146", "forma_smo_02_146W", "forma_smo_03"});
          }},
-        {"form1", "Форма №1", at(3, 0),
+        {"form1", "Форма №1", grid.at(3, 0),
          [&s](Form&) {
              print(s, db::Form::n1, {"forma_lpu_01_smo", "forma_lpu_02_146W", "forma_lpu_03_W"});
          }},
-        {"raschet_lpu", "РАСЧЕТ ЛПУ", at(0, 1), on(raschet_lpu)},
-        {"load", "ЗАГРУЗКА ЛПУ c  ДИСКа", at(1, 1), on(load),
+        {"raschet_lpu", "РАСЧЕТ ЛПУ", grid.at(0, 1), on(raschet_lpu)},
+        {"load", "ЗАГРУЗКА ЛПУ c  ДИСКа", grid.at(1, 1), on(load),
          "Копирование данных с диска. Предварительно сделайте установку по * "},
-        {"unload", "ВЫГРУЗКА в  ТФОМС", at(2, 1), on(unload)},
-        {"lpu_list", "CПИСОК ЛПУ", at(3, 1), on(lpu_list)},
-        {"to_archive", "в АРХИВ", at(0, 3), [&s](Form&) { stop(s, texts::closed_archive, 1000); }},
-        {"from_archive", "из  АРХИВа", at(1, 3), [&s](Form&) { stop(s, texts::closed_archive, 1000); }},
-        {"view_archive", "просм.  АРХИВа", at(2, 3), [&s](Form&) { stop(s, texts::closed_archive, 1000); }},
-        {"reset_list", "<0> СПИСОК ЛПУ", at(3, 3), on(reset_list)},
-        {"correct_2", "КОРРЕКТ. 2 РАЗД.", at(0, 4), [&s](Form&) { stop(s, texts::closed_correction); }},
-        {"correct_3", "КОРРЕКТ. 3 РАЗД.", at(1, 4), [&s](Form&) { stop(s, texts::closed_correction); }},
+        {"unload", "ВЫГРУЗКА в  ТФОМС", grid.at(2, 1), on(unload)},
+        {"lpu_list", "CПИСОК ЛПУ", grid.at(3, 1), on(lpu_list)},
+        {"to_archive", "в АРХИВ", grid.at(0, 3), [&s](Form&) { stop(s, texts::closed_archive, 1000); }},
+        {"from_archive", "из  АРХИВа", grid.at(1, 3), [&s](Form&) { stop(s, texts::closed_archive, 1000); }},
+        {"view_archive", "просм.  АРХИВа", grid.at(2, 3), [&s](Form&) { stop(s, texts::closed_archive, 1000); }},
+        {"reset_list", "<0> СПИСОК ЛПУ", grid.at(3, 3), on(reset_list)},
+        {"correct_2", "КОРРЕКТ. 2 РАЗД.", grid.at(0, 4), [&s](Form&) { stop(s, texts::closed_correction); }},
+        {"correct_3", "КОРРЕКТ. 3 РАЗД.", grid.at(1, 4), [&s](Form&) { stop(s, texts::closed_correction); }},
     };
     return f;
 }

@@ -51,7 +51,7 @@ bool build_region_total(Session& s) {
     empty_region_total(s);
     const int count = totals::renew_marks(s, *s.areas.table(db::area::lpu_register), sums[0].organisations, "1 ");
     for (int n = 1; n <= 3; ++n)
-        totals::append_total(*s.areas.table(db::area::n1_review[n]), {a.god0, a.kvart0, a.mes0, s.clock.today(), a.kod_fil, {}},
+        totals::append_total(*s.areas.table(db::area::n1_review[n]), {.god = a.god0, .kvart = a.kvart0, .mes = a.mes0, .date = s.clock.today(), .payer = a.kod_fil},
                      totals::summed_cells(db::Form::n1, n), sums[std::size_t(n - 1)].cells);
     s.ui.message_box({totals::texts::processed_count + xbase::str(Decimal::integer(count), 10), totals::texts::processed_title,
                       platform::Icon::question, platform::Buttons::ok, false, 1500});

@@ -83,7 +83,7 @@ std::string text_setting(const std::filesystem::path& file, const std::map<std::
 }  // namespace
 
 bool load_configuration(Session& s) {
-    try {
+    const bool read = read_or_stop(s, [&s] {
         s.config = read_edition_config(s.folders, s.edition);
         if (s.edition.fund_texts) {
             const auto file = fund_config_file(s.folders);
@@ -91,10 +91,8 @@ bool load_configuration(Session& s) {
             s.config.fund_name = text_setting(file, fund, "fund_name");
             s.config.fund_address = text_setting(file, fund, "fund_postal_address");
         }
-    } catch (const ConfigError& e) {
-        s.stop(e.message(texts::no_settings_file, texts::bad_settings_file));
-        return false;
-    }
+    });
+    if (!read) return false;
     for (const auto& check : s.configuration_checks)
         if (!check(s)) return false;
     return true;

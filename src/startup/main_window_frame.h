@@ -14,6 +14,12 @@ namespace startup {
 platform::FormSpec main_window_frame(Session& s, const std::string& name, const std::string& caption,
                                      const std::string& name_label, bool period_editable, const std::string& exit_caption);
 
+// Where a main window's buttons stand: a grid of equal buttons.
+struct ButtonGrid {
+    int x = 10, y = 195, column_step = 200, row_step = 40, width = 190, height = 30;
+    QRect at(int column, int row) const { return {x + column_step * column, y + row_step * row, width, height}; }
+};
+
 // The frame's period boxes as they stand.
 PeriodBoxes period_boxes(const platform::Form& f);
 

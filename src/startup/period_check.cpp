@@ -67,8 +67,8 @@ void copy_period_boxes(Session& s, const PeriodBoxes& b) {
     a.kvart00 = normalised(b.kvart, 4);
 }
 
-bool four_checks(Session& s, int lower_bound) {
-    if (const char* failure = failed_check(s.app.god00, s.app.kvart00, s.app.mes00, lower_bound, false)) {
+bool typed_period_checks(Session& s, int first_year) {
+    if (const char* failure = failed_check(s.app.god00, s.app.kvart00, s.app.mes00, first_year, false)) {
         stop(s, failure);
         return false;
     }
@@ -121,7 +121,7 @@ bool zero_test(Session& s, const PeriodBoxes& b, platform::Icon icon) {
 
 bool check_period(Session& s, const PeriodBoxes& boxes, std::optional<int> lower_bound, bool date_rule) {
     copy_period_boxes(s, boxes);
-    if (lower_bound && !four_checks(s, *lower_bound)) return false;
+    if (lower_bound && !typed_period_checks(s, *lower_bound)) return false;
     return !date_rule || system_date_rule(s, boxes.mes);
 }
 

@@ -19,9 +19,10 @@ struct PeriodBoxes {
 // and a month of those values in the same form.
 void copy_period_boxes(Session& s, const PeriodBoxes& boxes);
 
-// The four checks on the typed copy with the button's lower bound of the
-// year; the first failure is shown and false returned.
-bool four_checks(Session& s, int lower_bound);
+// The checks of the typed copy of the period: a year not 0 and from
+// `first_year` on, a quarter 1-4, a month 1-12 inside its quarter; the first
+// failure is shown and false returned.
+bool typed_period_checks(Session& s, int first_year);
 // The same four checks on the current period god0, kvart0, mes0, whatever
 // set it (a register row's period).
 bool current_period_checks(Session& s, int lower_bound);

@@ -60,14 +60,26 @@ char SectionSource::type(std::string_view field) const {
 }
 
 StoreUse section1_store(int source_area, int store_area) {
-    StoreUse u{source_area, store_area, 4, true, "ВНИМАНИЕ !!!!  1 РАЗДЕЛ", texts::entered, {"data_ras"}, true};
+    StoreUse u{.source_area = source_area,
+               .store_area = store_area,
+               .key_order = 4,
+               .payer_in_key = true,
+               .title = "ВНИМАНИЕ !!!!  1 РАЗДЕЛ",
+               .entered_text = texts::entered,
+               .data_fields = {"data_ras"},
+               .stamp_version = true};
     for (const db::Cell& c : db::razd1_rec().cells()) u.data_fields.push_back(c.name);
     return u;
 }
 
 StoreUse form2_store(int section, int source_area, int store_area, db::Form form) {
-    StoreUse u{source_area, store_area, 1, false, "ВНИМАНИЕ !!!!  " + std::to_string(section) + " РАЗДЕЛ", texts::entered,
-               {"data_ras"}};
+    StoreUse u{.source_area = source_area,
+               .store_area = store_area,
+               .key_order = 1,
+               .payer_in_key = false,
+               .title = "ВНИМАНИЕ !!!!  " + std::to_string(section) + " РАЗДЕЛ",
+               .entered_text = texts::entered,
+               .data_fields = {"data_ras"}};
     for (const db::Cell& c : db::section_layout(form, section).cells())
         if (!c.repeat) u.data_fields.push_back(c.name);
     return u;

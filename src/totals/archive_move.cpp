@@ -16,17 +16,17 @@ using startup::Session;
 
 SectionCopy section_copy(const ArchiveMove& m, int n) {
     const std::size_t i = std::size_t(n - 1);
-    return {m.form,
-            n,
-            m.working[n],
-            m.archive[n],
-            m.correction[i],
-            m.correction_title[i],
-            m.appended_date[i],
-            m.corrected_date[i],
-            m.stamps_payer_and_version,
-            m.working_period_order,
-            m.archive_key_order};
+    return {.form = m.form,
+            .section = n,
+            .from = m.working[n],
+            .into = m.archive[n],
+            .correction = m.correction[i],
+            .correction_title = m.correction_title[i],
+            .appended_date = m.appended_date[i],
+            .corrected_date = m.corrected_date[i],
+            .stamps_payer_and_version = m.stamps_payer_and_version,
+            .from_period_order = m.working_period_order,
+            .into_key_order = m.archive_key_order};
 }
 
 }  // namespace

@@ -19,8 +19,17 @@ SectionCopy section_copy(const ArchiveReturn& r, int n) {
     const ArchiveMove& m = r.move;
     const DateRule appended = r.dates_of_the_move ? m.appended_date[i] : r.date;
     const DateRule corrected = r.dates_of_the_move ? m.corrected_date[i] : r.date;
-    return {m.form,      n, m.archive[n], m.working[n], r.correction[i], r.correction_title[i], appended, corrected,
-            m.stamps_payer_and_version, m.archive_period_order, m.working_key_order};
+    return {.form = m.form,
+            .section = n,
+            .from = m.archive[n],
+            .into = m.working[n],
+            .correction = r.correction[i],
+            .correction_title = r.correction_title[i],
+            .appended_date = appended,
+            .corrected_date = corrected,
+            .stamps_payer_and_version = m.stamps_payer_and_version,
+            .from_period_order = m.archive_period_order,
+            .into_key_order = m.working_key_order};
 }
 
 bool any_record(xbase::Table& t) { return t.record_count() > 0; }  // deleted ones count

@@ -37,7 +37,10 @@ bool consolidate(Session& s, const Consolidation& c) {
     a.naim0_1 = a.naim0;
     const std::string period = db::period_key(a.god0, a.kvart0, a.mes0);
     std::vector<SectionTest> tests;
-    for (int n = 1; n <= 3; ++n) tests.push_back({n, c.working_set[n], n == 1 && c.section1_alone, c.archive_button});
+    for (int n = 1; n <= 3; ++n) tests.push_back({.section = n,
+                        .area = c.working_set[n],
+                        .period_alone = n == 1 && c.section1_alone,
+                        .archive_button = c.archive_button});
     const auto answers = c.tests ? c.tests(s, period) : test_sections(s, period, tests);
     if (!answers) return false;
     std::array<SectionSum, 3> sums;

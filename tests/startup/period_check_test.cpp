@@ -46,7 +46,7 @@ TEST(PeriodCheck, TheFourChecksWithTheButtonsBound) {
     for (const Case& c : cases) {
         Window w({2020, 2, 10});
         copy_period_boxes(w.s, {c.god, c.kvart, c.mes});
-        EXPECT_EQ(four_checks(w.s, c.bound), *c.failure == 0) << c.god << "|" << c.kvart << "|" << c.mes;
+        EXPECT_EQ(typed_period_checks(w.s, c.bound), *c.failure == 0) << c.god << "|" << c.kvart << "|" << c.mes;
         EXPECT_EQ(w.failure(), c.failure) << c.god << "|" << c.kvart << "|" << c.mes;
         if (*c.failure) {
             EXPECT_EQ(w.ui.boxes().back().title, "ВНИМАНИЕ !!!!!");
