@@ -7,7 +7,7 @@
 namespace form14 {
 
 // The section 1 entry screen of form 14-Ф, form_lpu_01_kop, also opened as
-// form_n14_01: the landed section 1 screen over the working tables r_1_0 ..
+// form_n14_01: the section 1 screen over the working tables r_1_0 ..
 // r_3_0 and the store s_1_0, with its own ways out.
 const sections::Section1Use& form14_section1_use();
 

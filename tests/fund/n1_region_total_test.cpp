@@ -340,7 +340,7 @@ TEST(FundN1Total, OtherPeriodsOfSections2And3AreDeletedOrKeptOnlyOnceAllIsAnswer
     }
 }
 
-TEST(FundN1Total, TheThreeControlsAreTheLandedOnesWithThePartsTexts) {
+TEST(FundN1Total, TheThreeControlsAreTheSectionScreensOnesWithTheirTexts) {
     const auto& checks = fund::cross_section_controls();
     ASSERT_EQ(checks.size(), 3u);
     EXPECT_EQ(checks[0].prefix + "|" + checks[0].middle + "|" + checks[0].difference_label,
