@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
         const double kept_sync = since(t0);
         t0 = Clock::now();
         for (const exchange::ReadPackage& r : read)
-            if (!exchange::fund_load::store(*run.s, *r.checked.package)) die("a store was refused");
+            if (!exchange::fund_load::store(*run.s, *r.checked.package, exchange::Storing::in_group)) die("a store was refused");
         const double stores = since(t0);
         t0 = Clock::now();
         xbase::sync_files(exchange::fund_load::commit_stores(*run.s));

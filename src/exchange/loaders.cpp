@@ -37,6 +37,10 @@ constexpr std::uint64_t member_limit = 64ull << 20;
 
 enum class NameRule { a, b, c, d, second_fund };
 enum class PeriodTest { none, refuse, warn_and_view };
+// The program version rule: not made, made before the warning of another
+// period (the load that shows such a package first), or after the sender's
+// look-up.
+enum class VersionCheck { none, before_period_warning, after_sender };
 enum class Cells { all, base };
 enum class LeftInInp { none, sections_2_3, all };
 enum class LastBox { processed, entered_at_fund };
@@ -49,7 +53,7 @@ struct Profile {
     bool length_test = false;
     bool payer_from_name = false;  // the package must be addressed to the chosen recipient
     PeriodTest period = PeriodTest::none;
-    bool version_check = false;
+    VersionCheck version = VersionCheck::none;
     bool processed_box_first = false;  // "  ЗАПРОС ОБРАБОТАН  " before writing
     bool payer_is_kod0 = true;
     db::SectionAreas stores = db::area::n1_received;
@@ -68,24 +72,24 @@ struct Profile {
 
 const Profile profiles[] = {
     {.name = "zagr_01_tfoms", .form = db::Form::n1, .rule = NameRule::a, .refuses_database_folder = true,
-     .length_test = true, .payer_from_name = true, .version_check = true, .processed_box_first = true,
+     .length_test = true, .payer_from_name = true, .version = VersionCheck::after_sender, .processed_box_first = true,
      .payer_is_kod0 = false, .stores = db::area::stores, .section1_version = false,
      .per_1 = "Формирование формы №1(ОМС)", .left = LeftInInp::none, .selected_at_end = db::area::working[1],
      .last = LastBox::processed},
-    {.name = "zagr_02_tfoms", .form = db::Form::n1, .rule = NameRule::b, .version_check = true,
+    {.name = "zagr_02_tfoms", .form = db::Form::n1, .rule = NameRule::b, .version = VersionCheck::after_sender,
      .per_1 = "Формирование формы №1(ОМС)", .left = LeftInInp::sections_2_3, .selected_at_end = db::area::working[1]},
     {.name = "zagr_03_tfoms", .form = db::Form::n1, .rule = NameRule::c, .period = PeriodTest::refuse},
-    {.name = "zagr_03a_tfoms", .form = db::Form::n2, .rule = NameRule::d, .version_check = true,
+    {.name = "zagr_03a_tfoms", .form = db::Form::n2, .rule = NameRule::d, .version = VersionCheck::after_sender,
      .stores = db::area::stores, .section1_version = false, .left = LeftInInp::none},
     // Programs that no window runs.
     {.name = "zagr_01_tfoms_st", .form = db::Form::n1, .rule = NameRule::a, .payer_from_name = true,
-     .version_check = true, .processed_box_first = true, .payer_is_kod0 = false, .stores = db::area::stores,
+     .version = VersionCheck::after_sender, .processed_box_first = true, .payer_is_kod0 = false, .stores = db::area::stores,
      .section1_added_cells = false, .section1_version = false, .sections_2_3 = Cells::base,
      .per_1 = "Формирование формы №1(ОМС)", .left = LeftInInp::none, .selected_at_end = db::area::working[1],
      .last = LastBox::processed},
     {.name = "zagr_03_tfoms_arx", .form = db::Form::n1, .rule = NameRule::c, .period = PeriodTest::warn_and_view,
-     .version_check = true, .sections_2_3 = Cells::base, .left = LeftInInp::none},
-    {.name = "zagr_04_tfoms", .form = db::Form::n1, .rule = NameRule::second_fund, .version_check = true,
+     .version = VersionCheck::before_period_warning, .sections_2_3 = Cells::base, .left = LeftInInp::none},
+    {.name = "zagr_04_tfoms", .form = db::Form::n1, .rule = NameRule::second_fund, .version = VersionCheck::after_sender,
      .processed_box_first = true, .section1_added_cells = false, .section1_version = false,
      .sections_2_3 = Cells::base, .left = LeftInInp::none},
     {.name = "zagr_00_tfoms", .form = db::Form::f14, .rule = NameRule::c, .stores = db::area::stores,
@@ -234,10 +238,11 @@ std::vector<std::string> cells_of(const Profile& p, int section) {
     return cells;
 }
 
-storing::StoreUse section_store(const Profile& p, int section, bool sync = true) {
+// How a section of a package is stored; its record comes from the member
+// held in memory, so the use names no source area.
+storing::StoreUse section_store(const Profile& p, int section, bool sync) {
     storing::StoreUse u;
     u.sync = sync;
-    u.source_area = db::area::package[section];
     u.store_area = p.stores[section];
     const bool n1 = p.form == db::Form::n1;
     u.key_order = n1 ? 4 : 1;
@@ -278,10 +283,29 @@ void mark_sender(Session& s, const Profile& p, const std::string& code, const st
     else reg.commit();
 }
 
-void mark_sender(Session& s, const Profile& p) {
-    xbase::Table& third = *s.areas.table(db::area::package[3]);
-    mark_sender(s, p, s.areas.table(db::area::package[1])->text("lpu_cod"), third.text("god_0"), third.text("kvart"),
-                third.text("mes_0"), true);
+// A checked package stored as the profile says: the sender looked up, the
+// version checked where the profile checks it after that, the payer code,
+// the three first records of the members as one change (their notices
+// shown), the sender's mark with the period the three carry and, for a
+// package stored alone, the status text. False after the box of a refused
+// store; a write that fails throws and leaves the stores as they were.
+bool store_package(Session& s, const Profile& p, const CheckedPackage& pkg, Storing how) {
+    std::vector<xbase::DbfImage> images;
+    for (const Member& m : pkg.members) images.push_back(xbase::DbfImage::parse(m.bytes, m.name, s.environment));
+    std::vector<storing::SectionSource> sources;
+    for (const xbase::DbfImage& image : images)
+        sources.emplace_back(image, *image.first_in_order(db::lpu_period_key_expression));
+    look_up_sender(s, p.form, pkg.lpu_cod);
+    if (p.version == VersionCheck::after_sender) check_version(s, sources[0].text("ver"));
+    if (p.processed_box_first) processed_box(s);
+    if (p.payer_is_kod0) s.app.kod_fil = s.app.kod0;
+    const bool alone = how == Storing::alone;
+    if (!storing::store_sections(s, {section_store(p, 1, alone), section_store(p, 2, alone), section_store(p, 3, alone)},
+                                  sources))
+        return false;
+    mark_sender(s, p, pkg.lpu_cod, pkg.god_0, pkg.kvart, pkg.mes_0, alone);
+    if (alone) startup::set_status_text(s, p.per_1);
+    return true;
 }
 
 void load(Session& s, const Profile& p) {
@@ -319,21 +343,16 @@ void load(Session& s, const Profile& p) {
         fund_load::other_period_box(s, pkg);
         return;
     }
-    if (p.period == PeriodTest::warn_and_view && p.version_check) check_version(s, db::area::package[1]);
+    if (p.version == VersionCheck::before_period_warning) check_version(s, db::area::package[1]);
     if (p.period == PeriodTest::warn_and_view && !period_matches(s, pkg)) {
         box(s, "ЗАГРУЖАЕТСЯ РАСЧЕТНЫЙ ПЕРИОД НЕ РАВНЫЙ ДЕСТВИТЕЛЬНОМУ(мес.кв.год) = " + pkg.mes_0 + pkg.kvart + pkg.god_0,
             "ВНИМАНИЕ !!! ВНАЧАЛЕ ПРОСМОТР ДАННЫХ(нажм.кл.)", Icon::question);
         open_package_view(s);
     }
-    look_up_sender(s, p.form, db::area::package[1]);
-    if (p.version_check && p.period != PeriodTest::warn_and_view) check_version(s, db::area::package[1]);
-    if (p.processed_box_first) processed_box(s);
-    if (p.payer_is_kod0) s.app.kod_fil = s.app.kod0;
-    // The three sections are one change: none is stored unless all are.
+    // The package's tables stand on the records that are stored, as a view
+    // left open shows them.
     for (int area : db::area::package) s.areas.table(area)->go_top();
-    if (!storing::store_sections(s, {section_store(p, 1), section_store(p, 2), section_store(p, 3)})) return;
-    mark_sender(s, p);
-    startup::set_status_text(s, p.per_1);
+    if (!store_package(s, p, pkg, Storing::alone)) return;
     if (p.period == PeriodTest::warn_and_view) {
         delete_when_views_close(s, p);
     } else {
@@ -385,21 +404,7 @@ void other_period_box(Session& s, const CheckedPackage& pkg) {
 
 void extract(Session& s, const CheckedPackage& pkg) { exchange::extract(s, profile(), pkg); }
 
-bool store(Session& s, const CheckedPackage& pkg) {
-    const Profile& p = profile();
-    look_up_sender(s, p.form, pkg.lpu_cod);
-    s.app.kod_fil = s.app.kod0;
-    std::vector<xbase::DbfImage> images;
-    std::vector<storing::SectionSource> sources;
-    for (const Member& m : pkg.members) images.push_back(xbase::DbfImage::parse(m.bytes, m.name, s.environment));
-    for (const xbase::DbfImage& image : images)
-        sources.emplace_back(image, *image.first_in_order(db::lpu_period_key_expression));
-    if (!storing::store_sections(s, {section_store(p, 1, false), section_store(p, 2, false), section_store(p, 3, false)},
-                                  sources))
-        return false;
-    mark_sender(s, p, pkg.lpu_cod, pkg.god_0, pkg.kvart, pkg.mes_0, false);
-    return true;
-}
+bool store(Session& s, const CheckedPackage& pkg, Storing how) { return store_package(s, profile(), pkg, how); }
 
 std::vector<fs::path> commit_stores(Session& s) {
     std::vector<fs::path> files;

@@ -15,6 +15,12 @@ namespace exchange {
 void run_loader(startup::Session& s, const std::string& name);
 const std::vector<std::string>& loader_names();
 
+// How a stored package reaches the disk: alone, its stores and the mark
+// synced and the status text written at once; as one of the caller's group,
+// committed only, for the caller to sync with the rest of the group
+// (fund_load::commit_stores) and to write its own status text at the end.
+enum class Storing { alone, in_group };
+
 // The steps of the fund's load of a medical organisation's package
 // (zagr_03_tfoms), for a run that reads and checks many packages on
 // threads of its own: the batch intake.
@@ -40,11 +46,12 @@ void other_period_box(startup::Session& s, const CheckedPackage& pkg);
 // and stay open in areas 31-33 on their first records. Throws when a file
 // cannot be written.
 void extract(startup::Session& s, const CheckedPackage& pkg);
-// The sender looked up, kod_fil := kod0, the three first records stored as
-// one change (their notices shown) and the sender's submission mark, none
-// of it synced; false after the box of a refused store. A write that fails
-// throws and leaves the stores as they were.
-bool store(startup::Session& s, const CheckedPackage& pkg);
+// The package stored by the routine of the single load, with its profile:
+// the sender looked up, kod_fil := kod0, the three first records stored as
+// one change (their notices shown), the sender's submission mark and, stored
+// alone, the status text; false after the box of a refused store. A write
+// that fails throws and leaves the stores as they were.
+bool store(startup::Session& s, const CheckedPackage& pkg, Storing how);
 // The stores and the register committed; their files, for the caller to
 // sync.
 std::vector<std::filesystem::path> commit_stores(startup::Session& s);

@@ -19,8 +19,9 @@ void look_up_sender(startup::Session& s, db::Form form, const std::string& code)
         s.app, db::look_up(sender_register(s, form), form == db::Form::n2 ? db::Register::smo : db::Register::lpu, code));
 }
 
-void check_version(startup::Session& s, int area) {
-    const std::string ver = s.areas.table(area)->text("ver");
+void check_version(startup::Session& s, int area) { check_version(s, s.areas.table(area)->text("ver")); }
+
+void check_version(startup::Session& s, const std::string& ver) {
     if (!ver.starts_with(s.app.versi_p))
         box(s, "'ПО' ДАННОГО ПК(ЛПУ) НЕ ОБНОВЛЕНО(СТАРОЕ) ", "ВНИМАНИЕ ! НЕОБХОДИМО ОБНОВИТЬ 'ПО' С FTP");
 }

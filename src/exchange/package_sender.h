@@ -3,6 +3,8 @@
 
 #include "db/record_layouts.h"
 
+#include <string>
+
 namespace exchange {
 
 // The register of a form's senders: f_zor_eve for form N-1, smo for N-2.
@@ -18,5 +20,7 @@ void look_up_sender(startup::Session& s, db::Form form, const std::string& code)
 // The program version rule: unless the record of `area` carries a version
 // that begins with versi_p, the warning to update; the run goes on.
 void check_version(startup::Session& s, int area);
+// The same for a package's version text.
+void check_version(startup::Session& s, const std::string& ver);
 
 }  // namespace exchange

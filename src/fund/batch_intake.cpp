@@ -130,7 +130,7 @@ public:
                     exchange::fund_load::other_period_box(s_, pkg);
                     return;
                 }
-                if (!exchange::fund_load::store(s_, pkg)) {
+                if (!exchange::fund_load::store(s_, pkg, exchange::Storing::in_group)) {
                     end_with_previous(group);
                     return;
                 }

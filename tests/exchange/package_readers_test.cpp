@@ -7,9 +7,43 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <set>
+
 namespace {
 
 namespace fs = std::filesystem;
+
+// The files of a folder opened since the watch began.
+class FilesOpened {
+public:
+    explicit FilesOpened(const fs::path& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ < 0 || ::inotify_add_watch(fd_, dir.c_str(), IN_OPEN) < 0) ADD_FAILURE() << "no watch on " << dir;
+    }
+    ~FilesOpened() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FilesOpened(const FilesOpened&) = delete;
+    FilesOpened& operator=(const FilesOpened&) = delete;
+
+    std::set<std::string> names() {
+        alignas(inotify_event) char events[64 * 1024];
+        for (ssize_t n; fd_ >= 0 && (n = ::read(fd_, events, sizeof events)) > 0;)
+            for (const char* e = events; e < events + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(e);
+                if (event->mask & IN_Q_OVERFLOW) ADD_FAILURE() << "events lost";
+                if (event->len) names_.insert(event->name);
+                e += sizeof(inotify_event) + event->len;
+            }
+        return names_;
+    }
+
+private:
+    int fd_;
+    std::set<std::string> names_;
+};
 
 exchange::ReadSettings settings() {
     exchange::ReadSettings s;
@@ -57,13 +91,27 @@ TEST(PackageReaders, EveryPackageComesInItsOrderWithItsOwnOutcome) {
     }
 }
 
-// A pool left before its packages are taken stops its readers and ends.
+// A pool left before its packages are taken stops its readers and ends:
+// none opens a package beyond the look-ahead of the one taken.
 TEST(PackageReaders, APoolLeftEarlyStopsItsReaders) {
     Scratch dir;
+    const fs::path made = dir.dir / "made.ZIP", packages = dir.dir / "packages";
+    exchange::write_zip(made, Report{}.members(dir.dir / "t"), exchange::Encryption::aes256, "demo");
+    fs::create_directories(packages);
     std::vector<exchange::PackageJob> jobs;
-    const fs::path file = dir.dir / "OMS_088_01.ZIP";
-    exchange::write_zip(file, Report{}.members(dir.dir / "t"), exchange::Encryption::aes256, "demo");
-    for (int i = 0; i < 100; ++i) jobs.push_back({file, "OMS_088_01.ZIP"});
-    exchange::PackageReaders pool(jobs, settings(), 4);
-    EXPECT_TRUE(pool.take().checked.package);
+    for (int i = 0; i < 100; ++i) {
+        const fs::path file = packages / ("OMS_088_01." + std::to_string(i) + ".ZIP");
+        fs::copy_file(made, file);
+        jobs.push_back({file, "OMS_088_01.ZIP"});
+    }
+    FilesOpened opened(packages);
+    std::size_t look_ahead = 0;
+    {
+        exchange::PackageReaders pool(jobs, settings(), 4);
+        look_ahead = 2 * pool.readers();
+        EXPECT_TRUE(pool.take().checked.package);
+    }
+    const std::set<std::string> read = opened.names();
+    EXPECT_GE(read.size(), 1u);
+    EXPECT_LE(read.size(), 1 + look_ahead);
 }

@@ -11,6 +11,7 @@
 #include "exchange/zip_package.h"
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -394,6 +395,74 @@ TEST(BatchIntake, ManyReadersShowWhatOnePackageAtATimeShows) {
         single_said.push_back(e.kind + ": " + e.text + " | " + e.box.title + " | " + std::to_string(e.box.timeout_ms));
     EXPECT_EQ(notices(one), notices(single_said));
     EXPECT_EQ(notices(one).size(), 6u);
+}
+
+// The same packages through single loads, one after another, and through
+// one run of the batch: the stores, the register, the kept copies and the
+// last extract hold the same, record by record.
+TEST(BatchIntake, StoresWhatSingleLoadsOfTheSamePackagesStore) {
+    Report other_cells, older_layout, several_records;
+    other_cells.tweak = [](int n, xbase::Table& t) {
+        t.replace(db::section_layout(db::Form::n1, n).cells().back().name, xbase::Decimal(123456, 2));
+    };
+    older_layout.missing_field = "str_11b_4";
+    // Section 1 holds two records of one key, section 3 a deleted one first.
+    several_records.tweak = [](int n, xbase::Table& t) {
+        if (n == 2) return;
+        const std::string key[] = {t.text("lpu_cod"), t.text("god_0"), t.text("kvart"), t.text("mes_0")};
+        if (n == 3) t.delete_record();
+        t.append_blank();
+        for (std::size_t i = 0; const char* f : {"lpu_cod", "god_0", "kvart", "mes_0"}) t.replace(f, key[i++]);
+        t.replace(db::section_layout(db::Form::n1, n).cells().front().name, xbase::Decimal(777, 2));
+    };
+    const std::pair<const char*, Report> packages[] = {
+        {"OMS_088_01.ZIP", {}},               // new in the working set
+        {"OMS_088_02.ZIP", other_cells},      // there already: updated
+        {"OMS_088_58.ZIP", older_layout},     // a cell section 2 lacks
+        {"OMS_088_60.ZIP", several_records},  // the first record of each section
+        {"OMS_088_77.ZIP", {}},               // a sender the register lacks
+    };
+    Intake single, batch;
+    for (Intake* f : {&single, &batch}) f->received_report("02", 100, "WW", "20201 2 ");
+    // The same files in both, since no two writes of a package are alike.
+    std::vector<fs::path> files;
+    for (const auto& [file, report] : packages) {
+        files.push_back(single.put(file, report));
+        fs::copy_file(files.back(), batch.import() / file);
+    }
+    for (const fs::path& file : files) {
+        single.area(16).go_top();
+        single.area(16).replace("per6", file.string());
+        single.area(16).flush();
+        single.app().god00 = "2020", single.app().kvart00 = "1 ", single.app().mes00 = "2 ";
+        ASSERT_TRUE(single.session->run_program("zagr_03_tfoms"));
+        ASSERT_EQ(single.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:") << file;
+    }
+    batch.run();
+    ASSERT_EQ(batch.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
+
+    auto records = [](Intake& f, int area) {
+        xbase::Table& t = f.area(area);
+        t.commit();
+        Strings out;
+        for (std::uint32_t n = 1; n <= t.record_count(); ++n) out.emplace_back(t.record(n).bytes(), t.header().record_length);
+        return out;
+    };
+    EXPECT_EQ(records(batch, 14).size(), 5u);
+    for (int area : {14, 15, 17, 7}) {
+        const Strings one = records(single, area), all = records(batch, area);
+        ASSERT_EQ(one.size(), all.size()) << "area " << area;
+        for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i], all[i]) << "area " << area << ", record " << i + 1;
+    }
+    auto kept = [](Intake& f) {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : Intake::files(f.inp() / "ARX")) files[name] = bytes_of(f.inp() / "ARX" / name);
+        return files;
+    };
+    EXPECT_EQ(kept(single).size(), std::size(packages));
+    EXPECT_TRUE(kept(single) == kept(batch));
+    for (const char* table : {"r_1_0.dbf", "r_2_0.dbf", "r_3_0.dbf"})
+        EXPECT_TRUE(bytes_of(single.inp() / table) == bytes_of(batch.inp() / table)) << table;
 }
 
 // The two workbook buttons show their own notice for 500 ms and nothing
