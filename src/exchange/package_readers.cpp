@@ -29,13 +29,9 @@ ReadPackage read_and_check(const PackageJob& job, const ReadSettings& s) {
     return out;
 }
 
-// The run's switches as a reader needs them: no test hook of the run's
-// own writes, no clock.
+// The run's switches as a reader needs them: no clock.
 ReadSettings for_readers(ReadSettings s) {
-    xbase::Environment& e = s.environment;
-    e.today = {};
-    e.write_fails = {};
-    e.fail_at_write = 0;
+    s.environment.today = {};
     return s;
 }
 

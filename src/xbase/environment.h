@@ -2,8 +2,6 @@
 #include "code_page.h"
 #include "date.h"
 
-#include <cstdint>
-#include <filesystem>
 #include <functional>
 
 namespace xbase {
@@ -19,12 +17,6 @@ struct Environment {
     CodePage unmarked_code_page = CodePage::cp1251;
     // The date written as a table's last update; the system date when empty.
     std::function<Date()> today;
-    // Test hooks: every write to a table file is counted; when positive, the
-    // N-th write from now fails; a write to a file for which `write_fails`
-    // says so fails.
-    mutable std::uint64_t writes = 0;
-    mutable int fail_at_write = 0;
-    std::function<bool(const std::filesystem::path&)> write_fails;
 };
 
 Date system_date();

@@ -1,23 +1,44 @@
 #include "file_io.h"
 
-#include <algorithm>
-#include <thread>
-
 #include "error.h"
 #include "text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace xbase {
 namespace {
+
+std::atomic<bool> hooked{false};
+std::mutex hook_mutex;
+FileHook& installed_hook() {
+    static FileHook hook;
+    return hook;
+}
+
+// False, with errno set, when the hook makes the operation fail.
+bool allowed(FileOp op, const fs::path& path, const fs::path& to = {}) {
+    if (!hooked.load(std::memory_order_acquire)) return true;
+    std::lock_guard lock(hook_mutex);
+    const FileHook& hook = installed_hook();
+    if (!hook) return true;
+    if (const int e = hook(op, path, to)) {
+        errno = e;
+        return false;
+    }
+    return true;
+}
 
 // The system's reason in the words the boxes use.
 std::string why() {
@@ -39,24 +60,45 @@ std::string why() {
     return std::strerror(errno);
 }
 
-void take_lock(int fd, File::Lock lock, const fs::path& path) {
+void take_lock(int fd, File::Lock lock, const fs::path& path,
+               std::chrono::milliseconds patience = std::chrono::milliseconds(0)) {
     if (lock == File::Lock::none) return;
     int op = (lock == File::Lock::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    const auto until = std::chrono::steady_clock::now() + patience;
     while (::flock(fd, op) != 0) {
         if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
         if (errno == EWOULDBLOCK)
             throw Error(path.string() + ": ТАБЛИЦА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ ИЛИ РАБОЧЕЙ ОБЛАСТЬЮ");
         throw Error(path.string() + ": НЕ УДАЛОСЬ ЗАБЛОКИРОВАТЬ: " + why());
     }
 }
 
+fs::path numbered(const fs::path& beside, const std::string& tag, unsigned number, int digits) {
+    char n[16];
+    std::snprintf(n, sizeof n, digits ? "%06u" : "%u", number % 1000000);
+    fs::path p = beside;
+    p += tag + n;
+    return p;
+}
+
 }  // namespace
+
+void set_file_hook(FileHook hook) {
+    std::lock_guard lock(hook_mutex);
+    installed_hook() = std::move(hook);
+    hooked.store(bool(installed_hook()), std::memory_order_release);
+}
 
 File& File::operator=(File&& o) noexcept {
     if (this != &o) {
         close();
         fd_ = o.fd_;
         path_ = std::move(o.path_);
+        shown_ = std::move(o.shown_);
         o.fd_ = -1;
     }
     return *this;
@@ -69,36 +111,44 @@ void File::close() {
     fd_ = -1;
 }
 
-File File::open(const fs::path& path, bool writable, Lock lock) {
+File File::open(const fs::path& path, bool writable, Lock lock, std::chrono::milliseconds patience) {
     File f;
     f.fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (f.fd_ < 0) throw Error(path.string() + ": НЕ ОТКРЫВАЕТСЯ: " + why());
-    f.path_ = path;
-    take_lock(f.fd_, lock, path);
+    f.path_ = f.shown_ = path;
+    take_lock(f.fd_, lock, path, patience);
     return f;
 }
 
 File File::create(const fs::path& path) {
     File f;
-    f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (allowed(FileOp::create, path)) f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (f.fd_ < 0) throw Error(path.string() + ": НЕ СОЗДАЕТСЯ: " + why());
-    f.path_ = path;
+    f.path_ = f.shown_ = path;
     return f;
 }
 
 File File::create_temporary(const fs::path& beside, Lock lock, mode_t mode) {
+    return create_named(beside, ".tmp", 0, lock, mode);
+}
+
+File File::create_beside(const fs::path& beside, const std::string& tag, Lock lock, mode_t mode) {
+    return create_named(beside, tag, 6, lock, mode);
+}
+
+File File::create_named(const fs::path& beside, const std::string& tag, int digits, Lock lock, mode_t mode) {
     std::random_device rd;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path p = beside;
-        p += ".tmp" + std::to_string(rd() % 1000000);
+        const fs::path p = numbered(beside, tag, rd(), digits);
         File f;
-        f.fd_ = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (allowed(FileOp::create, p)) f.fd_ = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (f.fd_ < 0) {
             if (errno == EEXIST) continue;
-            throw Error(p.string() + ": НЕ СОЗДАЕТСЯ: " + why());
+            throw Error(beside.string() + ": НЕ СОЗДАЕТСЯ: " + why());
         }
         f.path_ = p;
-        take_lock(f.fd_, lock, p);
+        f.shown_ = beside;
+        take_lock(f.fd_, lock, beside);
         return f;
     }
     throw Error(beside.string() + ": НЕ СОЗДАЕТСЯ ВРЕМЕННЫЙ ФАЙЛ РЯДОМ С НИМ");
@@ -106,7 +156,7 @@ File File::create_temporary(const fs::path& beside, Lock lock, mode_t mode) {
 
 std::uint64_t File::size() const {
     struct stat st;
-    if (::fstat(fd_, &st) != 0) throw Error(path_.string() + ": НЕ ЧИТАЕТСЯ РАЗМЕР: " + why());
+    if (::fstat(fd_, &st) != 0) throw Error(shown_.string() + ": НЕ ЧИТАЕТСЯ РАЗМЕР: " + why());
     return std::uint64_t(st.st_size);
 }
 
@@ -115,7 +165,7 @@ void File::read_at(std::uint64_t offset, void* data, std::size_t n) const {
     while (n > 0) {
         ssize_t r = ::pread(fd_, p, n, off_t(offset));
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) throw Error(path_.string() + ": ОШИБКА ЧТЕНИЯ" + (r < 0 ? ": " + why() : ": НЕОЖИДАННЫЙ КОНЕЦ ФАЙЛА"));
+        if (r <= 0) throw Error(shown_.string() + ": ОШИБКА ЧТЕНИЯ" + (r < 0 ? ": " + why() : ": НЕОЖИДАННЫЙ КОНЕЦ ФАЙЛА"));
         p += r;
         n -= std::size_t(r);
         offset += std::uint64_t(r);
@@ -123,11 +173,12 @@ void File::read_at(std::uint64_t offset, void* data, std::size_t n) const {
 }
 
 void File::write_at(std::uint64_t offset, const void* data, std::size_t n) {
+    if (!allowed(FileOp::write, path_)) throw Error(shown_.string() + ": ОШИБКА ЗАПИСИ: " + why());
     auto* p = static_cast<const char*>(data);
     while (n > 0) {
         ssize_t r = ::pwrite(fd_, p, n, off_t(offset));
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw Error(path_.string() + ": ОШИБКА ЗАПИСИ: " + why());
+        if (r < 0) throw Error(shown_.string() + ": ОШИБКА ЗАПИСИ: " + why());
         p += r;
         n -= std::size_t(r);
         offset += std::uint64_t(r);
@@ -135,26 +186,61 @@ void File::write_at(std::uint64_t offset, const void* data, std::size_t n) {
 }
 
 void File::truncate(std::uint64_t size) {
-    if (::ftruncate(fd_, off_t(size)) != 0) throw Error(path_.string() + ": НЕ УКОРАЧИВАЕТСЯ: " + why());
+    if (!allowed(FileOp::truncate, path_) || ::ftruncate(fd_, off_t(size)) != 0)
+        throw Error(shown_.string() + ": НЕ УКОРАЧИВАЕТСЯ: " + why());
 }
 
 void File::sync() {
-    if (::fsync(fd_) != 0) throw Error(path_.string() + ": НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: " + why());
+    if (!allowed(FileOp::sync, path_) || ::fsync(fd_) != 0)
+        throw Error(shown_.string() + ": НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: " + why());
 }
 
 void File::rename_over(const fs::path& target, bool durable) {
-    if (::rename(path_.c_str(), target.c_str()) != 0)
-        throw Error(target.string() + ": НЕ ЗАМЕНЯЕТСЯ: " + why());
-    path_ = target;
+    rename_file(path_, target, target);
+    path_ = shown_ = target;
     if (durable) sync_directory(target.parent_path());
 }
 
 void sync_directory(const fs::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw Error(dir.string() + ": НЕ ОТКРЫВАЕТСЯ ПАПКА: " + why());
-    int r = ::fsync(fd);
+    int r = allowed(FileOp::sync_folder, dir) ? ::fsync(fd) : -1;
+    const int e = errno;
     ::close(fd);
+    errno = e;
     if (r != 0) throw Error(dir.string() + ": ПАПКА НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: " + why());
+}
+
+void link_file(const fs::path& from, const fs::path& to, const fs::path& shown) {
+    if (!allowed(FileOp::link, from, to) || ::link(from.c_str(), to.c_str()) != 0)
+        throw Error(shown.string() + ": НЕ СОХРАНЯЕТСЯ ПРЕЖНИЙ ФАЙЛ: " + why());
+}
+
+void rename_file(const fs::path& from, const fs::path& to, const fs::path& shown) {
+    if (!allowed(FileOp::rename, from, to) || ::rename(from.c_str(), to.c_str()) != 0)
+        throw Error(shown.string() + ": НЕ ЗАМЕНЯЕТСЯ: " + why());
+}
+
+bool remove_file(const fs::path& path) {
+    if (allowed(FileOp::remove, path) && ::unlink(path.c_str()) == 0) return true;
+    if (errno == ENOENT) return false;
+    throw Error(path.string() + ": НЕ УДАЛЯЕТСЯ: " + why());
+}
+
+void remove_quietly(const fs::path& path) noexcept {
+    try {
+        remove_file(path);
+    } catch (...) {
+    }
+}
+
+fs::path free_name_beside(const fs::path& beside, const std::string& tag) {
+    std::random_device rd;
+    for (;;) {
+        const fs::path p = numbered(beside, tag, rd(), 6);
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 && errno == ENOENT) return p;
+    }
 }
 
 void sync_files(const std::vector<fs::path>& files) {
@@ -215,8 +301,7 @@ void remove_case_variants(const std::vector<fs::path>& paths) {
             const std::string name = entry.path().filename().string();
             if (std::none_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return equal_ignoring_case(name, w); }))
                 continue;
-            if (!fs::remove(entry.path(), ec) && ec)
-                throw Error(entry.path().string() + ": НЕ УДАЛЯЕТСЯ: " + ec.message());
+            remove_file(entry.path());
         }
     }
 }
@@ -231,13 +316,14 @@ void write_file_atomically(const fs::path& path, const std::string& bytes, mode_
         for (const auto& entry : fs::directory_iterator(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec))
             if (entry.path().filename() != path.filename() && entry.path() != temp &&
                 equal_ignoring_case(entry.path().filename().string(), path.filename().string()))
-                fs::remove(entry.path(), ec);
-        f.rename_over(path);
+                remove_quietly(entry.path());
+        f.rename_over(path, false);
     } catch (...) {
-        std::error_code ec;
-        fs::remove(f.path(), ec);
+        remove_quietly(f.path());
         throw;
     }
+    // Renamed: a failure from here on leaves the new file in place.
+    sync_directory(path.parent_path());
 }
 
 void write_derived_file(const fs::path& path, const std::string& bytes) {
@@ -245,8 +331,7 @@ void write_derived_file(const fs::path& path, const std::string& bytes) {
     try {
         f.write_at(0, bytes.data(), bytes.size());
     } catch (...) {
-        std::error_code ec;
-        fs::remove(f.path(), ec);
+        remove_quietly(f.path());
         throw;
     }
 }

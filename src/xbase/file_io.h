@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,18 @@ namespace xbase {
 
 namespace fs = std::filesystem;
 
+// An operation that changes a file, as a test's hook sees it.
+enum class FileOp { create, write, truncate, sync, sync_folder, rename, link, remove };
+
+// Sees every operation of this file layer that changes a file, in order,
+// before it is made (`to` is the new name of a rename or a link): 0 lets it
+// go on, an errno value makes it fail as the system call would have failed.
+// The hook may end the process itself. Tests only: the product sets none.
+using FileHook = std::function<int(FileOp op, const fs::path& path, const fs::path& to)>;
+// Installs the hook for the whole process; an empty one removes it. Its
+// calls are serialised (files are synced on several threads).
+void set_file_hook(FileHook hook);
+
 // A file descriptor with whole-file locks that belong to the open file
 // description (flock), so that a second handle in the same process meets
 // them too.
@@ -19,21 +33,29 @@ public:
     enum class Lock { none, shared, exclusive };
 
     File() = default;
-    File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) { o.fd_ = -1; }
+    File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)), shown_(std::move(o.shown_)) { o.fd_ = -1; }
     File& operator=(File&& o) noexcept;
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     ~File();
 
-    static File open(const fs::path& path, bool writable, Lock lock);
+    // A lock held elsewhere is waited for up to `patience`, then refused.
+    static File open(const fs::path& path, bool writable, Lock lock,
+                     std::chrono::milliseconds patience = std::chrono::milliseconds(0));
     // Creates `path` for writing, emptying it if it is there; no lock.
     static File create(const fs::path& path);
-    // A new empty file in the folder of `beside`, to be renamed over it.
+    // A new empty file in the folder of `beside`, to be renamed over it:
+    // `beside` with ".tmp" and digits behind it. Its errors name `beside`.
     static File create_temporary(const fs::path& beside, Lock lock, mode_t mode = 0644);
+    // The same under `beside` + `tag` + six digits, a name of the caller's
+    // own kind.
+    static File create_beside(const fs::path& beside, const std::string& tag, Lock lock, mode_t mode = 0644);
 
     bool is_open() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     const fs::path& path() const { return path_; }
+    // The name its errors give: the file a temporary one is to replace.
+    const fs::path& shown() const { return shown_; }
     std::uint64_t size() const;
     void read_at(std::uint64_t offset, void* data, std::size_t n) const;
     void write_at(std::uint64_t offset, const void* data, std::size_t n);
@@ -45,11 +67,25 @@ public:
     void close();
 
 private:
+    static File create_named(const fs::path& beside, const std::string& tag, int digits, Lock lock, mode_t mode);
     int fd_ = -1;
     fs::path path_;
+    fs::path shown_;
 };
 
 void sync_directory(const fs::path& dir);
+// Gives the file `from` the second name `to` (a hard link; `to` must not be
+// there). Throws Error naming `shown`.
+void link_file(const fs::path& from, const fs::path& to, const fs::path& shown);
+// Renames `from` over `to`, not synced. Throws Error naming `shown`.
+void rename_file(const fs::path& from, const fs::path& to, const fs::path& shown);
+// Removes a file; false when it was not there. Throws Error naming it.
+bool remove_file(const fs::path& path);
+// The same for what a failure leaves behind: a removal that fails is left
+// to the next start.
+void remove_quietly(const fs::path& path) noexcept;
+// `beside` + `tag` + six digits that name no file yet.
+fs::path free_name_beside(const fs::path& beside, const std::string& tag);
 // Every file on the disk, synced side by side so that the file system can
 // write them out in one commit. Throws Error naming a file that failed.
 void sync_files(const std::vector<fs::path>& files);

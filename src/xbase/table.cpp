@@ -26,12 +26,6 @@ std::optional<std::string> named_twice(const std::vector<FieldSpec>& fields) {
 }
 constexpr std::size_t chunk = 1 << 20;
 
-void count_write(const Environment& env, const fs::path& path) {
-    ++env.writes;
-    if ((env.fail_at_write > 0 && --env.fail_at_write == 0) || (env.write_fails && env.write_fails(path)))
-        throw Error(path.string() + ": ОШИБКА ЗАПИСИ (ИМИТАЦИЯ)");
-}
-
 }  // namespace
 
 // ---- Record
@@ -373,7 +367,6 @@ void Table::require_current(const char* what) const {
 }
 
 void Table::write(std::uint64_t offset, const void* bytes, std::size_t n) {
-    count_write(*env_, file_.path());
     file_.write_at(offset, bytes, n);
     file_size_ = std::max(file_size_, offset + n);
 }
@@ -661,19 +654,14 @@ void Table::rewrite(DbfHeader header, std::string data) {
     header.stamp(count, d.year, d.month, d.day);
     File temp = File::create_temporary(file_.path(), File::Lock::exclusive);
     try {
-        count_write(*env_, temp.path());
         temp.write_at(0, header.raw.data(), header.raw.size());
-        for (std::size_t at = 0; at < data.size(); at += chunk) {
-            count_write(*env_, temp.path());
+        for (std::size_t at = 0; at < data.size(); at += chunk)
             temp.write_at(header.raw.size() + at, data.data() + at, std::min(chunk, data.size() - at));
-        }
-        count_write(*env_, temp.path());
         temp.write_at(header.raw.size() + data.size(), &end_of_file, 1);
         temp.sync();
-        temp.rename_over(file_.path());
+        temp.rename_over(file_.path(), false);
     } catch (...) {
-        std::error_code ec;
-        fs::remove(temp.path(), ec);
+        remove_quietly(temp.path());
         throw;
     }
     drop_mapping();
@@ -689,6 +677,8 @@ void Table::rewrite(DbfHeader header, std::string data) {
     rebuild_names();
     reindex();
     go_top();
+    // Renamed: the table is the new file even when its folder is not synced.
+    sync_directory(file_.path().parent_path());
 }
 
 void Table::pack() {

@@ -3,6 +3,7 @@
 // of the run with what they leave, the files that leave the import folder,
 // and the two switched-off workbook buttons.
 #include "fund_fixture.h"
+#include "xbase/file_faults.h"
 
 #include "fund/batch_intake.h"
 #include "fund/import_listing.h"
@@ -334,10 +335,11 @@ TEST(BatchIntake, AFileReplacedAfterItWasReadStays) {
 TEST(BatchIntake, AWriteFaultAtTheThirdOfFivePackagesKeepsTheRestWaiting) {
     HookedUi screen;
     Intake f(&screen);
+    FileFaults faults;
     for (const char* n : {"OMS_088_01.ZIP", "OMS_088_02.ZIP", "OMS_088_58.ZIP", "OMS_088_60.ZIP", "OMS_088_P3.ZIP"})
         f.put(n);
     screen.at_msg = [&](const std::string& text) {
-        if (text.ends_with("OMS_088_58.ZIP")) f.session->environment.fail_at_write = 1;
+        if (text.ends_with("OMS_088_58.ZIP")) faults.fail_write(1, FileFaults::table_file);
     };
     f.run();
     const auto last = screen.boxes().back();
@@ -348,7 +350,7 @@ TEST(BatchIntake, AWriteFaultAtTheThirdOfFivePackagesKeepsTheRestWaiting) {
     EXPECT_NE(f.mark("58").substr(0, 1), "+");
     EXPECT_EQ(Intake::files(f.import()), (std::set<std::string>{"OMS_088_58.ZIP", "OMS_088_60.ZIP", "OMS_088_P3.ZIP"}));
     // The next run takes the rest.
-    f.session->environment.fail_at_write = 0;
+    faults.mend();
     screen.at_msg = {};
     f.run();
     EXPECT_EQ(screen.boxes().back().text, "ЗАПРОС ОБРАБОТАН УСПЕШНО:");

@@ -2,6 +2,7 @@
 // ends with a stop box that names the table, its window stays open, the
 // program goes on, and every store holds byte for byte what it held.
 #include "sections/edition_fixture.h"
+#include "xbase/file_faults.h"
 
 #include "exchange/programs.h"
 #include "lpu/main_windows.h"
@@ -27,14 +28,12 @@ struct Failing : Screen, Site {
     Failing() : Site(&qt) {}
 
     // Every write to this file of the database folder fails until mended.
-    void fail_writes_to(const std::string& file) {
-        const fs::path p = this->folders.database / file;
-        this->session->environment.write_fails = [p](const fs::path& written) { return written == p; };
-    }
-    void mend() { this->session->environment.write_fails = {}; }
+    void fail_writes_to(const std::string& file) { faults.fail_writes_to(this->folders.database / file); }
+    void mend() { faults.mend(); }
     std::string failure(const std::string& file) const {
-        return "ОШИБКА ТАБЛИЦЫ: " + (this->folders.database / file).string() + ": ОШИБКА ЗАПИСИ (ИМИТАЦИЯ)";
+        return "ОШИБКА ТАБЛИЦЫ: " + (this->folders.database / file).string() + ": ОШИБКА ЗАПИСИ: ОШИБКА ВВОДА-ВЫВОДА";
     }
+    FileFaults faults;
     // The files of the database folder, as the disk holds them.
     std::map<std::string, std::string> files(const Strings& names) const {
         std::map<std::string, std::string> out;

@@ -1,6 +1,7 @@
 #include "storing/section_store.h"
 
 #include "sections/edition_fixture.h"
+#include "xbase/file_faults.h"
 
 #include "db/keys.h"
 #include "xbase/error.h"
@@ -8,6 +9,7 @@
 namespace {
 
 struct Store : Edition {
+    FileFaults faults;
     storing::StoreUse use = storing::section1_store(1, 4);
     Store() : Edition("pr_zor_eve") { app().kod_fil = "WW"; }
     std::vector<std::string> notices() const {
@@ -135,14 +137,14 @@ TEST(SectionStore, AWriteThatFailsLeavesTheStoreAsItWasAndShowsNoNotice) {
             s.ui.clear();
             const fs::path file = s.folders.database / "s_1_0.dbf";
             const std::string before = read_file(file);
-            s.session->environment.fail_at_write = failing;
+            s.faults.fail_write(failing, FileFaults::table_file);
             try {
                 storing::store_section(*s.session, s.use);
                 ADD_FAILURE() << "stored through a failing write";
             } catch (const xbase::Error& e) {
                 EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
             }
-            s.session->environment.fail_at_write = 0;
+            s.faults.mend();
             EXPECT_TRUE(s.ui.boxes().empty()) << "update " << update << ", write " << failing;
             EXPECT_EQ(read_file(file), before) << "update " << update << ", write " << failing;
             s.area(4).flush();
@@ -178,8 +180,7 @@ TEST(SectionStore, SeveralSectionsAreOneChange) {
         {"section 3 refused for its blank key", [](Store& s) { s.area(3).replace("lpu_cod", "  "); }},
         {"section 3's write fails",
          [](Store& s) {
-             const fs::path p = s.folders.database / "s_3_0.dbf";
-             s.session->environment.write_fails = [p](const fs::path& w) { return w == p; };
+             s.faults.fail_writes_to(s.folders.database / "s_3_0.dbf");
          }},
     };
     for (const auto& c : cases) {
@@ -196,7 +197,7 @@ TEST(SectionStore, SeveralSectionsAreOneChange) {
         } catch (const xbase::Error& e) {
             EXPECT_NE(std::string(e.what()).find("s_3_0.dbf"), std::string::npos) << c.what << ": " << e.what();
         }
-        s.session->environment.write_fails = {};
+        s.faults.mend();
         EXPECT_EQ(files(s), before) << c.what;
         EXPECT_EQ(s.area(4).record(1).number("str_01_3"), xbase::Decimal(100, 2)) << c.what;
         EXPECT_EQ(s.area(5).record_count(), 0u) << c.what;

@@ -1,6 +1,7 @@
 // The write path: a record's changes reach the file in one write when it is
 // committed, its index entries move once, and a commit that fails leaves
 // memory, orders and file as they were.
+#include "file_faults.h"
 #include "scratch.h"
 #include "xbase/error.h"
 #include "xbase/work_areas.h"
@@ -16,6 +17,7 @@ const char* const orders[] = {"lpu_cod+god_0+kvart+mes_0", "lpu_cod", "god_0+kva
 
 // A store with two records and the four orders of the store family.
 struct Store {
+    FileFaults faults;
     Scratch s;
     Environment env = test_environment();
     std::unique_ptr<Table> t = make_section_table(s / "s_1_0.dbf", env);
@@ -61,13 +63,13 @@ struct Store {
 
 TEST(Commit, AnAppendWithAllItsFieldsIsOneRecordWriteAndOneHeaderWrite) {
     Store st;
-    const std::uint64_t before = st.env.writes;
+    const std::uint64_t before = st.faults.table_writes();
     const std::size_t head = st.t->header().header_length, len = st.t->header().record_length;
     st.append_full();
-    EXPECT_EQ(st.env.writes, before) << "nothing is written before the commit";
+    EXPECT_EQ(st.faults.table_writes(), before) << "nothing is written before the commit";
     EXPECT_EQ(st.t->record_count(), 3u);
     st.t->commit();
-    EXPECT_EQ(st.env.writes, before + 2);
+    EXPECT_EQ(st.faults.table_writes(), before + 2);
     const std::string file = st.file();
     EXPECT_EQ(file.size(), head + 3 * len + 1);
     EXPECT_EQ(file.substr(head + 2 * len, len), std::string(st.t->record(3).bytes(), len));
@@ -78,12 +80,12 @@ TEST(Commit, AnAppendWithAllItsFieldsIsOneRecordWriteAndOneHeaderWrite) {
     // An update of several fields, key fields among them, is one write too,
     // and the record is found under its new key alone.
     st.t->go_to(1);
-    const std::uint64_t update = st.env.writes;
+    const std::uint64_t update = st.faults.table_writes();
     st.t->replace("lpu_cod", "04");
     st.t->replace("smo", "61");
     st.t->replace("str_01_3", money(7));
     st.t->go_to(2);  // moving off commits
-    EXPECT_EQ(st.env.writes, update + 1);
+    EXPECT_EQ(st.faults.table_writes(), update + 1);
     EXPECT_TRUE(st.found_everywhere("61", "04", "20201 1 "));
     st.t->select_order(2);
     EXPECT_FALSE(st.t->seek("01"));
@@ -153,9 +155,9 @@ TEST(Commit, AFailedCommitLeavesMemoryOrdersAndFileAsTheyWere) {
             st.t->replace("lpu_cod", "07");
             st.t->replace("str_01_3", money(1));
         }
-        st.env.fail_at_write = c.failing_write;
+        st.faults.fail_write(c.failing_write, FileFaults::table_file);
         EXPECT_THROW(st.t->commit(), Error) << c.what;
-        st.env.fail_at_write = 0;
+        st.faults.mend();
         EXPECT_EQ(st.file(), file) << c.what;
         EXPECT_FALSE(st.t->uncommitted()) << c.what;
         EXPECT_EQ(st.t->record_count(), 2u) << c.what;
@@ -180,17 +182,17 @@ TEST(Commit, AFailedBulkAppendIsCutBackToTheOldLengthAndEndMark) {
     for (const char* lpu : {"05", "06", "07"}) add_section_record(*source, "WW", lpu, "20201 1 ", 5);
     const std::string file = st.file();
     for (int failing : {1, 2}) {
-        st.env.fail_at_write = failing;
+        st.faults.fail_write(failing, FileFaults::table_file);
         EXPECT_THROW(st.t->append_from(*source), Error);
         EXPECT_EQ(st.file(), file);
         EXPECT_EQ(st.t->record_count(), 2u);
         st.t->select_order(2);
         EXPECT_FALSE(st.t->seek("05"));
     }
-    st.env.fail_at_write = 0;
-    const std::uint64_t before = st.env.writes;
+    st.faults.mend();
+    const std::uint64_t before = st.faults.table_writes();
     st.t->append_from(*source);
-    EXPECT_EQ(st.env.writes, before + 2);
+    EXPECT_EQ(st.faults.table_writes(), before + 2);
     EXPECT_EQ(st.t->record_count(), 5u);
     EXPECT_TRUE(st.t->seek("06"));
 }
@@ -202,7 +204,7 @@ TEST(Commit, HeldAppendsAreOneWriteAndAFailureTakesThemAllBack) {
         Store st;
         const std::string file = st.file();
         st.t->hold_appends(true);
-        const std::uint64_t before = st.env.writes;
+        const std::uint64_t before = st.faults.table_writes();
         for (const char* lpu : {"05", "06", "07"}) {
             st.t->append_blank();
             st.t->replace(st.t->field_number("lpu_cod"), lpu);
@@ -211,8 +213,8 @@ TEST(Commit, HeldAppendsAreOneWriteAndAFailureTakesThemAllBack) {
         EXPECT_FALSE(st.t->replace_if_fits(st.t->field_number("str_01_3"), Decimal::integer(123456789012345LL)))
             << "a value too wide changes nothing";
         EXPECT_EQ(st.t->record(5).number("str_01_3"), money(9));
-        EXPECT_EQ(st.env.writes, before) << "nothing is written before the commit";
-        st.env.fail_at_write = failing;
+        EXPECT_EQ(st.faults.table_writes(), before) << "nothing is written before the commit";
+        st.faults.fail_write(failing, FileFaults::table_file);
         if (failing) {
             EXPECT_THROW(st.t->commit(), Error) << failing;
             EXPECT_EQ(st.file(), file) << failing;
@@ -222,7 +224,7 @@ TEST(Commit, HeldAppendsAreOneWriteAndAFailureTakesThemAllBack) {
             continue;
         }
         st.t->commit();
-        EXPECT_EQ(st.env.writes, before + 2) << "the records in one write, the header in another";
+        EXPECT_EQ(st.faults.table_writes(), before + 2) << "the records in one write, the header in another";
         EXPECT_EQ(st.file().size(), file.size() + 3 * st.t->header().record_length);
         EXPECT_EQ(st.t->record_count(), 5u);
         st.t->select_order(2);
@@ -230,10 +232,10 @@ TEST(Commit, HeldAppendsAreOneWriteAndAFailureTakesThemAllBack) {
 
         // Without the hold each append commits the one before it.
         st.t->hold_appends(false);
-        const std::uint64_t single = st.env.writes;
+        const std::uint64_t single = st.faults.table_writes();
         st.t->append_blank();
         st.t->append_blank();
-        EXPECT_EQ(st.env.writes, single + 2);
+        EXPECT_EQ(st.faults.table_writes(), single + 2);
     }
 }
 
@@ -267,6 +269,7 @@ TEST(Commit, ACommittedChangeCanBePutBack) {
 }
 
 TEST(Commit, ClosingAnAreaCommitsFirstAndReportsAFailure) {
+    FileFaults faults;
     Scratch s;
     Environment env = test_environment();
     make_section_table(s / "s_1_0.dbf", env)->close();
@@ -278,7 +281,7 @@ TEST(Commit, ClosingAnAreaCommitsFirstAndReportsAFailure) {
     const std::string file = read_file(s / "s_1_0.dbf");
 
     // The commit fails: the area stays open, its table as before the change.
-    env.fail_at_write = 1;
+    faults.fail_write(1, FileFaults::table_file);
     EXPECT_THROW(areas.close(4), Error);
     ASSERT_NE(areas.table(4), nullptr);
     EXPECT_EQ(areas.table(4)->record_count(), 0u);
@@ -286,9 +289,9 @@ TEST(Commit, ClosingAnAreaCommitsFirstAndReportsAFailure) {
 
     add_section_record(*areas.table(4), "WW", "01", "20201 1 ", 2);
     add_section_record(*areas.table(1), "WW", "01", "20201 1 ", 3);
-    env.write_fails = [](const fs::path& p) { return p.filename() == "s_1_0.dbf"; };
+    faults.fail_writes_to(s / "s_1_0.dbf");
     EXPECT_THROW(areas.close_all(), Error);
-    env.write_fails = {};
+    faults.mend();
     EXPECT_EQ(areas.table(1), nullptr);
     EXPECT_EQ(areas.table(4), nullptr);
     EXPECT_EQ(read_file(s / "s_1_0.dbf"), file);

@@ -1,3 +1,4 @@
+#include "file_faults.h"
 #include "scratch.h"
 #include "xbase/error.h"
 
@@ -115,6 +116,7 @@ TEST(Table, AddedColumnsKeepEveryRecordFlagAndValue) {
 }
 
 TEST(Table, AFailedRewriteLeavesTheTableAsItWas) {
+    FileFaults faults;
     Scratch s;
     Environment env = test_environment();
     auto t = make_section_table(s / "s_3_0.dbf", env);
@@ -123,13 +125,13 @@ TEST(Table, AFailedRewriteLeavesTheTableAsItWas) {
     t->delete_record();
     const std::string before = read_file(s / "s_3_0.dbf");
     for (int failing : {1, 2, 3}) {
-        env.fail_at_write = failing;
+        faults.fail_write(failing, FileFaults::table_file);
         EXPECT_THROW(t->pack(), Error);
-        env.fail_at_write = failing;
+        faults.fail_write(failing, FileFaults::table_file);
         EXPECT_THROW(t->add_fields({{"str_31_4", 'N', 16, 2}}), Error);
         EXPECT_EQ(read_file(s / "s_3_0.dbf"), before);
     }
-    env.fail_at_write = 0;
+    faults.mend();
     std::vector<fs::path> left;
     for (const auto& e : fs::directory_iterator(s.dir)) left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<fs::path>{"s_3_0.dbf"});
