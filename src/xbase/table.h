@@ -1,4 +1,19 @@
 #pragma once
+// How a table reaches its file:
+// 1. Changes of the current record (an appended one too) are held in memory
+//    until the record is committed: moving off it, appending another,
+//    flush(), close(), attaching orders, copying or appending records.
+// 2. A commit is one write of the record (with the end mark after an
+//    append) and, for an append, one write of the header; only then do its
+//    index entries move.
+// 3. A commit that fails gives memory, orders and file the record's old
+//    bytes back; a failed append is cut back to the old length and end mark.
+// 4. With held appends the appended records wait in memory and the next
+//    commit writes them all in one write, or on failure takes them all back.
+// 5. flush() commits and syncs; the destructor writes nothing, so a table is
+//    closed (close(): commit, then the index files that changed).
+// 6. Pack, emptying and added fields write a new file, sync it and rename it
+//    over the old one; a failure leaves the old file as it was.
 #include "code_page.h"
 #include "date.h"
 #include "dbf_header.h"
