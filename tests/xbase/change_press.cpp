@@ -11,7 +11,7 @@ using namespace xbase;
 void make_change_fixture(const fs::path& dir, const Environment& env) {
     const char* const lpu[] = {"01", "02", "03"};
     for (int n = 1; n <= 3; ++n) {
-        auto t = make_section_table(dir / ("s_" + std::to_string(n) + "_0.dbf"), env);
+        auto t = make_section_table(dir / ("c_" + std::to_string(n) + ".dbf"), env);
         for (int r = 0; r < (n == 1 ? 3 : 2); ++r) add_section_record(*t, "WW", lpu[r], "20201 1 ", 100 * n + r);
         if (n == 2) {
             t->go_to(1);
@@ -25,9 +25,9 @@ void make_change_fixture(const fs::path& dir, const Environment& env) {
 }
 
 void open_press_tables(WorkAreas& areas, const fs::path& dir) {
-    areas.open(1, dir / "s_1_0.dbf", "s_1_0", OpenMode::exclusive, {{dir / "s_1_0_1.idx", "lpu_cod"}});
-    areas.open(2, dir / "s_2_0.dbf", "s_2_0", OpenMode::exclusive);
-    areas.open(3, dir / "s_3_0.dbf", "s_3_0", OpenMode::exclusive);
+    areas.open(1, dir / "c_1.dbf", "c_1", OpenMode::exclusive, {{dir / "c_1_1.idx", "lpu_cod"}});
+    areas.open(2, dir / "c_2.dbf", "c_2", OpenMode::exclusive);
+    areas.open(3, dir / "c_3.dbf", "c_3", OpenMode::exclusive);
 }
 
 void run_press(WorkAreas& areas, const fs::path& dir, int refuse_after) {

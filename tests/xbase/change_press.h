@@ -14,11 +14,11 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* test_press = "в АРХИВ ЛПУ";
 
-// The tables s_1_0 .. s_3_0 in `dir` with a few records (one of s_2_0
+// The tables c_1 .. c_3 in `dir` with a few records (one of c_2
 // deleted), `INP/notes.txt`, and the folders `INP/ARX` and `ARX`.
 void make_change_fixture(const fs::path& dir, const xbase::Environment& env);
 
-// The press's tables open in areas 1-3, s_1_0 with an order on lpu_cod.
+// The press's tables open in areas 1-3, c_1 with an order on lpu_cod.
 void open_press_tables(xbase::WorkAreas& areas, const fs::path& dir);
 
 // The press, from its change's opening to its commit: the tables stay open

@@ -3,6 +3,7 @@
 // writes without a change; the journal reaches the disk before what it
 // puts back is written.
 #include "change_press.h"
+#include "child_process.h"
 #include "file_faults.h"
 #include "scratch.h"
 #include "xbase/error.h"
@@ -11,13 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 
 using namespace xbase;
-
-extern char** environ;
 
 namespace {
 
@@ -42,7 +39,7 @@ struct Site {
     }
     // The own names of what the press writes.
     std::vector<fs::path> written() const {
-        return {s / "s_1_0.dbf", s / "s_2_0.dbf", s / "s_3_0.dbf", s.dir / "INP" / "ARX" / "OMS_088_01.ZIP",
+        return {s / "c_1.dbf", s / "c_2.dbf", s / "c_3.dbf", s.dir / "INP" / "ARX" / "OMS_088_01.ZIP",
                 s.dir / "INP" / "notes.txt"};
     }
 };
@@ -64,20 +61,6 @@ std::map<std::string, std::string> after_press(bool changes_off) {
     run_press(site.areas, site.s.dir);
     site.areas.close_all();
     return files_below(site.s.dir);
-}
-
-// Runs a test program, waits for it and gives its exit status (-1 when it
-// did not exit by itself).
-int run_child(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -2;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -213,7 +196,7 @@ TEST(Change, ANestedChangeIsPartOfTheOpenOneAndAFileReadByItsPathIsAWritePoint) 
         }
         EXPECT_EQ(differing(files_below(site.s.dir), before), none) << "the inner change's end writes nothing";
         // The table read by its path shows what the change holds.
-        auto read = Table::open(site.s / "s_2_0.dbf", site.env, {.read_only = true, .lock = false});
+        auto read = Table::open(site.s / "c_2.dbf", site.env, {.read_only = true, .lock = false});
         EXPECT_EQ(read->record_count(), 3u);
         EXPECT_TRUE(fs::exists(site.journal()));
     }
@@ -227,11 +210,11 @@ TEST(Change, APutBackThatFailsKeepsTheJournalStopsEveryWriteAndTheNextStartPutsI
     bool told = false;
     site.env.on_writes_stopped = [&] { told = true; };
     FileFaults faults;
-    // s_1_0 is written at the first write point; the write of s_3_0 after it
-    // fails, and so does every write that would put s_1_0 back.
+    // c_1 is written at the first write point; the write of c_3 after it
+    // fails, and so does every write that would put c_1 back.
     faults.before = [&](const FileFaults::Op& op) {
-        if (op.op == FileOp::write && op.path == site.s / "s_3_0.dbf") {
-            faults.fail_writes_to(site.s / "s_1_0.dbf");
+        if (op.op == FileOp::write && op.path == site.s / "c_3.dbf") {
+            faults.fail_writes_to(site.s / "c_1.dbf");
             faults.fail_write(1);
         }
     };
@@ -239,7 +222,7 @@ TEST(Change, APutBackThatFailsKeepsTheJournalStopsEveryWriteAndTheNextStartPutsI
         run_press(site.areas, site.s.dir);
         ADD_FAILURE() << "the press completed";
     } catch (const Error& e) {
-        EXPECT_TRUE(std::string(e.what()).starts_with((site.s / "s_3_0.dbf").string() + ": ОШИБКА ЗАПИСИ")) << e.what();
+        EXPECT_TRUE(std::string(e.what()).starts_with((site.s / "c_3.dbf").string() + ": ОШИБКА ЗАПИСИ")) << e.what();
     }
     faults.before = {};
     EXPECT_TRUE(told);
@@ -360,18 +343,18 @@ TEST(Change, APressKilledAtAnyFileOperationIsPutBackByTheNextStart) {
 TEST(Change, ALockThatAnEndingProgramStillHoldsIsWaitedForWhenAsked) {
     Scratch s;
     Environment env = test_environment();
-    make_section_table(s / "s_1_0.dbf", env)->close();
+    make_section_table(s / "c_1.dbf", env)->close();
     for (const int patience : {0, 1000}) {
-        std::thread holder([&] { run_child({CHANGE_CRASH_CHILD, "hold", (s / "s_1_0.dbf").string(), "500"}); });
-        while (!fs::exists(s / "s_1_0.dbf.held")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::thread holder([&] { run_child({CHANGE_CRASH_CHILD, "hold", (s / "c_1.dbf").string(), "500"}); });
+        while (!fs::exists(s / "c_1.dbf.held")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         env.lock_patience = std::chrono::milliseconds(patience);
         if (patience == 0) {
-            EXPECT_THROW(Table::open(s / "s_1_0.dbf", env, {OpenMode::exclusive}), Error);
+            EXPECT_THROW(Table::open(s / "c_1.dbf", env, {OpenMode::exclusive}), Error);
         } else {
-            EXPECT_NO_THROW(Table::open(s / "s_1_0.dbf", env, {OpenMode::exclusive}));
+            EXPECT_NO_THROW(Table::open(s / "c_1.dbf", env, {OpenMode::exclusive}));
         }
         holder.join();
-        fs::remove(s / "s_1_0.dbf.held");
+        fs::remove(s / "c_1.dbf.held");
     }
 }
 
