@@ -4,6 +4,8 @@
 #include "xbase/error.h"
 #include "xbase/journal.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 using namespace xbase;
@@ -44,18 +46,28 @@ void run_press(WorkAreas& areas, const fs::path& dir, int refuse_after) {
     s1.replace("str_01_3", money(555));
     s1.go_to(3);
     s1.replace("lpu_cod", "09");
+    std::array<std::uint8_t, 32> header;
+    std::copy_n(s1.header().raw.begin(), header.size(), header.begin());
     add_section_record(s1, "WW", "04", "20201 1 ", 404);
     change.put_file(dir / "INP" / "ARX" / "OMS_088_01.ZIP", "the package");
     add_section_record(s3, "WW", "05", "20201 2 ", 505);
     add_section_record(s3, "WW", "06", "20201 2 ", 606);
     areas.close(3);  // write point 1
     point();
-    // A pack, and an append to the new file.
+    // A pack, an append to the new file and a column added: a second new
+    // file before the write point.
     s2.pack();
     add_section_record(s2, "WW", "07", "20201 3 ", 707);
+    s2.add_fields({{"str_03_3", 'N', 16, 2}});
     change.put_file(dir / "INP" / "notes.txt", "the notes after");
     areas.commit_all();  // write point 2
     point();
+    // A new file again, after its first was renamed.
+    s2.add_fields({{"str_04_3", 'N', 16, 2}});
+    // The append written at the first write point taken back, another in
+    // its place.
+    s1.remove_last_record(4, header);
+    add_section_record(s1, "WW", "05", "20201 1 ", 405);
     s1.go_to(2);
     s1.replace("str_02_3", money(-22));
     s1.commit();

@@ -1,8 +1,8 @@
 #pragma once
 // A press of the tests of changes: over three tables of the section kind
-// and two plain files, with updates in place, appends, a pack, a table
-// closed in the middle and a read by path, so that it has three write
-// points. The crash test's program runs the same press.
+// and two plain files, with updates in place, appends, an append taken
+// back, a pack, a table closed in the middle and a read by path, so that it
+// has three write points. The crash test's program runs the same press.
 #include "xbase/change.h"
 #include "xbase/work_areas.h"
 
