@@ -535,7 +535,12 @@ std::uint32_t Table::committed_count() const {
 }
 
 void Table::hold(Change& c) {
-    c.require_open(path_);
+    try {
+        c.require_open(path_);
+    } catch (...) {
+        discard();  // nothing of it is left to be written later
+        throw;
+    }
     const Pending p = std::move(*pending_);
     pending_.reset();
     c.join(*this);
@@ -810,6 +815,8 @@ void Table::remove_last_record(std::uint32_t record, const std::array<std::uint8
     commit();
     if (record == 0 || record != header_.record_count || record <= mapped_count_)
         throw Error(error_text("ЗАПИСЬ " + std::to_string(record) + " НЕ ПОСЛЕДНЯЯ ДОБАВЛЕННАЯ"));
+    Change* c = Change::open_in(*env_);
+    if (c) c->require_open(path_);
     const std::uint64_t at = offset_of(record), old_size = file_size_;
     std::array<std::uint8_t, 32> old_header;
     std::copy_n(header_.raw.begin(), old_header.size(), old_header.begin());
@@ -828,8 +835,7 @@ void Table::remove_last_record(std::uint32_t record, const std::array<std::uint8
         }
         at_end();
     };
-    if (Change* c = Change::open_in(*env_)) {
-        c->require_open(path_);
+    if (c) {
         c->join(*this);
         if (record <= file_count_) held_.old_records.try_emplace(record, covered_ ? std::string() : old_bytes);
         held_.header = held_.cut = true;

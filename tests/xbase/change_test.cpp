@@ -399,3 +399,31 @@ TEST(Change, ATableMadeInsideAChangeReplacesItsNameOnlyAtAWritePoint) {
         EXPECT_EQ(files.at("new.dbf"), read_file(plain / "new.dbf")) << c.what;
     }
 }
+
+// A press that catches the failure and goes on writing writes nothing more
+// through its change: no half of it reaches the files after the put-back.
+TEST(Change, AfterAFailedWriteTheChangeRefusesEveryWriteUntilItIsLeft) {
+    Site site;
+    const auto before = files_below(site.s.dir);
+    Table& c1 = *site.areas.table(1);
+    {
+        Change change(site.env, site.s.dir, test_press);
+        add_section_record(c1, "WW", "04", "20201 1 ", 404);
+        FileFaults faults;
+        faults.fail_writes_to(site.s / "c_1.dbf");
+        EXPECT_THROW(site.areas.commit_all(), Error);
+        faults.mend();
+        add_section_record(c1, "WW", "05", "20201 1 ", 405);
+        try {
+            c1.commit();
+            ADD_FAILURE() << "a write into a failed change";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), (site.s / "c_1.dbf").string() + ": ОПЕРАЦИЯ ОТМЕНЕНА ПОСЛЕ ОШИБКИ ЗАПИСИ");
+        }
+        EXPECT_THROW(change.put_file(site.s.dir / "INP" / "notes.txt", "x"), Error);
+        EXPECT_THROW(change.commit(), Error);
+        EXPECT_EQ(c1.record_count(), 3u);
+    }
+    site.areas.close_all();
+    EXPECT_EQ(differing(files_below(site.s.dir), before), none);
+}
