@@ -1,10 +1,13 @@
 #include "leftovers.h"
 
 #include "xbase/file_io.h"
+#include "xbase/journal.h"
 #include "xbase/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace startup {
 namespace {
@@ -31,20 +34,31 @@ bool engine_temporary(const std::string& name) {
 
 bool package_part(const std::string& name) { return name.size() > 6 && name[0] == '.' && name.ends_with(".part"); }
 
-void clean(const fs::path& folder) {
+fs::path resolved(const fs::path& p) {
+    std::error_code ec;
+    const fs::path c = fs::weakly_canonical(p, ec);
+    return ec ? p : c;
+}
+
+void clean(const fs::path& folder, const std::vector<fs::path>& spared) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if ((engine_temporary(name) || package_part(name)) && entry.is_regular_file(ec)) fs::remove(entry.path(), ec);
+        if (!(engine_temporary(name) || package_part(name) || xbase::change_file_name(name)) || !entry.is_regular_file(ec))
+            continue;
+        if (std::find(spared.begin(), spared.end(), resolved(entry.path())) == spared.end())
+            xbase::remove_quietly(entry.path());
     }
 }
 
 }  // namespace
 
 void remove_leftovers(const fs::path& database) {
-    clean(database);
+    std::vector<fs::path> spared;
+    for (const fs::path& p : xbase::files_named_by_journal(database)) spared.push_back(resolved(p));
+    clean(database, spared);
     for (const fs::path& sub : {fs::path("INP"), fs::path("INP") / "ARX", fs::path("ARX")})
-        if (const auto found = xbase::find_ignoring_case(database / sub)) clean(*found);
+        if (const auto found = xbase::find_ignoring_case(database / sub)) clean(*found, spared);
 }
 
 }  // namespace startup

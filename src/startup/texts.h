@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/texts.h"
+#include "xbase/change.h"
 
 // The start-up's own texts.
 namespace startup::texts {
@@ -33,6 +34,10 @@ inline constexpr const char* field_missing_prefix = "В ТАБЛИЦЕ ";
 inline constexpr const char* field_missing_middle = " НЕТ ПОЛЯ ";
 inline constexpr const char* wrong_field_type_middle = " НЕВЕРНЫЙ ТИП ПОЛЯ ";
 inline constexpr const char* database_in_use = "БАЗА ДАННЫХ ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ: ";
+// A press killed in the middle of its change, put back at the start; its
+// name follows. A change that could not be put back (its name and why).
+inline constexpr const char* change_put_back = "НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ ОТМЕНЕНА: ";
+inline constexpr const char* change_not_put_back = xbase::change_not_put_back;
 inline constexpr const char* table_error = platform::texts::table_error;
 inline constexpr const char* no_settings_file = "НЕТ ФАЙЛА НАСТРОЙКИ: ";
 inline constexpr const char* bad_settings_file = "ОШИБКА В ФАЙЛЕ НАСТРОЙКИ: ";

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -72,8 +73,8 @@ void take_lock(int fd, File::Lock lock, const fs::path& path,
             continue;
         }
         if (errno == EWOULDBLOCK)
-            throw Error(path.string() + ": ТАБЛИЦА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ ИЛИ РАБОЧЕЙ ОБЛАСТЬЮ");
-        throw Error(path.string() + ": НЕ УДАЛОСЬ ЗАБЛОКИРОВАТЬ: " + why());
+            throw FileFailure(path, "ТАБЛИЦА ЗАНЯТА ДРУГОЙ ПРОГРАММОЙ ИЛИ РАБОЧЕЙ ОБЛАСТЬЮ");
+        throw FileFailure(path, "НЕ УДАЛОСЬ ЗАБЛОКИРОВАТЬ: " + why());
     }
 }
 
@@ -114,7 +115,7 @@ void File::close() {
 File File::open(const fs::path& path, bool writable, Lock lock, std::chrono::milliseconds patience) {
     File f;
     f.fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (f.fd_ < 0) throw Error(path.string() + ": НЕ ОТКРЫВАЕТСЯ: " + why());
+    if (f.fd_ < 0) throw FileFailure(path, "НЕ ОТКРЫВАЕТСЯ: " + why());
     f.path_ = f.shown_ = path;
     take_lock(f.fd_, lock, path, patience);
     return f;
@@ -123,7 +124,7 @@ File File::open(const fs::path& path, bool writable, Lock lock, std::chrono::mil
 File File::create(const fs::path& path) {
     File f;
     if (allowed(FileOp::create, path)) f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (f.fd_ < 0) throw Error(path.string() + ": НЕ СОЗДАЕТСЯ: " + why());
+    if (f.fd_ < 0) throw FileFailure(path, "НЕ СОЗДАЕТСЯ: " + why());
     f.path_ = f.shown_ = path;
     return f;
 }
@@ -144,19 +145,19 @@ File File::create_named(const fs::path& beside, const std::string& tag, int digi
         if (allowed(FileOp::create, p)) f.fd_ = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (f.fd_ < 0) {
             if (errno == EEXIST) continue;
-            throw Error(beside.string() + ": НЕ СОЗДАЕТСЯ: " + why());
+            throw FileFailure(beside, "НЕ СОЗДАЕТСЯ: " + why());
         }
         f.path_ = p;
         f.shown_ = beside;
         take_lock(f.fd_, lock, beside);
         return f;
     }
-    throw Error(beside.string() + ": НЕ СОЗДАЕТСЯ ВРЕМЕННЫЙ ФАЙЛ РЯДОМ С НИМ");
+    throw FileFailure(beside, "НЕ СОЗДАЕТСЯ ВРЕМЕННЫЙ ФАЙЛ РЯДОМ С НИМ");
 }
 
 std::uint64_t File::size() const {
     struct stat st;
-    if (::fstat(fd_, &st) != 0) throw Error(shown_.string() + ": НЕ ЧИТАЕТСЯ РАЗМЕР: " + why());
+    if (::fstat(fd_, &st) != 0) throw FileFailure(shown_, "НЕ ЧИТАЕТСЯ РАЗМЕР: " + why());
     return std::uint64_t(st.st_size);
 }
 
@@ -165,7 +166,7 @@ void File::read_at(std::uint64_t offset, void* data, std::size_t n) const {
     while (n > 0) {
         ssize_t r = ::pread(fd_, p, n, off_t(offset));
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) throw Error(shown_.string() + ": ОШИБКА ЧТЕНИЯ" + (r < 0 ? ": " + why() : ": НЕОЖИДАННЫЙ КОНЕЦ ФАЙЛА"));
+        if (r <= 0) throw FileFailure(shown_, "ОШИБКА ЧТЕНИЯ" + (r < 0 ? ": " + why() : ": НЕОЖИДАННЫЙ КОНЕЦ ФАЙЛА"));
         p += r;
         n -= std::size_t(r);
         offset += std::uint64_t(r);
@@ -173,12 +174,12 @@ void File::read_at(std::uint64_t offset, void* data, std::size_t n) const {
 }
 
 void File::write_at(std::uint64_t offset, const void* data, std::size_t n) {
-    if (!allowed(FileOp::write, path_)) throw Error(shown_.string() + ": ОШИБКА ЗАПИСИ: " + why());
+    if (!allowed(FileOp::write, path_)) throw FileFailure(shown_, "ОШИБКА ЗАПИСИ: " + why());
     auto* p = static_cast<const char*>(data);
     while (n > 0) {
         ssize_t r = ::pwrite(fd_, p, n, off_t(offset));
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw Error(shown_.string() + ": ОШИБКА ЗАПИСИ: " + why());
+        if (r < 0) throw FileFailure(shown_, "ОШИБКА ЗАПИСИ: " + why());
         p += r;
         n -= std::size_t(r);
         offset += std::uint64_t(r);
@@ -187,12 +188,12 @@ void File::write_at(std::uint64_t offset, const void* data, std::size_t n) {
 
 void File::truncate(std::uint64_t size) {
     if (!allowed(FileOp::truncate, path_) || ::ftruncate(fd_, off_t(size)) != 0)
-        throw Error(shown_.string() + ": НЕ УКОРАЧИВАЕТСЯ: " + why());
+        throw FileFailure(shown_, "НЕ УКОРАЧИВАЕТСЯ: " + why());
 }
 
 void File::sync() {
     if (!allowed(FileOp::sync, path_) || ::fsync(fd_) != 0)
-        throw Error(shown_.string() + ": НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: " + why());
+        throw FileFailure(shown_, "НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: " + why());
 }
 
 void File::rename_over(const fs::path& target, bool durable) {
@@ -203,28 +204,28 @@ void File::rename_over(const fs::path& target, bool durable) {
 
 void sync_directory(const fs::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw Error(dir.string() + ": НЕ ОТКРЫВАЕТСЯ ПАПКА: " + why());
+    if (fd < 0) throw FileFailure(dir, "НЕ ОТКРЫВАЕТСЯ ПАПКА: " + why());
     int r = allowed(FileOp::sync_folder, dir) ? ::fsync(fd) : -1;
     const int e = errno;
     ::close(fd);
     errno = e;
-    if (r != 0) throw Error(dir.string() + ": ПАПКА НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: " + why());
+    if (r != 0) throw FileFailure(dir, "ПАПКА НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: " + why());
 }
 
 void link_file(const fs::path& from, const fs::path& to, const fs::path& shown) {
     if (!allowed(FileOp::link, from, to) || ::link(from.c_str(), to.c_str()) != 0)
-        throw Error(shown.string() + ": НЕ СОХРАНЯЕТСЯ ПРЕЖНИЙ ФАЙЛ: " + why());
+        throw FileFailure(shown, "НЕ СОХРАНЯЕТСЯ ПРЕЖНИЙ ФАЙЛ: " + why());
 }
 
 void rename_file(const fs::path& from, const fs::path& to, const fs::path& shown) {
     if (!allowed(FileOp::rename, from, to) || ::rename(from.c_str(), to.c_str()) != 0)
-        throw Error(shown.string() + ": НЕ ЗАМЕНЯЕТСЯ: " + why());
+        throw FileFailure(shown, "НЕ ЗАМЕНЯЕТСЯ: " + why());
 }
 
 bool remove_file(const fs::path& path) {
     if (allowed(FileOp::remove, path) && ::unlink(path.c_str()) == 0) return true;
     if (errno == ENOENT) return false;
-    throw Error(path.string() + ": НЕ УДАЛЯЕТСЯ: " + why());
+    throw FileFailure(path, "НЕ УДАЛЯЕТСЯ: " + why());
 }
 
 void remove_quietly(const fs::path& path) noexcept {
@@ -234,31 +235,35 @@ void remove_quietly(const fs::path& path) noexcept {
     }
 }
 
+bool is_there(const fs::path& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 fs::path free_name_beside(const fs::path& beside, const std::string& tag) {
     std::random_device rd;
     for (;;) {
         const fs::path p = numbered(beside, tag, rd(), 6);
-        struct stat st;
-        if (::lstat(p.c_str(), &st) != 0 && errno == ENOENT) return p;
+        if (!is_there(p)) return p;
     }
 }
 
 void sync_files(const std::vector<fs::path>& files) {
     const std::size_t threads = std::min<std::size_t>(files.size(), 16);
-    std::vector<std::string> failed(threads);
+    std::vector<std::exception_ptr> failed(threads);
     {
         std::vector<std::jthread> syncing;
         for (std::size_t t = 0; t < threads; ++t)
             syncing.emplace_back([&files, &failed, t, threads] {
-                for (std::size_t i = t; i < files.size() && failed[t].empty(); i += threads) try {
+                for (std::size_t i = t; i < files.size() && !failed[t]; i += threads) try {
                         File::open(files[i], false, File::Lock::none).sync();
-                    } catch (const std::exception& e) {
-                        failed[t] = e.what();
+                    } catch (...) {
+                        failed[t] = std::current_exception();
                     }
             });
     }
-    for (const std::string& f : failed)
-        if (!f.empty()) throw Error(f);
+    for (const std::exception_ptr& f : failed)
+        if (f) std::rethrow_exception(f);
 }
 
 std::optional<fs::path> find_ignoring_case(const fs::path& path) {

@@ -9,9 +9,25 @@
 
 #include <sys/types.h>
 
+#include "error.h"
+
 namespace xbase {
 
 namespace fs = std::filesystem;
+
+// An operation on a file that failed: its text is the file's name and what
+// failed, as the system said it.
+class FileFailure : public Error {
+public:
+    FileFailure(const fs::path& file, const std::string& detail)
+        : Error(file.string() + ": " + detail), file_(file), detail_(detail) {}
+    const fs::path& file() const { return file_; }
+    const std::string& detail() const { return detail_; }
+
+private:
+    fs::path file_;
+    std::string detail_;
+};
 
 // An operation that changes a file, as a test's hook sees it.
 enum class FileOp { create, write, truncate, sync, sync_folder, rename, link, remove };
@@ -84,6 +100,8 @@ bool remove_file(const fs::path& path);
 // The same for what a failure leaves behind: a removal that fails is left
 // to the next start.
 void remove_quietly(const fs::path& path) noexcept;
+// Whether a file (or anything else) has that name.
+bool is_there(const fs::path& path);
 // `beside` + `tag` + six digits that name no file yet.
 fs::path free_name_beside(const fs::path& beside, const std::string& tag);
 // Every file on the disk, synced side by side so that the file system can

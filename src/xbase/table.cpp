@@ -1,5 +1,6 @@
 #include "table.h"
 
+#include "change.h"
 #include "error.h"
 #include "text.h"
 
@@ -96,11 +97,15 @@ std::uint64_t next_contents_id() {
 }
 }  // namespace
 
-Table::Table(File file, DbfHeader header, const Environment& env, OpenMode mode, bool read_only, CodePage page)
-    : file_(std::move(file)), header_(std::move(header)), env_(&env), mode_(mode), read_only_(read_only), page_(page) {
+Table::Table(File file, fs::path path, DbfHeader header, const Environment& env, OpenMode mode, bool read_only,
+             File::Lock lock, CodePage page)
+    : file_(std::move(file)), path_(std::move(path)), lock_(lock), header_(std::move(header)), env_(&env), mode_(mode),
+      read_only_(read_only), page_(page) {
     contents_id_ = next_contents_id();
     load_records();
     file_size_ = file_.size();
+    file_count_ = header_.record_count;
+    std::copy_n(header_.raw.begin(), file_header_.size(), file_header_.begin());
     if (!read_only_) read_tail();
     rebuild_names();
     go_top();
@@ -144,22 +149,34 @@ void Table::drop_mapping() {
     mapped_count_ = 0;
 }
 
-Table::~Table() { drop_mapping(); }
+Table::~Table() {
+    if (change_) {
+        change_->leave(*this);
+        // A new file that no write point renamed is lost with the rest.
+        if (staged_) remove_quietly(file_.path());
+    }
+    drop_mapping();
+}
 
 void Table::close() {
+    if (!env_->writes_stopped.empty()) return;
     commit();
+    reach_write_point();
     write_changed_index_files();
 }
 
-std::unique_ptr<Table> Table::open(const fs::path& path, const Environment& env, OpenOptions options) {
-    auto found = find_ignoring_case(path);
-    if (!found || !fs::is_regular_file(*found)) throw Error(path.string() + ": НЕТ ТАКОЙ ТАБЛИЦЫ");
-    File::Lock lock = !options.lock ? File::Lock::none
-                      : options.mode == OpenMode::exclusive ? File::Lock::exclusive
-                                                            : File::Lock::shared;
-    File file = File::open(*found, !options.read_only, lock);
+void Table::reach_write_point() {
+    if (change_) change_->write_point();
+}
+
+namespace {
+File::Lock lock_for(const OpenOptions& o) {
+    return !o.lock ? File::Lock::none : o.mode == OpenMode::exclusive ? File::Lock::exclusive : File::Lock::shared;
+}
+}  // namespace
+
+DbfHeader Table::read_header(const File& file, const std::string& name) {
     std::uint64_t size = file.size();
-    const std::string name = found->string();
     std::string head(std::min<std::uint64_t>(size, 32), '\0');
     file.read_at(0, head.data(), head.size());
     if (head.size() == 32) {
@@ -169,28 +186,60 @@ std::unique_ptr<Table> Table::open(const fs::path& path, const Environment& env,
             file.read_at(32, head.data() + 32, header_length - 32);
         }
     }
-    DbfHeader header = DbfHeader::parse(head, size, name);
+    return DbfHeader::parse(head, size, name);
+}
+
+std::unique_ptr<Table> Table::open(const fs::path& path, const Environment& env, OpenOptions options) {
+    // A file read by its path is a write point of the change that holds it.
+    if (Change* c = Change::open_in(env)) c->before_reading(path);
+    auto found = find_ignoring_case(path);
+    if (!found || !fs::is_regular_file(*found)) throw Error(path.string() + ": НЕТ ТАКОЙ ТАБЛИЦЫ");
+    const File::Lock lock = lock_for(options);
+    File file = File::open(*found, !options.read_only, lock, env.lock_patience);
+    DbfHeader header = read_header(file, found->string());
     CodePage page = options.code_page.value_or(code_page_for_mark(header.code_page_mark, env.unmarked_code_page));
-    return std::unique_ptr<Table>(new Table(std::move(file), std::move(header), env, options.mode, options.read_only, page));
+    return std::unique_ptr<Table>(
+        new Table(std::move(file), *found, std::move(header), env, options.mode, options.read_only, lock, page));
 }
 
 std::unique_ptr<Table> Table::create(const fs::path& path, const std::vector<FieldSpec>& fields, const Environment& env,
                                      OpenMode mode, std::uint8_t version) {
     if (auto twice = named_twice(fields)) throw Error(path.string() + ": ПОЛЕ " + *twice + " НАЗВАНО ДВАЖДЫ");
+    if (!env.writes_stopped.empty()) throw Error(path.string() + ": " + writes_stopped_text);
     DbfHeader h = DbfHeader::make(version, cp1251_mark, fields);
     Date today = env.today ? env.today() : system_date();
     h.stamp(0, today.year, today.month, today.day);
     std::string bytes(h.raw.begin(), h.raw.end());
     bytes += end_of_file;
-    write_file_atomically(path, bytes);
     OpenOptions o;
     o.mode = mode;
-    return open(path, env, o);
+    Change* c = Change::open_in(env);
+    if (!c) {
+        write_file_atomically(path, bytes);
+        return open(path, env, o);
+    }
+    // Inside a change the new table is a new file until the next write point.
+    c->require_open(path);
+    const auto old = find_ignoring_case(path);
+    File file = File::create_beside(path, staged_tag, lock_for(o));
+    try {
+        file.write_at(0, bytes.data(), bytes.size());
+    } catch (const std::exception& e) {
+        remove_quietly(file.path());
+        c->fail(e, path);
+    }
+    DbfHeader header = read_header(file, path.string());
+    const CodePage page = code_page_for_mark(header.code_page_mark, env.unmarked_code_page);
+    std::unique_ptr<Table> t(new Table(std::move(file), path, std::move(header), env, mode, false, lock_for(o), page));
+    t->staged_ = t->covered_ = true;
+    if (old) t->replaces_ = *old;
+    c->join(*t);
+    return t;
 }
 
-std::string Table::name() const { return file_.path().stem().string(); }
+std::string Table::name() const { return path_.stem().string(); }
 
-std::string Table::error_text(const std::string& what) const { return file_.path().string() + ": " + what; }
+std::string Table::error_text(const std::string& what) const { return path_.string() + ": " + what; }
 
 void Table::rebuild_names() {
     names_ = FieldNames(header_.fields);
@@ -367,6 +416,7 @@ void Table::require_current(const char* what) const {
 }
 
 void Table::write(std::uint64_t offset, const void* bytes, std::size_t n) {
+    if (!env_->writes_stopped.empty()) throw Error(error_text(writes_stopped_text));
     file_.write_at(offset, bytes, n);
     file_size_ = std::max(file_size_, offset + n);
 }
@@ -380,8 +430,13 @@ void Table::touch() {
 
 void Table::write_header() {
     touch();
-    header_.stamp(header_.record_count, header_.raw[1] + 1900, header_.raw[2], header_.raw[3]);
+    write_header_as_held(header_.record_count);
+}
+
+void Table::write_header_as_held(std::uint32_t count) {
+    header_.stamp(count, header_.raw[1] + 1900, header_.raw[2], header_.raw[3]);
     write(0, header_.raw.data(), 32);
+    std::copy_n(header_.raw.begin(), file_header_.size(), file_header_.begin());
 }
 
 Table::Pending Table::pending_from_here(std::uint32_t record, bool appended) const {
@@ -424,8 +479,13 @@ void Table::roll_back(const Pending& p) {
 
 void Table::commit() {
     if (!pending_) return;
+    if (Change* c = Change::open_in(*env_)) return hold(*c);
     const Pending p = std::move(*pending_);
     pending_.reset();
+    if (!env_->writes_stopped.empty()) {
+        roll_back(p);
+        throw Error(error_text(writes_stopped_text));
+    }
     const std::uint32_t n = p.record;
     if (p.appended) {
         try {
@@ -448,6 +508,11 @@ void Table::commit() {
             throw;
         }
     }
+    move_index_entries(p);
+}
+
+void Table::move_index_entries(const Pending& p) {
+    const std::uint32_t n = p.record;
     for (Index& i : indexes_) {
         if (p.appended) {
             for (std::uint32_t a = p.first; a <= n; ++a) i.entries.insert(record_key(i, a), a);
@@ -461,6 +526,145 @@ void Table::commit() {
         ++i.version;
         i.dirty = true;
     }
+}
+
+// ---- inside a change
+
+std::uint32_t Table::committed_count() const {
+    return pending_ && pending_->appended ? pending_->first - 1 : header_.record_count;
+}
+
+void Table::hold(Change& c) {
+    try {
+        c.require_open(path_);
+    } catch (...) {
+        discard();  // nothing of it is left to be written later
+        throw;
+    }
+    const Pending p = std::move(*pending_);
+    pending_.reset();
+    c.join(*this);
+    if (p.appended) held_.header = true;
+    else if (p.record <= file_count_) held_.old_records.try_emplace(p.record, covered_ ? std::string() : p.old_bytes);
+    move_index_entries(p);
+}
+
+// The entries that put back what the next writes change: the new file's,
+// or the old bytes of each record and the old end of the file.
+void Table::entries_for_write_point(Change& c, std::vector<JournalEntry>& out) {
+    if (staged_) out.push_back(c.entry_for(path_, replaces_, file_));
+    if (covered_) return;
+    const std::uint32_t count = committed_count(), common = std::min(count, file_count_);
+    for (const auto& [n, old] : held_.old_records)
+        if (n <= common) out.push_back({.kind = JournalEntry::Kind::bytes, .path = path_, .offset = offset_of(n), .bytes = old});
+    if (!held_.header) return;
+    JournalEntry e{.kind = JournalEntry::Kind::end,
+                   .path = path_,
+                   .offset = offset_of(common + 1),
+                   .length = file_size_,
+                   .header = std::string(file_header_.begin(), file_header_.end())};
+    const std::uint64_t written_to = count > file_count_ ? offset_of(count + 1) + 1 : e.offset + 1;
+    const std::uint64_t to = held_.cut ? file_size_ : std::min(written_to, file_size_);
+    if (e.offset < to) {
+        e.bytes.resize(std::size_t(to - e.offset));
+        file_.read_at(e.offset, e.bytes.data(), e.bytes.size());
+    }
+    out.push_back(std::move(e));
+}
+
+// The held bytes go to the file as the commits outside a change would have
+// written them; the new file is renamed first. `renamed` is its entry.
+void Table::write_held(Change& c, const JournalEntry* renamed) {
+    if (staged_) {
+        c.rename_staged(file_, *renamed);
+        replaced_.close();
+        staged_ = false;
+        replaces_.clear();
+    }
+    const std::uint32_t count = committed_count(), common = std::min(count, file_count_);
+    const std::size_t length = header_.record_length;
+    bool wrote = false;
+    // Neighbouring records in one write, the mapped ones apart from those
+    // appended since the open; the current record as it was committed.
+    for (auto it = held_.old_records.begin(); it != held_.old_records.end() && it->first <= common;) {
+        const std::uint32_t first = it->first;
+        std::uint32_t last = first;
+        for (++it; it != held_.old_records.end() && it->first == last + 1 && it->first <= common && last != mapped_count_; ++it)
+            ++last;
+        write_scratch_.assign(record_bytes(first), std::size_t(last - first + 1) * length);
+        if (pending_ && !pending_->appended && pending_->record >= first && pending_->record <= last)
+            write_scratch_.replace(std::size_t(pending_->record - first) * length, length, pending_->old_bytes);
+        write(offset_of(first), write_scratch_.data(), write_scratch_.size());
+        wrote = true;
+    }
+    if (count > file_count_) {
+        write_scratch_.assign(record_bytes(file_count_ + 1), std::size_t(count - file_count_) * header_.record_length);
+        write_scratch_ += end_of_file;
+        write(offset_of(file_count_ + 1), write_scratch_.data(), write_scratch_.size());
+        tail_.assign(1, end_of_file);
+    }
+    if (held_.header) {
+        if (held_.cut) {
+            const std::uint64_t end = offset_of(count + 1);
+            if (count <= file_count_) write(end, &end_of_file, 1);
+            file_.truncate(end + 1);
+            file_size_ = end + 1;
+            tail_.assign(1, end_of_file);
+        }
+        write_header_as_held(count);
+        wrote = true;
+    }
+    file_count_ = count;
+    held_ = {};
+    if (wrote) c.written(path_);
+}
+
+// After a put-back: the file as the disk holds it, its orders rebuilt, and a
+// new contents id, so that a window bound to a record refuses.
+void Table::reload() {
+    drop_mapping();
+    file_.close();
+    replaced_.close();
+    pending_.reset();
+    held_ = {};
+    staged_ = covered_ = false;
+    replaces_.clear();
+    added_.clear();
+    contents_id_ = next_contents_id();
+    try {
+        const auto found = find_ignoring_case(path_);
+        if (!found) throw Error(error_text("НЕТ ТАКОЙ ТАБЛИЦЫ"));
+        file_ = File::open(*found, !read_only_, lock_);
+        path_ = *found;
+        header_ = read_header(file_, path_.string());
+    } catch (...) {
+        // No file to read (a table the change made): an empty table that
+        // cannot be written.
+        header_.record_count = 0;
+        for (Index& i : indexes_) build(i);
+        at_end();
+        throw;
+    }
+    load_records();
+    file_size_ = file_.size();
+    file_count_ = header_.record_count;
+    std::copy_n(header_.raw.begin(), file_header_.size(), file_header_.begin());
+    tail_.clear();
+    if (!read_only_) read_tail();
+    touched_ = false;
+    rebuild_names();
+    for (Index& i : indexes_) {
+        i.expression = KeyExpression::parse(i.expression.text(), header_.fields, collation_weights(page_), path_.string());
+        build(i);
+        i.dirty = true;
+    }
+    go_top();
+}
+
+void Table::leave_change() {
+    change_ = nullptr;
+    held_ = {};
+    covered_ = false;
 }
 
 void Table::discard() {
@@ -481,6 +685,7 @@ void Table::write_appended(std::uint32_t first, const std::array<std::uint8_t, 3
     try {
         write(at, write_scratch_.data(), write_scratch_.size());
         write_header();
+        file_count_ = header_.record_count;
     } catch (...) {
         try {
             file_.truncate(old_size);
@@ -610,6 +815,8 @@ void Table::remove_last_record(std::uint32_t record, const std::array<std::uint8
     commit();
     if (record == 0 || record != header_.record_count || record <= mapped_count_)
         throw Error(error_text("ЗАПИСЬ " + std::to_string(record) + " НЕ ПОСЛЕДНЯЯ ДОБАВЛЕННАЯ"));
+    Change* c = Change::open_in(*env_);
+    if (c) c->require_open(path_);
     const std::uint64_t at = offset_of(record), old_size = file_size_;
     std::array<std::uint8_t, 32> old_header;
     std::copy_n(header_.raw.begin(), old_header.size(), old_header.begin());
@@ -619,8 +826,24 @@ void Table::remove_last_record(std::uint32_t record, const std::array<std::uint8
     --header_.record_count;
     // The date it had: the next change stamps today's again.
     touched_ = false;
+    auto taken_back = [&] {
+        added_.resize(added_.size() - header_.record_length);
+        for (Index& i : indexes_) {
+            i.entries.erase(key_of(i, old_bytes.data()), record);
+            ++i.version;
+            i.dirty = true;
+        }
+        at_end();
+    };
+    if (c) {
+        c->join(*this);
+        if (record <= file_count_) held_.old_records.try_emplace(record, covered_ ? std::string() : old_bytes);
+        held_.header = held_.cut = true;
+        return taken_back();
+    }
     try {
         write(0, header_.raw.data(), header_before.size());
+        std::copy_n(header_.raw.begin(), file_header_.size(), file_header_.begin());
         write(at, &end_of_file, 1);
         file_.truncate(at + 1);
     } catch (...) {
@@ -630,20 +853,16 @@ void Table::remove_last_record(std::uint32_t record, const std::array<std::uint8
         } catch (const Error&) {
         }
         std::memcpy(header_.raw.data(), old_header.data(), old_header.size());
+        std::copy_n(old_header.begin(), file_header_.size(), file_header_.begin());
         header_.record_count = record;
         touched_ = was_touched;
         file_size_ = old_size;
         throw;
     }
     file_size_ = at + 1;
+    file_count_ = header_.record_count;
     tail_.assign(1, end_of_file);
-    added_.resize(added_.size() - header_.record_length);
-    for (Index& i : indexes_) {
-        i.entries.erase(key_of(i, old_bytes.data()), record);
-        ++i.version;
-        i.dirty = true;
-    }
-    at_end();
+    taken_back();
 }
 
 void Table::rewrite(DbfHeader header, std::string data) {
@@ -652,17 +871,37 @@ void Table::rewrite(DbfHeader header, std::string data) {
     std::uint32_t count = std::uint32_t(data.size() / header.record_length);
     Date d = env_->today ? env_->today() : system_date();
     header.stamp(count, d.year, d.month, d.day);
-    File temp = File::create_temporary(file_.path(), File::Lock::exclusive);
+    if (!env_->writes_stopped.empty()) throw Error(error_text(writes_stopped_text));
+    // Inside a change the new file keeps a name of the journal's own until
+    // the change's next write point renames it.
+    Change* c = Change::open_in(*env_);
+    if (c) c->require_open(path_);
+    File temp = c ? File::create_beside(path_, staged_tag, File::Lock::exclusive)
+                  : File::create_temporary(path_, File::Lock::exclusive);
     try {
         temp.write_at(0, header.raw.data(), header.raw.size());
         for (std::size_t at = 0; at < data.size(); at += chunk)
             temp.write_at(header.raw.size() + at, data.data() + at, std::min(chunk, data.size() - at));
         temp.write_at(header.raw.size() + data.size(), &end_of_file, 1);
-        temp.sync();
-        temp.rename_over(file_.path(), false);
-    } catch (...) {
+        if (!c) {
+            temp.sync();
+            temp.rename_over(path_, false);
+        }
+    } catch (const std::exception& e) {
         remove_quietly(temp.path());
+        if (c) c->fail(e, path_);
         throw;
+    }
+    if (c) {
+        c->join(*this);
+        if (staged_) {
+            remove_quietly(file_.path());  // an earlier new file, never renamed
+        } else {
+            replaced_ = std::move(file_);
+            replaces_ = path_;
+        }
+        staged_ = covered_ = true;
+        held_ = {};
     }
     drop_mapping();
     file_ = std::move(temp);
@@ -671,6 +910,8 @@ void Table::rewrite(DbfHeader header, std::string data) {
     // Changes not committed were in memory and so are in the new file.
     pending_.reset();
     file_size_ = header_.raw.size() + added_.size() + 1;
+    file_count_ = header_.record_count;
+    std::copy_n(header_.raw.begin(), file_header_.size(), file_header_.begin());
     tail_.assign(1, end_of_file);
     touched_ = true;
     contents_id_ = next_contents_id();
@@ -678,7 +919,7 @@ void Table::rewrite(DbfHeader header, std::string data) {
     reindex();
     go_top();
     // Renamed: the table is the new file even when its folder is not synced.
-    sync_directory(file_.path().parent_path());
+    if (!c) sync_directory(path_.parent_path());
 }
 
 void Table::pack() {
@@ -715,7 +956,7 @@ void Table::add_fields(const std::vector<FieldSpec>& specs) {
 // when the table closes, not at every flush.
 void Table::flush() {
     commit();
-    if (!read_only_) file_.sync();
+    if (!read_only_ && !Change::open_in(*env_)) file_.sync();
 }
 
 // ---- indexes
@@ -737,7 +978,7 @@ void Table::write_index_files(const std::vector<Index*>& indexes) {
     for (const Index* i : indexes) files.push_back(i->file);
     remove_case_variants(files);
     for (Index* i : indexes) {
-        std::string out = "XBASE-IDX 1\n" + i->expression.text() + "\n" + file_.path().filename().string() + "\n" +
+        std::string out = "XBASE-IDX 1\n" + i->expression.text() + "\n" + path_.filename().string() + "\n" +
                           std::to_string(i->entries.size()) + "\n";
         i->entries.append_records(out);
         // Derived data: every open rebuilds it, so it need not reach the disk.
@@ -759,7 +1000,7 @@ int Table::attach_index(const fs::path& file, std::string_view expression) {
 }
 
 Table::Index Table::parse_index(const IndexSpec& spec) const {
-    return {spec.file, KeyExpression::parse(spec.expression, header_.fields, collation_weights(page_), file_.path().string()),
+    return {spec.file, KeyExpression::parse(spec.expression, header_.fields, collation_weights(page_), path_.string()),
             {}, 0, false};
 }
 
@@ -967,25 +1208,13 @@ void Table::append_from(const Table& source, const std::function<bool(const Reco
         }
     }
     if (added.empty()) return;
-    const std::uint32_t first = header_.record_count + 1;
-    const Pending before = pending_from_here(first, true);
+    // The records are committed as held appends are: all in one write.
+    pending_ = pending_from_here(header_.record_count + 1, true);
     touch();
     added_ += added;
     header_.record_count += std::uint32_t(added.size() / header_.record_length);
-    try {
-        write_appended(first, before.old_header);
-    } catch (...) {
-        added_.resize(added_.size() - added.size());
-        std::memcpy(header_.raw.data(), before.old_header.data(), before.old_header.size());
-        header_.record_count = first - 1;
-        touched_ = before.was_touched;
-        throw;
-    }
-    for (Index& i : indexes_) {
-        for (std::uint32_t n = first; n <= header_.record_count; ++n) i.entries.insert(record_key(i, n), n);
-        ++i.version;
-        i.dirty = true;
-    }
+    pending_->record = header_.record_count;
+    commit();
     place(header_.record_count);
 }
 
@@ -1027,7 +1256,10 @@ void Table::copy_to(const fs::path& target, const std::vector<std::string>& fiel
     std::string out(h.raw.begin(), h.raw.end());
     out += data;
     out += end_of_file;
-    if (kind == Copy::durable) return write_file_atomically(target, out);
+    if (kind == Copy::durable) {
+        if (Change* c = Change::open_in(*env_)) return c->put_file(target, out);
+        return write_file_atomically(target, out);
+    }
     remove_case_variants(target);
     write_derived_file(target, out);
 }

@@ -1,19 +1,33 @@
 #pragma once
-// How a table reaches its file:
-// 1. Changes of the current record (an appended one too) are held in memory
-//    until the record is committed: moving off it, appending another,
-//    flush(), close(), attaching orders, copying or appending records.
-// 2. A commit is one write of the record (with the end mark after an
-//    append) and, for an append, one write of the header; only then do its
-//    index entries move.
-// 3. A commit that fails gives memory, orders and file the record's old
-//    bytes back; a failed append is cut back to the old length and end mark.
-// 4. With held appends the appended records wait in memory and the next
-//    commit writes them all in one write, or on failure takes them all back.
-// 5. flush() commits and syncs; the destructor writes nothing, so a table is
-//    closed (close(): commit, then the index files that changed).
-// 6. Pack, emptying and added fields write a new file, sync it and rename it
-//    over the old one; a failure leaves the old file as it was.
+// How a table's changes reach its file:
+//  1. A record's changes are held in memory until it is committed: moving
+//     off it, appending another, flush, close, attaching orders, a copy.
+//  2. A commit is one write of the record (an append: the records with the
+//     end mark, then the header) and only then are its index entries moved.
+//  3. A commit that fails leaves memory, orders and file as before the
+//     record's first change (an append is cut back to the old length and end
+//     mark), and throws the error, which names the table's file.
+//  4. The destructor writes nothing: what was not committed is lost. `close`
+//     commits and writes the index files, which are derived data rebuilt at
+//     every open and never synced.
+//  5. Pack, emptying and added fields write a new file and rename it over the
+//     old one once it is complete and synced.
+//  6. Inside a change (change.h) a commit writes nothing and flush neither
+//     writes nor syncs. At the change's write points (a table's close, a read
+//     of table files by their path, its end) the journal gets the entries of
+//     everything held and is synced, and only then are the held bytes written
+//     and new files renamed over the old ones, which a link keeps.
+//  7. The end of a change: what it wrote synced, the journal removed and its
+//     folder synced (the change has then happened), the kept files removed.
+//  8. A write that fails inside a change puts every file back from the
+//     journal at once, entries last first, and reads every table of the
+//     change again in place (a new contents id, its orders rebuilt); the
+//     error names the table's own file. A change left without its end (any
+//     exception) is put back the same way.
+//  9. A put-back that fails keeps the journal and stops every write of the
+//     run; the next start puts it back before anything else. A journal's
+//     complete entries are put back; a torn last one is ignored, since
+//     nothing it covers was written before it was synced.
 #include "code_page.h"
 #include "date.h"
 #include "dbf_header.h"
@@ -22,11 +36,13 @@
 #include "field_names.h"
 #include "field_value.h"
 #include "file_io.h"
+#include "journal.h"
 #include "key_expression.h"
 #include "ordered_index.h"
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +63,7 @@ struct OpenOptions {
     std::optional<CodePage> code_page;
 };
 
+class Change;
 class Table;
 
 // An index file to open a table with: where it is written and its key.
@@ -103,12 +120,13 @@ public:
     static std::unique_ptr<Table> create(const fs::path& path, const std::vector<FieldSpec>& fields,
                                          const Environment& env, OpenMode mode = OpenMode::exclusive,
                                          std::uint8_t version = 0x03);
-    // Writes nothing: what was not committed is lost. Close it first.
+    // Writes nothing: what was not committed, or not yet written by its
+    // change, is lost. Close it first.
     ~Table();
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
-    const fs::path& path() const { return file_.path(); }
+    const fs::path& path() const { return path_; }
     std::string name() const;  // the file name without folder and extension
     OpenMode mode() const { return mode_; }
     bool read_only() const { return read_only_; }
@@ -189,11 +207,15 @@ public:
     void add_fields(const std::vector<FieldSpec>& fields);
 
     // The records committed and on the disk; index files follow when the
-    // table closes.
+    // table closes. Inside a change it commits and writes nothing.
     void flush();
     // Commits and writes the index files that changed; the table is to be
-    // destroyed afterwards. Throws Error when a write failed.
+    // destroyed afterwards. Throws Error when a write failed. Inside a change
+    // that holds this table it is a write point of the change. After writes
+    // were stopped it writes nothing.
     void close();
+    // The write point of the change that holds this table, if one does.
+    void reach_write_point();
 
     // Index orders: builds one from `expression` over every record, writes
     // it to `file` (replacing every spelling of its name) and gives it the
@@ -250,7 +272,18 @@ private:
         bool was_touched = false;
     };
 
-    Table(File file, DbfHeader header, const Environment& env, OpenMode mode, bool read_only, CodePage page);
+    // What a change holds of this table since its last write point.
+    struct Held {
+        // Records the file holds that were changed, with the bytes the file
+        // holds (none when a new file covers them).
+        std::map<std::uint32_t, std::string> old_records;
+        bool header = false;  // appended to or cut: the header is written
+        bool cut = false;     // a record taken back: the file ends after the last
+    };
+
+    Table(File file, fs::path path, DbfHeader header, const Environment& env, OpenMode mode, bool read_only,
+          File::Lock lock, CodePage page);
+    static DbfHeader read_header(const File& file, const std::string& name);
     char* record_bytes(std::uint32_t n) {
         return n <= mapped_count_ ? mapped_records_ + std::size_t(n - 1) * header_.record_length
                                   : added_.data() + std::size_t(n - 1 - mapped_count_) * header_.record_length;
@@ -271,6 +304,17 @@ private:
     void write_appended(std::uint32_t first, const std::array<std::uint8_t, 32>& old_header);
     void write(std::uint64_t offset, const void* bytes, std::size_t n);
     void write_header();
+    void write_header_as_held(std::uint32_t count);
+    // The records without an append not yet committed.
+    std::uint32_t committed_count() const;
+    void move_index_entries(const Pending& p);
+    // A change's side of the write path: a commit held in memory, the
+    // entries of what is held, the held bytes written, the file read again.
+    void hold(Change& c);
+    void entries_for_write_point(Change& c, std::vector<JournalEntry>& out);
+    void write_held(Change& c, const JournalEntry* renamed);
+    void reload();
+    void leave_change();
     void touch();
     void rebuild_names();
     Index parse_index(const IndexSpec& spec) const;
@@ -288,6 +332,8 @@ private:
     std::string error_text(const std::string& what) const;
 
     File file_;
+    fs::path path_;  // its own name: `file_` may be a new file waiting for its rename
+    File::Lock lock_;
     DbfHeader header_;
     // The records: those the file held at open are mapped privately (our
     // changes stay in this process and go to the file by write); records
@@ -316,6 +362,16 @@ private:
     // append overwrites it, and its length: a failed append puts both back.
     std::string tail_;
     std::uint64_t file_size_ = 0;
+    // The records and the header's first bytes as the file holds them.
+    std::uint32_t file_count_ = 0;
+    std::array<std::uint8_t, 32> file_header_{};
+    // The change this table holds changes for, and what it holds.
+    Change* change_ = nullptr;
+    Held held_;
+    bool covered_ = false;  // written anew in the change: its file entry puts all of it back
+    bool staged_ = false;   // `file_` is that new file, not yet renamed over `path_`
+    fs::path replaces_;     // the spelling the new file replaces; empty when none
+    File replaced_;         // the old file, open (and locked) until the rename
     std::string write_scratch_;
     std::uint64_t contents_id_ = 0;
     OrderedIndex::Position cursor_;
@@ -323,6 +379,7 @@ private:
     std::string key_scratch_;
 
     friend class Record;
+    friend class Change;
 };
 
 }  // namespace xbase

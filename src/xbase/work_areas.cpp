@@ -1,5 +1,6 @@
 #include "work_areas.h"
 
+#include "change.h"
 #include "error.h"
 #include "text.h"
 
@@ -59,7 +60,12 @@ void WorkAreas::attach(const std::vector<std::pair<int, std::vector<IndexSpec>>>
 void WorkAreas::close(int area) {
     auto it = areas_.find(area);
     if (it == areas_.end()) return;
+    if (!env_->writes_stopped.empty()) {
+        areas_.erase(it);  // nothing more is written in this run
+        return;
+    }
     it->second.table->commit();
+    it->second.table->reach_write_point();
     std::unique_ptr<Table> t = std::move(it->second.table);
     areas_.erase(it);
     t->close();
@@ -81,6 +87,7 @@ void WorkAreas::close_all() {
 
 void WorkAreas::commit_all() {
     for (auto& [n, a] : areas_) a.table->commit();
+    if (Change* c = Change::open_in(*env_)) c->write_point();
 }
 
 void WorkAreas::select(int area) {

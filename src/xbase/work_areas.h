@@ -27,6 +27,8 @@ public:
     // Commits the table and closes it; an empty area is left as it is. A
     // commit that fails keeps the area open, its table as before the change,
     // and throws; so does an index file not written, once the area is empty.
+    // Inside a change that holds the table it is a write point of the change
+    // (a failure there puts the change back and keeps the area open).
     void close(int area);
     // Attaches index files to the table already open in `area` and goes to
     // its first record in the first of them.
@@ -37,7 +39,8 @@ public:
     // Closes every area; the first failure is thrown once all were tried.
     void close_all();
     // Commits the current record of every open table, so that the files
-    // hold what the tables hold (before a file is read by its path).
+    // hold what the tables hold (before a file is read by its path): a write
+    // point of the change that is open.
     void commit_all();
 
     void select(int area);

@@ -1,5 +1,6 @@
 #include "startup/database_lock.h"
 #include "startup/frame.h"
+#include "startup/leftovers.h"
 #include "startup/preparation.h"
 
 #include "test_installation.h"
@@ -8,11 +9,19 @@
 #include "platform/test_ui.h"
 #include "platform/window.h"
 #include "smo/main_window.h"
+#include "platform/guard.h"
+#include "xbase/change_press.h"
+#include "xbase/child_process.h"
+#include "xbase/file_faults.h"
+#include "xbase/journal.h"
 #include "xbase/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <unistd.h>
 
@@ -37,8 +46,9 @@ struct Installation {
 
     // The identification answers with `par0` and `kod0` (and, in the window
     // that offers a recipient, the fund); the main window's exit is pressed
-    // at once.
-    Session& start(const char* program, int par0, const char* kod0, bool recipient = true) {
+    // at once, or `in_main_window` runs there and ends the wait.
+    Session& start(const char* program, int par0, const char* kod0, bool recipient = true,
+                   std::function<void(Session&)> in_main_window = {}) {
         session = std::make_unique<Session>(ui, clock, folders, *find_edition(program));
         Session& s = *session;
         lpu::register_main_windows(s);
@@ -56,7 +66,10 @@ struct Installation {
             s.windows.open_windows(ident).at(0)->release();
             s.ui.end_event_loop();
         });
-        ui.when_waiting([&s] { s.ui.end_event_loop(); });
+        ui.when_waiting([&s, in_main_window] {
+            if (in_main_window) return in_main_window(s);
+            s.ui.end_event_loop();
+        });
         run_edition(s);
         return s;
     }
@@ -428,4 +441,153 @@ TEST(Start, CopiesOpenUnderTheirOwnAliasesWithTheirIndexInTheirFolder) {
     // Opening again replaces what the areas hold.
     open_section_copies(s, in.folders.database / "ARX", db::Family::r, db::area::archive_extract, "u_");
     EXPECT_EQ(s.areas.alias(db::area::archive_extract[1]), "u_1_0");
+}
+
+namespace {
+
+// The files the tests' press writes, as the disk holds them.
+std::map<std::string, std::string> press_files(const fs::path& db) {
+    std::map<std::string, std::string> out;
+    for (auto& [name, bytes] : files_below(db))
+        if (name.starts_with("c_") || name.starts_with("INP/notes") || name.starts_with("INP/ARX/OMS_088_01"))
+            out[name] = bytes;
+    return out;
+}
+
+// What a change leaves beside the files: its journal, new and kept files.
+std::vector<fs::path> change_leftovers(const fs::path& db) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::recursive_directory_iterator(db))
+        if (xbase::change_file_name(e.path().filename().string()) || e.path().filename() == xbase::journal_name)
+            out.push_back(e.path());
+    return out;
+}
+
+// The operation at which the tests' press has renamed the new file of its
+// pack over c_2 (counted as the test program counts them).
+int after_the_pack_is_renamed() {
+    Scratch s;
+    xbase::Environment env = test_environment();
+    make_change_fixture(s.dir, env);
+    xbase::WorkAreas areas(env);
+    open_press_tables(areas, s.dir);
+    FileFaults faults;
+    run_press(areas, s.dir);
+    const auto& log = faults.log();
+    for (std::size_t i = 0; i < log.size(); ++i)
+        if (log[i].op == xbase::FileOp::rename && log[i].to == s / "c_2.dbf") return int(i) + 2;
+    return 0;
+}
+
+}  // namespace
+
+// The program was killed inside a press's change: the next start, once it
+// holds the folder, puts the change back and says so before anything else.
+TEST(Start, AChangeKilledInTheMiddleIsPutBackOnceBeforeAnythingElse) {
+    Installation in;
+    const fs::path db = in.folders.database;
+    make_change_fixture(db, test_environment());
+    const auto before = press_files(db);
+    const int n = after_the_pack_is_renamed();
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(run_child({CHANGE_CRASH_CHILD, "press", db.string(), std::to_string(n)}), FileFaults::exit_status);
+    ASSERT_TRUE(fs::exists(db / xbase::journal_name));
+    ASSERT_NE(press_files(db), before) << "killed after some of it was written";
+    // Kept and new files that no journal names go too.
+    write_file(db / "c_1.dbf.old000001", "kept");
+    write_file(db / "INP" / "ARX" / "OMS_088_02.ZIP.new123456", "new");
+    in.start("pr_zor_eve", 1, "01");
+    const auto& events = in.ui.events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().kind, "box");
+    EXPECT_EQ(events.front().box.text, "НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ ОТМЕНЕНА: в АРХИВ ЛПУ");
+    EXPECT_EQ(events.front().box.title, "ВНИМАНИЕ !!!!");
+    EXPECT_EQ(events.front().box.icon, platform::Icon::stop);
+    EXPECT_EQ(in.box_texts().back(), farewell);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.box.text.starts_with("НЕЗАВЕРШЕННАЯ"); }), 1);
+    EXPECT_EQ(press_files(db), before);
+    EXPECT_EQ(change_leftovers(db), std::vector<fs::path>{});
+}
+
+// A put-back that fails in the run keeps the journal; the run ends after the
+// farewell, and the next start puts the change back.
+TEST(Start, AChangeThatCannotBePutBackInTheRunEndsItAndTheNextStartPutsItBack) {
+    Installation in;
+    const fs::path db = in.folders.database;
+    make_change_fixture(db, test_environment());
+    const auto before = press_files(db);
+    in.start("pr_zor_eve", 1, "01", true, [&](Session& s) {
+        xbase::WorkAreas areas(s.environment);
+        open_press_tables(areas, db);
+        FileFaults faults;
+        // c_1 is written at the first write point; c_3 after it fails, and so
+        // does every write that would put c_1 back.
+        faults.before = [&](const FileFaults::Op& op) {
+            if (op.op == xbase::FileOp::write && op.path == db / "c_3.dbf") {
+                faults.fail_writes_to(db / "c_1.dbf");
+                faults.fail_write(1);
+            }
+        };
+        platform::guarded(s.ui, [&] { run_press(areas, db); });
+    });
+    const auto boxes = in.ui.boxes();
+    ASSERT_GE(boxes.size(), 3u);
+    EXPECT_EQ(boxes[boxes.size() - 3].text, "ОШИБКА ТАБЛИЦЫ: " + (db / "c_3.dbf").string() + ": ОШИБКА ЗАПИСИ: ОШИБКА ВВОДА-ВЫВОДА");
+    EXPECT_TRUE(boxes[boxes.size() - 2].text.starts_with("НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ НЕ ОТМЕНЕНА: в АРХИВ ЛПУ\n"))
+        << boxes[boxes.size() - 2].text;
+    EXPECT_TRUE(boxes[boxes.size() - 2].text.ends_with("\nОНА БУДЕТ ОТМЕНЕНА ПРИ СЛЕДУЮЩЕМ ЗАПУСКЕ"));
+    EXPECT_EQ(boxes[boxes.size() - 2].icon, platform::Icon::stop);
+    EXPECT_EQ(in.box_texts().back(), farewell);
+    EXPECT_EQ(in.ui.opened().size(), 2u);
+    ASSERT_TRUE(fs::exists(db / xbase::journal_name));
+    EXPECT_NE(press_files(db), before);
+
+    in.session.reset();
+    in.ui.clear();
+    in.start("pr_zor_eve", 1, "01");
+    EXPECT_EQ(in.ui.boxes().front().text, "НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ ОТМЕНЕНА: в АРХИВ ЛПУ");
+    EXPECT_EQ(press_files(db), before);
+    EXPECT_EQ(change_leftovers(db), std::vector<fs::path>{});
+}
+
+// A journal that cannot be put back at the start stops it before anything is
+// touched; the leftovers' removal never takes a file a journal names.
+TEST(Start, AJournalThatCannotBePutBackStopsTheStartAndKeepsWhatItNames) {
+    Installation in;
+    const fs::path db = in.folders.database;
+    std::string journal = xbase::journal_head("в АРХИВ ЛПУ");
+    xbase::append_entry(journal, {.kind = xbase::JournalEntry::Kind::file, .path = db / "c_1.dbf", .old = db / "c_1.dbf",
+                                  .kept = db / "c_1.dbf.old123456", .staged = db / "c_1.dbf.new654321"}, db);
+    xbase::append_entry(journal, {.kind = xbase::JournalEntry::Kind::bytes, .path = db / "c_9.dbf", .offset = 0, .bytes = "x"}, db);
+    write_file(db / xbase::journal_name, journal);
+    const std::vector<fs::path> named = {db / "c_1.dbf.old123456", db / "c_1.dbf.new654321"};
+    for (const fs::path& p : named) write_file(p, "named");
+    write_file(db / "s_1_0.dbf.tmp123456", "half");
+    write_file(db / "c_2.dbf.old000002", "not named");
+    in.start("pr_zor_eve", 1, "01");
+    ASSERT_EQ(in.ui.boxes().size(), 1u);
+    EXPECT_TRUE(in.ui.boxes()[0].text.starts_with("НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ НЕ ОТМЕНЕНА: в АРХИВ ЛПУ\n" + (db / "c_9.dbf").string()))
+        << in.ui.boxes()[0].text;
+    EXPECT_EQ(in.ui.boxes()[0].icon, platform::Icon::stop);
+    EXPECT_TRUE(in.ui.msgs().empty());
+    EXPECT_FALSE(in.exists("r_1_0_1.idx"));
+    EXPECT_TRUE(fs::exists(db / xbase::journal_name));
+    EXPECT_TRUE(fs::exists(db / "s_1_0.dbf.tmp123456"));
+    remove_leftovers(db);
+    for (const fs::path& p : named) EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_FALSE(fs::exists(db / "c_2.dbf.old000002"));
+    EXPECT_FALSE(fs::exists(db / "s_1_0.dbf.tmp123456"));
+}
+
+// A killed run's table locks go after its folder lock: a start right after
+// it waits for them.
+TEST(Start, AStartRightAfterAKilledHolderOfTableLocksWaitsAndPasses) {
+    Installation in;
+    const fs::path table = *xbase::find_ignoring_case(in.folders.database / "s_1_0.dbf");
+    std::thread holder([&] { run_child({CHANGE_CRASH_CHILD, "hold", table.string(), "300"}); });
+    while (!fs::exists(table.string() + ".held")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    fs::remove(table.string() + ".held");
+    in.start("pr_oms_foms", 2, "WW");
+    holder.join();
+    EXPECT_EQ(in.box_texts(), (std::vector<std::string>{"НЕТ ОСНОВНОГО ФАЙЛА В INP(ВВЕДИТЕ) | r_1_0.dbf", farewell}));
 }

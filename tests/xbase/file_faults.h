@@ -55,6 +55,10 @@ public:
         failing_path_.clear();
     }
 
+    // A step of the test before each operation is judged (it may arm a
+    // fault for the operation itself).
+    std::function<void(const Op&)> before;
+
     const std::vector<Op>& log() const { return log_; }
     void clear_log() { log_.clear(); }
     // The writes logged among those `which` takes.
@@ -71,6 +75,7 @@ public:
 private:
     int seen(xbase::FileOp op, const fs::path& p, const fs::path& to) {
         log_.push_back({op, p, to});
+        if (before) before(log_.back());
         if (exit_countdown_ > 0 && --exit_countdown_ == 0) ::_exit(exit_status_);
         if (op == xbase::FileOp::write) {
             if (!failing_path_.empty() && p == failing_path_) return EIO;
