@@ -22,6 +22,7 @@ bool typed_period(startup::Session& s, const startup::PeriodBoxes& boxes) {
 // sections 2 and 3 keeps its own date, one added into the date it had.
 const totals::ArchiveMove& f14_archive_move() {
     static const totals::ArchiveMove m{
+        .press = "в АРХИВ",
         .form = db::Form::f14,
         .working = db::area::stores,
         .archive = db::area::f14::archive,

@@ -20,6 +20,7 @@ std::array<std::string, 3> titles(const db::SectionAreas& working) {
 
 const totals::ArchiveMove& lpu_archive_move() {
     static const totals::ArchiveMove m{
+        .press = "в АРХИВ ЛПУ",
         .form = db::Form::n1,
         .working = db::area::n1_received,
         .archive = db::area::n1_archive,
@@ -35,6 +36,7 @@ const totals::ArchiveMove& lpu_archive_move() {
 
 const totals::ArchiveMove& smo_archive_move() {
     static const totals::ArchiveMove m{
+        .press = "в АРХИВ СМО",
         .form = db::Form::n2,
         .working = db::area::stores,
         .archive = db::area::n2_archive,

@@ -6,6 +6,7 @@
 #include "working_set.h"
 
 #include "db/keys.h"
+#include "xbase/change.h"
 #include "sections/control_errors.h"
 
 namespace totals {
@@ -61,8 +62,9 @@ void move_into_archive(Session& s, const ArchiveMove& m) {
             return;
         }
 
-    // From here the move changes the tables, and nothing stops it. The
-    // archive is on the disk before the working set loses anything.
+    // From here the move changes the tables as one change: a failed write or
+    // a killed run leaves them as before the press.
+    xbase::Change change(s.environment, s.folders.database, m.press);
     auto of_the_period = [&period](const xbase::Record& r) { return period_of(r) == period; };
     for (int n = 1; n <= 3; ++n)
         if (replaced[std::size_t(n - 1)]) delete_records(*s.areas.table(m.archive[n]), of_the_period);
@@ -71,6 +73,7 @@ void move_into_archive(Session& s, const ArchiveMove& m) {
     reset_marks(*s.areas.table(m.register_area));
     for (int n = 1; n <= 3; ++n) delete_records(*s.areas.table(m.working[n]), of_the_period);
     sections::empty_control_errors(s);
+    change.commit();
     show_counts(s, {{texts::found_count[0], texts::found_count[1], texts::found_count[2]}, texts::written_count,
                     texts::corrected_count},
                 counts);

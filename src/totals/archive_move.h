@@ -15,6 +15,7 @@ namespace totals {
 // A move of one form's reports of a period from the fund's working set
 // into its archive: where they are, and what the move says.
 struct ArchiveMove {
+    const char* press;  // the button, as a change put back at the next start names it
     db::Form form;
     db::SectionAreas working, archive;
     int register_area;

@@ -4,6 +4,8 @@
 // change nothing.
 #include "fund_fixture.h"
 
+#include "sections/press_faults.h"
+
 #include "db/index_families.h"
 #include "fund/archives.h"
 
@@ -257,5 +259,28 @@ TEST(ArchiveMove, TheWindowsPeriodIsTestedForEmptyValuesAlone) {
         if (c.moved) EXPECT_EQ(f.area(21).record_count(), 1u);
         else EXPECT_TRUE(f.tables() == before) << c.kvart;
         if (c.said.starts_with("Правильно")) EXPECT_EQ(f.ui.boxes().back().icon, platform::Icon::stop);
+    }
+}
+
+// A move is one change: whatever write or sync fails, every file is as
+// before the press; a move that completes writes what it writes without
+// the change. Both the period new to the archive and the Yes that replaces
+// it there.
+TEST(ArchiveMove, AFailedWriteAnywhereLeavesEveryFileAsBeforeThePress) {
+    for (const bool replaced : {false, true}) {
+        const Press<FundAtWork> press{[replaced] {
+                                          auto f = std::make_unique<FundAtWork>();
+                                          working(*f, "01", 100);
+                                          working(*f, "02", 200, "58");
+                                          working(*f, "60", 300);
+                                          if (replaced) archived(*f, "02", 900);
+                                          f->app().kod0 = f->app().kod_fil = "WW";
+                                          answer(*f, replaced ? std::vector<Answer>{Answer::yes, Answer::yes, Answer::yes}
+                                                              : std::vector<Answer>{});
+                                          return f;
+                                      },
+                                      move};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << replaced;
+        expect_same_as_without_changes(press);
     }
 }

@@ -74,13 +74,3 @@ void run_press(WorkAreas& areas, const fs::path& dir, int refuse_after) {
     change.commit();  // write point 3
 }
 
-std::map<std::string, std::string> files_below(const fs::path& dir) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        if (!e.is_regular_file()) continue;
-        const std::string name = e.path().filename().string();
-        if (e.path().extension() == ".idx" || change_file_name(name)) continue;
-        out[e.path().lexically_relative(dir).string()] = read_file(e.path());
-    }
-    return out;
-}

@@ -26,7 +26,3 @@ void open_press_tables(xbase::WorkAreas& areas, const fs::path& dir);
 // `INP/notes.txt` replaced. `refuse_after` > 0 throws a refusal that is no
 // write failure after that many write points.
 void run_press(xbase::WorkAreas& areas, const fs::path& dir, int refuse_after = 0);
-
-// Every file below `dir` but index files and a change's own new and kept
-// files, by its path below `dir`.
-std::map<std::string, std::string> files_below(const fs::path& dir);

@@ -44,15 +44,6 @@ struct Site {
     }
 };
 
-// The files whose bytes differ, or that only one of the two holds.
-std::vector<std::string> differing(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
-    std::vector<std::string> out;
-    for (const auto& [name, bytes] : a)
-        if (!b.contains(name) || b.at(name) != bytes) out.push_back(name);
-    for (const auto& [name, bytes] : b)
-        if (!a.contains(name)) out.push_back(name);
-    return out;
-}
 const std::vector<std::string> none;
 
 // What the press leaves with its change on and off.

@@ -54,6 +54,8 @@ public:
         write_countdown_ = sync_countdown_ = exit_countdown_ = 0;
         failing_path_.clear();
     }
+    // Whether an armed write or sync failed since the hook was installed.
+    bool fired() const { return fired_; }
 
     // A step of the test before each operation is judged (it may arm a
     // fault for the operation itself).
@@ -78,17 +80,22 @@ private:
         if (before) before(log_.back());
         if (exit_countdown_ > 0 && --exit_countdown_ == 0) ::_exit(exit_status_);
         if (op == xbase::FileOp::write) {
-            if (!failing_path_.empty() && p == failing_path_) return EIO;
-            if (write_countdown_ > 0 && (!write_filter_ || write_filter_(p)) && --write_countdown_ == 0) return EIO;
+            if (!failing_path_.empty() && p == failing_path_) return fail();
+            if (write_countdown_ > 0 && (!write_filter_ || write_filter_(p)) && --write_countdown_ == 0) return fail();
         }
         if ((op == xbase::FileOp::sync || op == xbase::FileOp::sync_folder) && sync_countdown_ > 0 &&
             --sync_countdown_ == 0)
-            return EIO;
+            return fail();
         return 0;
+    }
+    int fail() {
+        fired_ = true;
+        return EIO;
     }
 
     std::vector<Op> log_;
     int write_countdown_ = 0, sync_countdown_ = 0, exit_countdown_ = 0, exit_status_ = exit_status;
     Filter write_filter_;
     fs::path failing_path_;
+    bool fired_ = false;
 };

@@ -1,5 +1,7 @@
 #include "scratch.h"
 
+#include "xbase/journal.h"
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -56,4 +58,24 @@ void add_section_record(xbase::Table& t, const std::string& smo, const std::stri
     t.replace("kvart", period.substr(4, 2));
     t.replace("mes_0", period.substr(6, 2));
     t.replace("str_01_3", money(cents));
+}
+
+std::map<std::string, std::string> files_below(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        const std::string name = e.path().filename().string();
+        if (e.path().extension() == ".idx" || xbase::change_file_name(name)) continue;
+        out[e.path().lexically_relative(dir).string()] = read_file(e.path());
+    }
+    return out;
+}
+
+std::vector<std::string> differing(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    std::vector<std::string> out;
+    for (const auto& [name, bytes] : a)
+        if (!b.contains(name) || b.at(name) != bytes) out.push_back(name);
+    for (const auto& [name, bytes] : b)
+        if (!a.contains(name)) out.push_back(name);
+    return out;
 }

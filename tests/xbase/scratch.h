@@ -2,7 +2,9 @@
 #include "xbase/table.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -18,6 +20,11 @@ struct Scratch {
 xbase::Environment test_environment();
 
 std::string read_file(const fs::path& p);
+// Every file below `dir` but index files (derived data) and a change's own
+// new and kept files, by its path below `dir`.
+std::map<std::string, std::string> files_below(const fs::path& dir);
+// The files whose bytes differ, or that only one of the two holds.
+std::vector<std::string> differing(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b);
 void write_file(const fs::path& p, const std::string& bytes);
 
 // A small table of the section-record kind: key fields and a few cells.

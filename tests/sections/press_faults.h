@@ -1,0 +1,80 @@
+#pragma once
+// A press met by every failure of the disk, one at a time: the N-th write,
+// and apart from it the N-th sync, of the press fails, for every N until
+// the press completes without meeting its fault. After each failure every
+// file below the database folder (index files aside) is as it was before
+// the press and the stop box names a table by its own name; once the press
+// completes, it has written what it writes with changes switched off.
+#include "sections/edition_fixture.h"
+
+#include "platform/guard.h"
+#include "xbase/file_faults.h"
+#include "xbase/scratch.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+template <class Site>
+struct Press {
+    std::function<std::unique_ptr<Site>()> site;  // a fresh site before the press, its answers given
+    std::function<void(Site&)> run;               // the press as its button runs it
+};
+
+// The bytes of every file below the database folder, the site's own folder
+// written out of them, so that two sites compare.
+inline std::map<std::string, std::string> site_files(Edition& site) {
+    std::map<std::string, std::string> files = files_below(site.folders.database);
+    const std::string root = site.folders.root.string();
+    for (auto& [name, bytes] : files)
+        for (std::size_t at = bytes.find(root); at != std::string::npos; at = bytes.find(root, at))
+            bytes.replace(at, root.size(), std::string(root.size(), '#'));
+    return files;
+}
+
+// The last stop box names a table's own file, never a file of the engine's.
+inline void expect_table_named(const Edition& site, const std::string& at) {
+    std::string last;
+    for (const auto& b : site.ui.boxes())
+        if (b.icon == platform::Icon::stop) last = b.text;
+    EXPECT_TRUE(last.starts_with("ОШИБКА ТАБЛИЦЫ: ")) << at << ": " << last;
+    for (const char* engine_name : {".tmp", ".new", ".old", ".jrn"})
+        EXPECT_EQ(last.find(engine_name), std::string::npos) << at << ": " << last;
+}
+
+// Every failure, writes and syncs; gives how many presses failed.
+template <class Site>
+int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000) {
+    int failed = 0;
+    for (const bool syncs : {false, true}) {
+        for (int n = 1; n <= most; ++n) {
+            const std::unique_ptr<Site> site = press.site();
+            site->session->areas.commit_all();
+            const auto before = site_files(*site);
+            FileFaults faults;
+            if (syncs) faults.fail_sync(n);
+            else faults.fail_write(n);
+            platform::guarded(site->ui, [&] { press.run(*site); });
+            const std::string at = std::string(syncs ? "sync " : "write ") + std::to_string(n);
+            if (!faults.fired()) break;
+            ++failed;
+            EXPECT_EQ(differing(site_files(*site), before), std::vector<std::string>{}) << at;
+            expect_table_named(*site, at);
+        }
+    }
+    return failed;
+}
+
+// Without a failure the press writes what it writes with changes off.
+template <class Site>
+void expect_same_as_without_changes(const Press<Site>& press) {
+    auto after = [&press](bool changes_off) {
+        const std::unique_ptr<Site> site = press.site();
+        site->session->environment.changes_off = changes_off;
+        EXPECT_TRUE(platform::guarded(site->ui, [&] { press.run(*site); }));
+        site->session->areas.commit_all();
+        return site_files(*site);
+    };
+    const auto with = after(false), without = after(true);
+    EXPECT_EQ(differing(with, without), std::vector<std::string>{});
+}
