@@ -14,6 +14,7 @@ inline constexpr const char* unexpected_member = "В УПАКОВАННОМ ФА
 inline constexpr const char* missing_member = "В УПАКОВАННОМ ФАЙЛЕ НЕТ ФАЙЛА: ";
 inline constexpr const char* member_too_large = "СЛИШКОМ БОЛЬШОЙ ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: ";
 inline constexpr const char* damaged_member = "ПОВРЕЖДЕН ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: ";
+inline constexpr const char* unsupported_method = "НЕПОДДЕРЖИВАЕМЫЙ СПОСОБ СЖАТИЯ В УПАКОВАННОМ ФАЙЛЕ: ";
 inline constexpr const char* member_not_encrypted = "ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ НЕ ЗАШИФРОВАН: ";
 inline constexpr const char* not_a_table = "НЕ ТАБЛИЦА DBF: ";
 inline constexpr const char* field_missing = ": НЕТ ПОЛЯ ИЛИ НЕВЕРНЫЙ ТИП ПОЛЯ ";

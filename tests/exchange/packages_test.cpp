@@ -23,20 +23,6 @@ namespace fs = std::filesystem;
 using exchange::Member;
 using Strings = std::vector<std::string>;
 
-// Where a member's stored data lie in a zip: found through the central
-// directory, as every reader finds them.
-std::pair<std::size_t, std::size_t> member_data(const std::string& zip, const std::string& member) {
-    auto u16 = [&](std::size_t at) { return std::size_t(std::uint8_t(zip[at])) | std::size_t(std::uint8_t(zip[at + 1])) << 8; };
-    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    for (std::size_t at = zip.find("PK\1\2"); at != std::string::npos; at = zip.find("PK\1\2", at + 4)) {
-        if (zip.compare(at + 46, u16(at + 28), member) != 0) continue;
-        const std::size_t local = u32(at + 42);
-        return {local + 30 + u16(local + 26) + u16(local + 28), u32(at + 20)};
-    }
-    ADD_FAILURE() << "no member " << member;
-    return {0, 0};
-}
-
 // The package file with one byte of a member's data changed: `from_end`
 // counts back from its end (1 is the last byte of the authentication code).
 void change_byte(const fs::path& zip_file, const std::string& member, std::size_t from_end) {
@@ -342,6 +328,14 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
              change_byte(p, "r_3_0.dbf", 15);
              return p;
          }, "ПОВРЕЖДЕН ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: r_3_0.dbf", {}, true},
+        {"a byte of a traditionally encrypted member changed", [](Fund& f) {
+             const fs::path p = f.package("OMS_088_01.ZIP", {}, exchange::Encryption::traditional);
+             change_byte(p, "r_1_0.dbf", 20);
+             return p;
+         }, "ПОВРЕЖДЕН ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: r_1_0.dbf"},
+        {"a member of a method not expanded", [](Fund& f) {
+             return made_by_7z(f.scratch.dir / "7z", "-pdemo -mem=AES256 -mm=LZMA");
+         }, "НЕПОДДЕРЖИВАЕМЫЙ СПОСОБ СЖАТИЯ В УПАКОВАННОМ ФАЙЛЕ: r_1_0.dbf", {}, true},
         {"a plain member beside encrypted ones", [](Fund& f) {
              const fs::path dir = f.scratch.dir / "mixed";
              Report{}.members(dir);
