@@ -8,6 +8,9 @@
 #include "db/index_families.h"
 #include "xbase/file_io.h"
 
+#include <QLineEdit>
+#include <QStyle>
+
 namespace {
 
 using xbase::Decimal;
@@ -246,6 +249,24 @@ TEST(ArchiveView, ThePickedReportIsCopiedAndShownWithoutItsSection3) {
     EXPECT_EQ(f.session->areas.selected(), 41);
     auto* view = static_cast<platform::Form*>(f.session->windows.open_windows("form_lpu_01lpu_146aa").at(0));
     EXPECT_EQ(view->box("str_01_3")->text().toStdString(), "11.00");
+}
+
+// The fund's name shows whole, from its first character; a value typed
+// too large for its cell names the cell as the view shows it.
+TEST(ArchiveView, TheFundsNameShowsWholeAndACellIsNamedAsShown) {
+    FundAtWork f;
+    archive_of_01(f);
+    f.app().dogcod_a = "01";
+    view_archive(f);
+    auto* view = static_cast<platform::Form*>(f.session->windows.open_windows("form_lpu_01lpu_146aa").at(0));
+    QLineEdit* name = view->box("naim_fil");
+    EXPECT_EQ(name->text().toStdString(), fund_name);
+    EXPECT_EQ(name->cursorPosition(), 0);
+    const int margins = 2 * (name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2);
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()) + margins, name->width());
+    f.ui.clear();
+    Edition::type(*view, "str_01_3", "99999999999999");
+    EXPECT_EQ(f.last_box(), "ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.01.3");
 }
 
 // Refusals: 2011 before any table is touched; no pick (two blanks); a
