@@ -12,14 +12,17 @@
 namespace sections {
 namespace {
 
-
 struct Organisation {
     std::string name, address;
 };
 
-// The register is put back on the record and order it had: the window that
-// opened the list may be working on it.
+// The organisation of kod0 in the register of medical organisations; the
+// insurer's own code names the insurer, whatever organisation of the
+// register shares it. The register is put back on the record and order it
+// had: the window that opened the list may be working on it.
 Organisation registered_organisation(startup::Session& s) {
+    const startup::AppState& a = s.app;
+    if (s.edition.kind == startup::EditionKind::smo && a.kod0 == a.own.kod0) return {a.own.naim0, a.own.adr0};
     xbase::Table* reg = s.areas.table(db::area::lpu_register);
     if (!reg) return {};
     const int order = reg->order();

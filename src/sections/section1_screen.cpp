@@ -98,7 +98,11 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
     }
     QRect name = g.name;
     if (u.balance_box) name.setWidth(g.name_beside_balance);
-    f.boxes.push_back({"name", name, startup::bind(s, u.reviewed_name ? &AppState::naim0_1 : &AppState::naim0), true});
+    // The name of whose report the screen shows, as it stood when the screen
+    // opened: the register or view that opened it gives the edition's own
+    // organisation back as it is done, the screen goes on naming the report's.
+    const std::string shown_name = u.reviewed_name ? s.app.naim0_1 : s.app.naim0;
+    f.boxes.push_back({"name", name, platform::VariableBinding{[shown_name] { return shown_name; }}, true});
     if (u.balance_box)
         f.boxes.push_back({"ostkon", g.balance, platform::VariableBinding{[&s] { return s.app.ostkon.to_string(); }, {}}, true});
 
