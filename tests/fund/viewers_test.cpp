@@ -256,6 +256,29 @@ TEST(ArchiveView, ThePickedReportIsCopiedAndShownWithoutItsSection3) {
     EXPECT_EQ(view->box("name")->text().toStdString(), "ГБУЗ «Городская поликлиника № 1»");
 }
 
+// Each extract table is indexed once it is filled, with the progress text
+// for each: after the copies and their notices, before the view opens.
+TEST(ArchiveView, EachExtractTableIsIndexedAfterTheCopies) {
+    FundAtWork f;
+    archive_of_01(f);
+    f.app().dogcod_a = "01";
+    main_window(f);
+    f.type_period("2020", "1", "1");
+    f.ui.clear();
+    f.click("Command11");
+    std::vector<std::string> said;
+    for (const auto& e : f.ui.events())
+        if (e.kind == "msg" || e.kind == "box") said.push_back(e.kind == "msg" ? e.text : e.box.text);
+    const std::string indexing = "Индексация файла  ----> 20%";
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        " ЗАГРУЖАЕТСЯ ИЗ АРХИВА ГОД,КВАРТАЛ,МЕСЯЦ !!!= 01 ; 2020 ; 1  ; 1 ",
+                        " НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 3 РАЗДЕЛУ В АРХИВЕ !!!", indexing, indexing, indexing,
+                        "ЗАПРОС ОБРАБОТАН !!!"}));
+    EXPECT_EQ(f.area(41).record_count(), 2u);
+    EXPECT_EQ(f.area(41).order(), 1);
+    EXPECT_TRUE(fs::exists(f.folders.database / "ARX" / "r_1_0_1.idx"));
+}
+
 // The fund's name shows whole, from its first character; a value typed
 // too large for its cell names the cell as the view shows it.
 TEST(ArchiveView, TheFundsNameShowsWholeAndACellIsNamedAsShown) {
