@@ -315,7 +315,9 @@ void load(Session& s, const Profile& p) {
         return;
     }
     if (p.period == PeriodTest::refuse && !period_matches(s, pkg)) {
-        close_package_areas(s);  // the tables stay in INP\ for the package view
+        // The tables stay open in INP\ for the package view, as the batch
+        // intake leaves a package of another period.
+        s.current_folder = inp(s);
         fund_load::other_period_box(s, pkg);
         return;
     }

@@ -518,6 +518,11 @@ TEST(Packages, APackageOfAnotherPeriodStaysForThePackageView) {
     for (int area : {14, 15, 17}) EXPECT_EQ(f.area(area).record_count(), 0u);
     EXPECT_TRUE(fs::exists(f.folders.database / "INP" / "r_1_0.dbf"));
     EXPECT_EQ(f.received(), 1u);
+    // Open for the package view, section 1 selected at its first record, in INP\.
+    for (int n : {1, 2, 3}) EXPECT_EQ(f.session->areas.alias(30 + n), "v_" + std::to_string(n) + "_0");
+    EXPECT_EQ(f.session->areas.selected(), 31);
+    EXPECT_EQ(f.area(31).recno(), 1u);
+    EXPECT_EQ(f.session->current_folder, f.folders.database / "INP");
 }
 
 TEST(Packages, TheReloadTakesOnlyItsChosenPayersPackage) {
