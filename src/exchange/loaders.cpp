@@ -17,6 +17,7 @@
 #include "startup/preparation.h"
 #include "startup/settings_record.h"
 #include "startup/texts.h"
+#include "xbase/code_page.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -142,7 +143,7 @@ std::optional<std::string> accepted_name(Session& s, const Profile& p, const std
         box(s, *refusal, texts::refused_title);
         return std::nullopt;
     }
-    if (p.length_test && name->size() > 14) {
+    if (p.length_test && xbase::utf8_length(*name) > 14) {
         box(s,
             " ДАННЫЙ *.ZIP ФАЙЛ НЕПРАВИЛЬНО ВЫБРАН !!!!(д.б. формат OMS_088_10.ZIP или OMS_60_10.ZIP), у ВАС формат = " +
                 *name,

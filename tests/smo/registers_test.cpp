@@ -45,6 +45,23 @@ TEST(SearchBox, LatinKeysTypeTheCyrillicCapitalsOfTheirPlaces) {
     for (auto [typed, shown] : cases) EXPECT_EQ(smo::search_box_character(typed), shown) << typed;
 }
 
+// The search box seeks the first two characters typed, Cyrillic ones too.
+TEST(SearchBox, SeeksTheFirstTwoCharactersOfTheCode) {
+    const std::pair<const char*, const char*> cases[] = {{"<2", "Б2"}, {"<1", "Б1"}, {"f1", "А1"}, {"10", "10"}};
+    for (auto [typed, found] : cases) {
+        Insurer i;
+        for (const char* code : {"10", "А1", "Б1", "Б2"}) i.register_organisation(code);
+        i.ui.when_modal("form_lpu_pr", [&i, typed = typed, found = found](platform::Window& w) {
+            auto& reg = static_cast<platform::Form&>(w);
+            Edition::type(reg, "search", typed);
+            QTest::mouseClick(reg.box("search"), Qt::LeftButton);
+            EXPECT_EQ(i.area(7).text("lpu_cod"), found) << typed;
+        });
+        i.open_main();
+        i.click("lpu_list");
+    }
+}
+
 TEST(LpuRegister, EnterCopiesTheStoredReportOfTheRowsPeriodAndOpensIt) {
     Insurer i;
     mark_row(i, "01", "1 ", "2020", "1 ", "1 ");
