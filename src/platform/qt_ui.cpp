@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 
 namespace platform {
 namespace {
@@ -57,10 +59,18 @@ public:
 };
 
 // What the person chose in a file or folder dialog of Qt's own, which shows
-// its columns in the program's locale; empty when cancelled.
+// its columns in the program's locale, each as wide as its texts, the names
+// taking the rest; empty when cancelled.
 QString chosen(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new FileColumns(&dialog));
+    if (auto* view = dialog.findChild<QTreeView*>("treeView")) {
+        view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < view->header()->count(); ++column)
+            view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog.resize(QSize(900, 500).boundedTo(screen->availableGeometry().size()));
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
                                                                                    : QString();
 }

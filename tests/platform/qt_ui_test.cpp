@@ -202,7 +202,7 @@ TEST(QtUi, QtsOwnDialogsAndButtonsSpeakRussian) {
 
 // Qt's file model writes sizes and dates in the system's locale and a
 // folder's type untranslated: the dialogs show them in Russian whatever
-// locale the system has.
+// locale the system has, each column wide enough for its texts.
 TEST(QtUi, TheFileDialogsShowSizesTypesAndDatesInRussian) {
     QtUi ui;
     EXPECT_EQ(QLocale().language(), QLocale::Russian);
@@ -232,6 +232,11 @@ TEST(QtUi, TheFileDialogsShowSizesTypesAndDatesInRussian) {
             for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
                 auto text = [&](int column) { return m->index(r, column, view->rootIndex()).data().toString().toStdString(); };
                 shown[text(0)] = {text(1), text(2), text(3)};
+                // Each column as wide as its texts: nothing is cut.
+                for (int column = 1; column <= 3; ++column)
+                    EXPECT_GE(view->columnWidth(column),
+                              view->fontMetrics().horizontalAdvance(QString::fromStdString(text(column))))
+                        << c.what << ": " << text(column);
             }
             poll.stop();
             dialog->reject();
