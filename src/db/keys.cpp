@@ -1,21 +1,14 @@
 #include "keys.h"
 
+#include "xbase/code_page.h"
+#include "xbase/text.h"
+
 namespace db {
 
 std::string fixed(std::string_view text, std::size_t width) {
     // Widths count characters, as the code page stores them one byte each.
-    std::string out;
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < text.size() && n < width; ++n) {
-        std::size_t len = 1;
-        unsigned char c = text[i];
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
-        out.append(text.substr(i, len));
-        i += len;
-    }
-    out.append(width - n, ' ');
+    std::string out = xbase::utf8_substr(text, 0, width);
+    out.append(width - xbase::utf8_length(out), ' ');
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "record_layouts.h"
 
+#include "xbase/text.h"
+
 #include <stdexcept>
 
 namespace db {
@@ -75,6 +77,12 @@ std::vector<xbase::FieldSpec> key_fields(Form form) {
 
 std::string cell_name(const std::string& row, int column, bool repeat) {
     return "str_" + row + "_" + std::to_string(column) + (repeat ? "_1" : "");
+}
+
+std::optional<Cell> RecordLayout::cell(std::string_view name) const {
+    for (const Cell& c : cells())
+        if (xbase::equal_ignoring_case(c.name, name)) return c;
+    return std::nullopt;
 }
 
 xbase::FieldSpec cell_field(const Cell& c) { return {c.name, 'N', 16, 2}; }

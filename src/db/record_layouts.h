@@ -1,7 +1,9 @@
 #pragma once
 #include "xbase/dbf_header.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db {
@@ -42,6 +44,9 @@ struct RecordLayout {
     std::size_t base_count() const { return key_fields.size() + base_cells.size(); }
     std::size_t full_count() const;
     std::vector<Cell> cells() const;                // base and groups
+    // The cell of that field name, letter case aside (tables from other
+    // sites store names in capitals); none for a field that is no cell.
+    std::optional<Cell> cell(std::string_view name) const;
     std::vector<xbase::FieldSpec> fields() const;   // the current layout
     std::vector<xbase::FieldSpec> base_fields() const;
 };

@@ -36,6 +36,8 @@ std::optional<std::string> expand_bzip2(std::string_view data, std::string out, 
 
 }  // namespace
 
+bool expanded_method(int method) { return method == stored || method == deflated || method == bzip2; }
+
 std::optional<std::string> decompress(std::string_view data, int method, std::uint64_t size) {
     // Both libraries count in 32 bits; no package member comes near that.
     if (data.size() >= UINT_MAX || size >= UINT_MAX) return std::nullopt;

@@ -17,6 +17,7 @@
 #include "startup/preparation.h"
 #include "startup/settings_record.h"
 #include "startup/texts.h"
+#include "xbase/code_page.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -146,7 +147,7 @@ std::optional<std::string> accepted_name(Session& s, const Profile& p, const std
         box(s, *refusal, texts::refused_title);
         return std::nullopt;
     }
-    if (p.length_test && name->size() > 14) {
+    if (p.length_test && xbase::utf8_length(*name) > 14) {
         box(s,
             " ДАННЫЙ *.ZIP ФАЙЛ НЕПРАВИЛЬНО ВЫБРАН !!!!(д.б. формат OMS_088_10.ZIP или OMS_60_10.ZIP), у ВАС формат = " +
                 *name,
@@ -339,7 +340,9 @@ void load(Session& s, const Profile& p) {
         return;
     }
     if (p.period == PeriodTest::refuse && !period_matches(s, pkg)) {
-        close_package_areas(s);  // the tables stay in INP\ for the package view
+        // The tables stay open in INP\ for the package view, as the batch
+        // intake leaves a package of another period.
+        s.current_folder = inp(s);
         fund_load::other_period_box(s, pkg);
         return;
     }

@@ -24,6 +24,7 @@ std::string zip_refusal(const ZipRead& r) {
         case ZipFault::too_large: return texts::member_too_large + r.detail;
         case ZipFault::damaged: return texts::damaged_member + r.detail;
         case ZipFault::not_encrypted: return texts::member_not_encrypted + r.detail;
+        case ZipFault::unsupported_method: return texts::unsupported_method + r.detail;
     }
     return texts::not_a_zip;
 }

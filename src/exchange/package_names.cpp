@@ -1,6 +1,8 @@
 #include "package_names.h"
 
 #include "startup/app_state.h"
+#include "xbase/code_page.h"
+#include "xbase/text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +20,9 @@ bool sends_to_insurer(std::string_view kod_fil) {
     return one_of(std::string(kod_fil), {"61", "60", "58", "62", "56", "59", "55"});
 }
 
-std::string code(std::string_view c) { return std::string(c.substr(0, 2)); }
+// Codes are two characters, whatever letters they hold: a name is cut,
+// measured and read by characters.
+std::string code(std::string_view c) { return xbase::utf8_substr(c, 0, 2); }
 
 }  // namespace
 
@@ -34,8 +38,8 @@ std::optional<std::string> smo_package_name(std::string_view kod_fil) {
 }
 
 std::string at(std::string_view name, std::size_t position, std::size_t count) {
-    if (position == 0 || position > name.size()) return "";
-    return std::string(name.substr(position - 1, count));
+    if (position == 0) return "";
+    return xbase::utf8_substr(name, position - 1, count);
 }
 
 std::optional<std::string> bare_name(std::string_view path) {
@@ -44,14 +48,16 @@ std::optional<std::string> bare_name(std::string_view path) {
     const std::string name = std::filesystem::path(s).filename().string();
     if (!name.starts_with("OMS_") || !name.ends_with(".ZIP")) return std::nullopt;
     const bool fund = at(name, 5, 3) == fund_mark && at(name, 8, 1) == "_";
-    const bool shaped = (name.size() == 13 && at(name, 7, 1) == "_") || (name.size() == 14 && fund) ||
-                        (name.size() == 15 && fund && at(name, 9, 1) == "0");
+    const std::size_t length = xbase::utf8_length(name);
+    const bool shaped = (length == 13 && at(name, 7, 1) == "_") || (length == 14 && fund) ||
+                        (length == 15 && fund && at(name, 9, 1) == "0");
     return shaped ? std::optional<std::string>(name) : std::nullopt;
 }
 
 std::string sender_of(std::string_view name) {
-    if (name.size() == 13) return at(name, 8, 2);
-    if (name.size() == 14) return at(name, 9, 2);
+    const std::size_t length = xbase::utf8_length(name);
+    if (length == 13) return at(name, 8, 2);
+    if (length == 14) return at(name, 9, 2);
     return at(name, 10, 2);
 }
 

@@ -17,7 +17,8 @@ std::optional<std::string> smo_package_name(std::string_view kod_fil);
 // and "OMS_088_0SS.ZIP" (the "0" in its place); nullopt for any other shape.
 std::optional<std::string> bare_name(std::string_view path);
 
-// Characters of a bare name by position, counted from 1 ("" beyond its end).
+// Characters of a bare name by position, counted from 1 ("" beyond its end);
+// characters, not bytes: a code may hold Cyrillic letters.
 std::string at(std::string_view name, std::size_t position, std::size_t count);
 
 // The organisation code that the name carries (the sender), and the payer

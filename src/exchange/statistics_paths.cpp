@@ -1,11 +1,16 @@
 #include "statistics_paths.h"
 
+#include "texts.h"
+
 #include "platform/form.h"
+#include "xbase/text_compare.h"
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 namespace exchange {
 namespace {
@@ -42,20 +47,58 @@ constexpr LoadRow load_rows[] = {
     {"load_3", "№ 03", "", "Используется при начальном этапе", "Эталонная (полная)загрузка файла ST*.DBF(NR*.DBF) "},
 };
 
-constexpr int width = 780, margin = 10, label_width = 300, row_height = 22, row_step = 30;
+constexpr int width = 920, margin = 10, label_width = 300, row_height = 22, row_step = 30;
 constexpr int box_x = margin + label_width + 10, box_width = width - box_x - margin;
 constexpr int paths_top = 45, status_top = paths_top + int(std::size(path_rows)) * row_step + 5;
 constexpr int note_top = status_top + row_step + 5, loads_top = note_top + row_step + 5, load_step = 35;
-constexpr int bar_top = loads_top + int(std::size(load_rows)) * load_step + 15, bar_button = 70, bar_step = 76;
+constexpr int search_top = loads_top + int(std::size(load_rows)) * load_step + 5;
+constexpr int bar_top = search_top + row_step + 10, bar_button = 84, bar_step = 90;
 
 // The table holds one record, which every reader takes as its first.
 void to_settings_record(platform::Session& s) {
     if (xbase::Table* t = s.areas.find(settings_alias)) t->go_top();
 }
 
-void show_settings_record(platform::Form& f) {
-    to_settings_record(f.session());
+// The record buttons move over the settings table and stop at its ends.
+std::function<void(platform::Form&)> move(void (*step)(xbase::Table&)) {
+    return [step](platform::Form& f) {
+        if (xbase::Table* t = f.session().areas.find(settings_alias)) step(*t);
+        f.refresh();
+    };
+}
+
+void next(xbase::Table& t) {
+    t.skip(1);
+    if (t.eof()) t.go_bottom();
+}
+
+void previous(xbase::Table& t) {
+    t.skip(-1);
+    if (t.bof()) t.go_top();
+}
+
+// The first record one of whose paths begins with the text as it was typed.
+void find(platform::Form& f, const std::string& typed) {
+    xbase::Table* t = f.session().areas.find(settings_alias);
+    if (!t) return;
+    auto begins = [&] {
+        return std::any_of(std::begin(path_rows), std::end(path_rows),
+                           [&](const PathRow& p) { return xbase::prefix_equal(t->text(p.field), typed); });
+    };
+    const std::uint32_t was = t->recno();
+    t->go_top();
+    while (!t->eof() && !begins()) t->skip(1);
+    if (t->eof()) {
+        t->go_to(was);
+        f.session().ui.message_box({texts::path_not_found + typed, texts::attention, platform::Icon::stop});
+    }
     f.refresh();
+}
+
+// The analyses and loaders read the one settings record: none is added
+// beside it, and it is not deleted.
+void keep_the_one_record(platform::Form& f) {
+    f.session().ui.message_box({texts::one_settings_record, texts::attention, platform::Icon::stop});
 }
 
 void set_paths_editable(platform::Form& f, bool editable) {
@@ -94,9 +137,16 @@ void add_loads(platform::FormSpec& f) {
     }
 }
 
-// The record bar over the one-record settings table: moving keeps the
-// record current, and nothing adds, deletes, finds or prints records.
-void add_record_bar(platform::FormSpec& f) {
+// The text "Find" seeks, as it was typed into its box.
+void add_search(platform::FormSpec& f, std::shared_ptr<std::string> typed) {
+    f.labels.push_back({"Поиск по пути", {margin, search_top, label_width, row_height}});
+    f.boxes.push_back({"search", {box_x, search_top, box_width, row_height},
+                       platform::VariableBinding{[typed] { return *typed; },
+                                                 [typed](const std::string& t) { *typed = t; }, 100}});
+}
+
+// The record bar over the settings table.
+void add_record_bar(platform::FormSpec& f, std::shared_ptr<const std::string> typed) {
     struct BarButton {
         const char* name;
         const char* caption;
@@ -104,16 +154,16 @@ void add_record_bar(platform::FormSpec& f) {
         const char* tooltip;
     };
     const BarButton bar[] = {
-        {"first", "First", show_settings_record, ""},
-        {"previous", "Previous", show_settings_record, ""},
-        {"next", "Next", show_settings_record, ""},
-        {"last", "Last", show_settings_record, ""},
-        {"find", "Find", nullptr, ""},
-        {"print", "Print", nullptr, ""},
-        {"add", "&Add", nullptr, ""},
+        {"first", "Первая", move([](xbase::Table& t) { t.go_top(); }), ""},
+        {"previous", "Назад", move(previous), ""},
+        {"next", "Вперед", move(next), ""},
+        {"last", "Последняя", move([](xbase::Table& t) { t.go_bottom(); }), ""},
+        {"find", "Найти", [typed](platform::Form& form) { find(form, *typed); }, ""},
+        {"print", "Печать", [](platform::Form& form) { form.session().preview_report(settings_alias); }, ""},
+        {"add", "&Add", keep_the_one_record, ""},
         {"edit", "&Edit", [](platform::Form& form) { set_paths_editable(form, true); },
          "Корректировка пути файла и даты"},
-        {"delete", "Delete", nullptr, ""},
+        {"delete", "Удалить", keep_the_one_record, ""},
         {"exit", "Выход", [](platform::Form& form) { form.release(); }, "Выход из формы"},
     };
     int x = margin;
@@ -134,7 +184,9 @@ platform::FormSpec statistics_paths() {
     f.labels.push_back({"Примечание: для выполнения п.№1,№2,№3 необходимо задать путь файлов",
                         {margin, note_top, width - 2 * margin, row_height}});
     add_loads(f);
-    add_record_bar(f);
+    auto typed = std::make_shared<std::string>();
+    add_search(f, typed);
+    add_record_bar(f, typed);
     return f;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Texts of the packers and loaders that are this program's own: the checks
-// of a received package and of a destination.
+// of a received package and of a destination, the statistics-paths window.
 namespace exchange::texts {
 
 inline constexpr const char* attention = "ВНИМАНИЕ !!!!";
@@ -14,6 +14,7 @@ inline constexpr const char* unexpected_member = "В УПАКОВАННОМ ФА
 inline constexpr const char* missing_member = "В УПАКОВАННОМ ФАЙЛЕ НЕТ ФАЙЛА: ";
 inline constexpr const char* member_too_large = "СЛИШКОМ БОЛЬШОЙ ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: ";
 inline constexpr const char* damaged_member = "ПОВРЕЖДЕН ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: ";
+inline constexpr const char* unsupported_method = "НЕПОДДЕРЖИВАЕМЫЙ СПОСОБ СЖАТИЯ В УПАКОВАННОМ ФАЙЛЕ: ";
 inline constexpr const char* member_not_encrypted = "ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ НЕ ЗАШИФРОВАН: ";
 inline constexpr const char* not_a_table = "НЕ ТАБЛИЦА DBF: ";
 inline constexpr const char* field_missing = ": НЕТ ПОЛЯ ИЛИ НЕВЕРНЫЙ ТИП ПОЛЯ ";
@@ -31,6 +32,9 @@ inline constexpr const char* other_payer_chosen = ", ВЫБРАН ";
 inline constexpr const char* no_destination = "НЕ ВЫБРАНА ПАПКА ДЛЯ ВЫХОДНЫХ ДАННЫХ !!!";
 inline constexpr const char* not_written = "ФАЙЛ НЕ ЗАПИСАН: ";
 inline constexpr const char* package_not_verified = "ЗАПИСАННЫЙ ФАЙЛ НЕ ПРОЧИТАН ОБРАТНО: ";
+inline constexpr const char* one_settings_record =
+    "ТАБЛИЦА НАСТРОЕК ХРАНИТ ОДНУ ЗАПИСЬ: ДОБАВЛЯТЬ И УДАЛЯТЬ ЗАПИСИ НЕЛЬЗЯ !!!";
+inline constexpr const char* path_not_found = "НИ ОДИН ПУТЬ НЕ НАЧИНАЕТСЯ С ТЕКСТА: ";
 inline constexpr const char* no_archive_settings = "НЕТ ФАЙЛА НАСТРОЙКИ АРХИВАТОРА: ";
 inline constexpr const char* bad_archive_settings = "ОШИБКА В ФАЙЛЕ НАСТРОЙКИ АРХИВАТОРА: ";
 

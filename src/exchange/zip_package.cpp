@@ -92,60 +92,59 @@ int aes_key_bits(zip_uint16_t method) {
 }
 
 // Reads what an open member gives, up to `want` bytes; nothing on an error.
-std::optional<std::string> read_all(zip_file_t* f, std::size_t want, int& code) {
+std::optional<std::string> read_all(zip_file_t* f, std::size_t want) {
     std::string data(want, '\0');
     std::size_t got = 0;
     zip_int64_t n = 0;
     while (got < data.size() && (n = zip_fread(f, data.data() + got, data.size() - got)) > 0) got += std::size_t(n);
-    code = n < 0 ? zip_error_code_zip(zip_file_get_error(f)) : 0;
     zip_fclose(f);
     if (n < 0) return std::nullopt;
     data.resize(got);
     return data;
 }
 
-// An AES member: its raw bytes are authenticated before they are decrypted
-// and expanded, whatever the library would let through.
-std::optional<ZipFault> read_aes_member(zip_t* za, zip_uint64_t index, const zip_stat_t& st, int key_bits,
-                                        const std::string& password, std::string& out) {
-    if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD) ||
-        st.comp_size > std::numeric_limits<std::size_t>::max() / 2)
-        return ZipFault::damaged;
-    zip_file_t* f = zip_fopen_index(za, index, ZIP_FL_ENCRYPTED);
-    if (!f) return ZipFault::damaged;
-    int code = 0;
-    const auto raw = read_all(f, std::size_t(st.comp_size), code);
-    if (!raw || raw->size() != st.comp_size) return ZipFault::damaged;
-    const AesOpened opened = open_aes_member(*raw, key_bits, password);
-    if (opened.outcome == AesOutcome::wrong_password) return ZipFault::wrong_password;
-    if (opened.outcome != AesOutcome::opened) return ZipFault::damaged;
-    auto data = decompress(opened.data, st.comp_method, st.size);
+// A member's compressed bytes, once decrypted, expanded by our own methods and
+// checked against its CRC where it keeps one (`crc_kept`).
+std::optional<ZipFault> expand(std::string_view compressed, const zip_stat_t& st, bool crc_kept, std::string& out) {
+    if (!(st.valid & ZIP_STAT_COMP_METHOD) || !expanded_method(st.comp_method)) return ZipFault::unsupported_method;
+    auto data = decompress(compressed, st.comp_method, st.size);
     if (!data) return ZipFault::damaged;
-    // The first form of the scheme keeps a CRC as well, the second states
-    // zero or none; the library does not say which form a member has.
-    if ((st.valid & ZIP_STAT_CRC) && st.crc != 0 && crc32(0L, reinterpret_cast<const Bytef*>(data->data()), uInt(data->size())) != st.crc)
+    if (crc_kept && (!(st.valid & ZIP_STAT_CRC) ||
+                     crc32(0L, reinterpret_cast<const Bytef*>(data->data()), uInt(data->size())) != st.crc))
         return ZipFault::damaged;
     out = std::move(*data);
     return std::nullopt;
 }
 
-// A member under the traditional encryption or none: the library decrypts,
-// expands and checks the CRC.
-std::optional<ZipFault> read_other_member(zip_t* za, zip_uint64_t index, const zip_stat_t& st, bool encrypted,
-                                          std::string& out) {
-    zip_file_t* f = zip_fopen_index(za, index, 0);
+// An AES member: its raw bytes are authenticated before they are decrypted
+// and expanded, whatever the library would let through.
+std::optional<ZipFault> read_aes_member(zip_t* za, zip_uint64_t index, const zip_stat_t& st, int key_bits,
+                                        const std::string& password, std::string& out) {
+    zip_file_t* f = zip_fopen_index(za, index, ZIP_FL_ENCRYPTED);
+    if (!f) return ZipFault::damaged;
+    const auto raw = read_all(f, std::size_t(st.comp_size));
+    if (!raw || raw->size() != st.comp_size) return ZipFault::damaged;
+    const AesOpened opened = open_aes_member(*raw, key_bits, password);
+    if (opened.outcome == AesOutcome::wrong_password) return ZipFault::wrong_password;
+    if (opened.outcome != AesOutcome::opened) return ZipFault::damaged;
+    // The first form of the scheme keeps a CRC as well, the second states
+    // zero or none; the library does not say which form a member has.
+    return expand(opened.data, st, (st.valid & ZIP_STAT_CRC) && st.crc != 0, out);
+}
+
+// A member under the traditional encryption or none: the library takes the
+// encryption off, checking the password's one check byte; the data that
+// follow are expanded and checked here, so a change to them says damaged,
+// as does a wrong password that passes that byte.
+std::optional<ZipFault> read_other_member(zip_t* za, zip_uint64_t index, const zip_stat_t& st, std::string& out) {
+    zip_file_t* f = zip_fopen_index(za, index, ZIP_FL_COMPRESSED);
     if (!f) {
         const int code = zip_error_code_zip(zip_get_error(za));
         return code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD ? ZipFault::wrong_password : ZipFault::damaged;
     }
-    int code = 0;
-    // One byte more than the stated size tells a member that lies about it.
-    auto data = read_all(f, std::size_t(st.size) + 1, code);
-    if (!data) return encrypted && (code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_CRC) ? ZipFault::wrong_password
-                                                                                      : ZipFault::damaged;
-    if (data->size() != st.size) return ZipFault::damaged;
-    out = std::move(*data);
-    return std::nullopt;
+    const auto compressed = read_all(f, std::size_t(st.comp_size));
+    if (!compressed) return ZipFault::damaged;
+    return expand(*compressed, st, true, out);
 }
 
 }  // namespace
@@ -193,12 +192,14 @@ ZipRead read_zip(const std::string& bytes, const std::vector<std::string>& expec
         zip_stat_init(&st);
         if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return stop(ZipFault::damaged, name);
         if (st.size > limit) return stop(ZipFault::too_large, name);
+        if (!(st.valid & ZIP_STAT_COMP_SIZE) || st.comp_size > std::numeric_limits<std::size_t>::max() / 2)
+            return stop(ZipFault::damaged, name);
         const bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         if (!encrypted && plain == Plain::refused) return stop(ZipFault::not_encrypted, name);
         std::string data;
         const int key_bits = encrypted ? aes_key_bits(st.encryption_method) : 0;
         const auto fault = key_bits ? read_aes_member(za, index, st, key_bits, password, data)
-                                    : read_other_member(za, index, st, encrypted, data);
+                                    : read_other_member(za, index, st, data);
         if (fault) return stop(*fault, name);
         out.members[slot] = {expected[slot], std::move(data)};
     }

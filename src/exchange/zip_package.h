@@ -23,7 +23,7 @@ void write_zip(const std::filesystem::path& file, const std::vector<Member>& mem
 
 // Why a package could not be read.
 enum class ZipFault { not_a_zip, wrong_password, member_with_folder, unexpected_member, missing_member, too_large,
-                      damaged, not_encrypted };
+                      damaged, not_encrypted, unsupported_method };
 
 // Whether members without encryption are read: a received package is
 // refused for one (the region's password is what tells its packages from
@@ -40,7 +40,8 @@ struct ZipRead {
 // in `bytes`; encrypted members with the password (an AES member only once
 // its authentication code is verified), plain members as `plain` says. Any
 // other member, a member with a folder, a missing one and one over `limit`
-// bytes uncompressed make a fault; nothing is written anywhere.
+// bytes uncompressed make a fault, as does a member compressed by a method
+// that is not expanded; nothing is written anywhere.
 ZipRead read_zip(const std::string& bytes, const std::vector<std::string>& expected, const std::string& password,
                  std::uint64_t limit, Plain plain);
 

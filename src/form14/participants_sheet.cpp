@@ -59,7 +59,7 @@ void empty_errors(Session& s) {
     if (s.areas.table(db::area::control_errors)) sections::empty_control_errors(s);
 }
 
-bool store(Session& s, const Sheet& sheet, bool emergency) {
+void store(Session& s, const Sheet& sheet, bool emergency) {
     empty_errors(s);
     storing::StoreUse u = participants_store();
     if (emergency) {
@@ -67,12 +67,14 @@ bool store(Session& s, const Sheet& sheet, bool emergency) {
         u.entered_text = sections::texts::data_entered;
         u.notice_ms = 1000;
     }
-    return storing::store_bound(s, u, sheet.bound);
+    storing::store_bound(s, u, sheet.bound);
 }
 
+// A refused store says so in its own box and the sheet goes on, as the other
+// sheets do: it has no close box, and nobody is to be kept on it.
 void leave(Session& s, platform::Form& f, const Sheet& sheet, const char* next) {
     s.app.ohib_razd1 = 0;
-    if (!store(s, sheet, false)) return;
+    store(s, sheet, false);
     s.app.sss153 = s.app.sss443 = xbase::Decimal();
     if (next) s.open_window(next);
     f.release();

@@ -27,9 +27,10 @@ std::vector<ListedPackage> list_packages(const std::filesystem::path& folder) {
         if (!it->is_regular_file(file)) continue;
         out.push_back({head + name.substr(head.size(), name.size() - head.size() - tail.size()) + tail, it->path()});
     }
+    // Codes in capitals by characters: "а1" stands by "А1", before "Б2".
     std::sort(out.begin(), out.end(), [](const ListedPackage& a, const ListedPackage& b) {
-        return std::make_tuple(xbase::ascii_capitals(a.listed), a.file.filename().string()) <
-               std::make_tuple(xbase::ascii_capitals(b.listed), b.file.filename().string());
+        return std::make_tuple(xbase::capitals(a.listed), a.file.filename().string()) <
+               std::make_tuple(xbase::capitals(b.listed), b.file.filename().string());
     });
     return out;
 }

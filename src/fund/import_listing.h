@@ -16,7 +16,8 @@ struct ListedPackage {
 
 // Every file of `folder` whose name matches "oms_088_*.zip" without regard
 // to letter case, in the order the intake takes them: by the listed name
-// in capitals, names that differ only in letter case in byte order.
+// in capitals (Cyrillic letters too), names that differ only in letter case
+// in byte order.
 std::vector<ListedPackage> list_packages(const std::filesystem::path& folder);
 
 // The package name cut out of a listed name: from its "OMS_" up to and

@@ -118,6 +118,18 @@ void pick(Session& s, Form&) {
     s.windows.refresh_active();
 }
 
+// The views name the sender as they open; the window and the region totals
+// go on naming the fund.
+void view(Session& s, Form& f) {
+    view_package(s, startup::period_boxes(f));
+    startup::take_own_organisation_back(s.app);
+}
+
+void view_archive(Session& s, Form& f) {
+    view_archived_report(s, startup::period_boxes(f));
+    startup::take_own_organisation_back(s.app);
+}
+
 void intake_all(Session& s, Form& f) {
     batch_intake(s, startup::period_boxes(f));
     startup::take_own_organisation_back(s.app);
@@ -166,8 +178,8 @@ platform::FormSpec main_window(Session& s) {
         {"Command8", "РАСЧЕТ ЛПУ №1", grid.at(1, 6), on(closed_for_now)},
         {"Command4", "СПИСОК СМО", grid.at(2, 0), on(register_of_insurers)},
         {"Command7", "СПИСОК ЛПУ", grid.at(2, 1), on(register_of_organisations)},
-        {"Command10", "ПРОСМОТР МО", grid.at(2, 2), [&s](Form& form) { view_package(s, startup::period_boxes(form)); }},
-        {"Command11", "АРХИВ МО ", grid.at(2, 3), [&s](Form& form) { view_archived_report(s, startup::period_boxes(form)); }},
+        {"Command10", "ПРОСМОТР МО", grid.at(2, 2), on(view)},
+        {"Command11", "АРХИВ МО ", grid.at(2, 3), on(view_archive)},
         {"Command36", "ПРИЕМ всех  *.ZIP 146-Ф", grid.at(2, 4), on(intake_all)},
     };
     for (int row = 5; const SwitchedOff& b : workbook_intakes)

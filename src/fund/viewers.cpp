@@ -42,12 +42,12 @@ bool present(Session& s, const CopyFolder& c) {
     return true;
 }
 
-// The copies opened in their areas with fresh index files, once each holds
-// the fields that the views and this handler read.
-bool opened(Session& s, const CopyFolder& c) {
+fs::path copy_file(const CopyFolder& c, int n) { return c.folder / (db::section_table(db::Family::r, n) + ".dbf"); }
+
+// Each copy holds the fields that the views and this handler read.
+bool checked(Session& s, const CopyFolder& c) {
     for (int n = 1; n <= 3; ++n) {
-        const fs::path file = c.folder / (db::section_table(db::Family::r, n) + ".dbf");
-        const auto table = xbase::Table::open(file, s.environment, {xbase::OpenMode::shared, true, false});
+        const auto table = xbase::Table::open(copy_file(c, n), s.environment, {xbase::OpenMode::shared, true, false});
         std::vector<std::string> keys = {"lpu_cod", "god_0", "kvart", "mes_0"};
         if (n == 1) keys.push_back("ver");
         if (const auto why = startup::copy_refusal(*table, db::section_layout(db::Form::n1, n), keys)) {
@@ -55,7 +55,6 @@ bool opened(Session& s, const CopyFolder& c) {
             return false;
         }
     }
-    startup::open_section_copies(s, c.folder, db::Family::r, c.areas, c.alias_prefix);
     return true;
 }
 
@@ -86,7 +85,8 @@ void view_package(Session& s, const startup::PeriodBoxes& boxes) {
     startup::copy_period_boxes(s, boxes);
     if (!startup::typed_period_checks(s, views_first_year)) return;
     const CopyFolder inp{s.folders.database / "INP", db::area::package, "v_", texts::missing_in_inp_title};
-    if (!present(s, inp) || !opened(s, inp)) return;
+    if (!present(s, inp) || !checked(s, inp)) return;
+    startup::open_section_copies(s, inp.folder, db::Family::r, inp.areas, inp.alias_prefix);
     const int first = db::area::package[1];
     xbase::Table& package = *s.areas.table(first);
     s.areas.select(first);
@@ -112,10 +112,13 @@ void view_archived_report(Session& s, const startup::PeriodBoxes& boxes) {
     if (!startup::typed_period_checks(s, views_first_year)) return;
     sections::empty_control_errors(s);
     const CopyFolder arx{s.folders.database / "ARX", db::area::archive_extract, "u_", texts::missing_in_arx_title};
-    if (!present(s, arx)) return;
-    s.ui.msg(texts::indexing);
-    if (!opened(s, arx)) return;
-    for (int area : db::area::archive_extract) s.areas.table(area)->zap();
+    if (!present(s, arx) || !checked(s, arx)) return;
+    // Emptied and filled without an index; each is indexed once it is filled.
+    for (int n = 1; n <= 3; ++n) {
+        s.areas.close(arx.areas[n]);
+        s.areas.open(arx.areas[n], copy_file(arx, n), startup::copy_alias(arx.alias_prefix, n), xbase::OpenMode::exclusive);
+        s.areas.table(arx.areas[n])->zap();
+    }
     const std::string shown = " ; " + a.god00 + " ; " + a.kvart00 + " ; " + a.mes00;
     box(s, texts::extracting + a.dogcod_a + shown, texts::extracting_title, Icon::question);
     // The key in the archive's form, whatever blanks the boxes held.
@@ -136,6 +139,7 @@ void view_archived_report(Session& s, const startup::PeriodBoxes& boxes) {
         box(s, texts::not_in_archive[n - 1], title);
         if (n < 3) return;
     }
+    startup::open_section_copies(s, arx.folder, db::Family::r, arx.areas, arx.alias_prefix, texts::indexing);
     for (int area : db::area::archive_extract) s.areas.table(area)->go_top();
     const int first = db::area::archive_extract[1];
     s.areas.select(first);

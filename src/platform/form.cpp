@@ -289,6 +289,9 @@ void Form::refresh() {
             }
         }
         e->setText(q(shown(b)));
+        // Qt shows the end of a text longer than its box; a box that takes
+        // no typing is read from its first character.
+        if (b.read_only) e->setCursorPosition(0);
         e->setModified(false);
     }
     for (const OptionGroupSpec& g : spec_.option_groups)
@@ -322,7 +325,7 @@ void Form::store(const BoxSpec& b, QLineEdit* e) {
             }
             if (!xbase::format_field_number(*n, d.width, d.decimals) ||
                 (b.integer_digits > 0 && integer_digits(xbase::str(*n, 40, d.decimals)) > b.integer_digits)) {
-                session_->stop(texts::value_does_not_fit + d.name);
+                session_->stop(texts::value_does_not_fit + (b.shown_name.empty() ? d.name : b.shown_name));
                 e->setText(q(shown(b)));
                 return;
             }

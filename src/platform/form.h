@@ -65,6 +65,9 @@ struct BoxSpec {
     // What a typed character becomes in this box (a key of another keyboard
     // layout, a capital); not given: itself.
     std::function<std::string(const std::string& typed)> typed_as;
+    // How its messages name the box, as the screen shows it ("Стр.01.3");
+    // not given: the field's name.
+    std::string shown_name;
 };
 
 struct ButtonSpec {

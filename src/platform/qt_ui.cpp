@@ -1,5 +1,6 @@
 #include "qt_ui.h"
 
+#include "file_columns.h"
 #include "guard.h"
 #include "report.h"
 #include "ui_names.h"
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 
 namespace platform {
 namespace {
@@ -55,14 +58,33 @@ public:
     }
 };
 
+// What the person chose in a file or folder dialog of Qt's own, which shows
+// its columns in the program's locale, each as wide as its texts, the names
+// taking the rest; empty when cancelled.
+QString chosen(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FileColumns(&dialog));
+    if (auto* view = dialog.findChild<QTreeView*>("treeView")) {
+        view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < view->header()->count(); ++column)
+            view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog.resize(QSize(900, 500).boundedTo(screen->availableGeometry().size()));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
+                                                                                   : QString();
+}
+
 }  // namespace
 
 // Qt's own dialogs and buttons speak Russian when the system's Qt
-// translations are installed; without them they stay in English.
+// translations are installed; without them they stay in English. Numbers,
+// dates and types that Qt writes follow the Russian locale.
 QtUi::QtUi()
     : trace_(Trace::from_environment()), translator_(std::make_unique<QTranslator>()),
       status_timer_(std::make_unique<QTimer>()) {
     status_timer_->setSingleShot(true);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QObject::connect(status_timer_.get(), &QTimer::timeout, [this] { show_status(); });
     if (translator_->load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -138,7 +160,9 @@ void QtUi::show_status() {
 std::optional<std::filesystem::path> QtUi::choose_file(const FileDialog& d) {
     end_status();
     trace_.line("dialog", {"file", "opened"});
-    QString f = QFileDialog::getOpenFileName(nullptr, q(d.title), q(d.start.string()), q(d.filter));
+    QFileDialog dialog(nullptr, q(d.title), q(d.start.string()), q(d.filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QString f = chosen(dialog);
     trace_.line("dialog", {"file", f.isEmpty() ? "cancel" : f.toStdString()});
     if (f.isEmpty()) return std::nullopt;
     return std::filesystem::path(f.toStdString());
@@ -147,7 +171,10 @@ std::optional<std::filesystem::path> QtUi::choose_file(const FileDialog& d) {
 std::optional<std::filesystem::path> QtUi::choose_folder(const FolderDialog& d) {
     end_status();
     trace_.line("dialog", {"folder", "opened"});
-    QString f = QFileDialog::getExistingDirectory(nullptr, q(d.title), q(d.start.string()));
+    QFileDialog dialog(nullptr, q(d.title), q(d.start.string()));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const QString f = chosen(dialog);
     trace_.line("dialog", {"folder", f.isEmpty() ? "cancel" : f.toStdString()});
     if (f.isEmpty()) return std::nullopt;
     return std::filesystem::path(f.toStdString());

@@ -6,20 +6,24 @@
 #include "db/work_area_map.h"
 #include "platform/field_text.h"
 #include "platform/form.h"
+#include "xbase/text.h"
 
 #include <memory>
 
 namespace sections {
 namespace {
 
-
 struct Organisation {
     std::string name, address;
 };
 
-// The register is put back on the record and order it had: the window that
-// opened the list may be working on it.
+// The organisation of kod0 in the register of medical organisations; the
+// insurer's own code names the insurer, whatever organisation of the
+// register shares it. The register is put back on the record and order it
+// had: the window that opened the list may be working on it.
 Organisation registered_organisation(startup::Session& s) {
+    const startup::AppState& a = s.app;
+    if (s.edition.kind == startup::EditionKind::smo && a.kod0 == a.own.kod0) return {a.own.naim0, a.own.adr0};
     xbase::Table* reg = s.areas.table(db::area::lpu_register);
     if (!reg) return {};
     const int order = reg->order();
@@ -57,7 +61,6 @@ void close_list(platform::Form& f) { f.release(); }
 // The list of form N-1 and its form 14-Ф twin, which heads three columns
 // in words, shows the date first and lists whatever table area 23 holds.
 struct ErrorListUse {
-    const char* name;    // opened by
     const char* window;  // its own name
     const char* caption;
     bool form14;
@@ -109,13 +112,18 @@ platform::FormSpec error_list(startup::Session& s, const ErrorListUse& u) {
 void register_error_list(startup::Session& s) {
     // The early section 1 screen opens the same list by a name of its own,
     // the form 14-Ф screen its twin by another.
-    static const ErrorListUse uses[] = {
-        {"form_lpu_ohib", "form_lpu_ohib", "ОШИБКИ ПО ФОРМЕ №1  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ", false},
-        {"form_oms_ohib", "form_lpu_ohib", "ОШИБКИ ПО ФОРМЕ №1  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ", false},
-        {"form_smo_ohib", "form_smo_ohib", "ОШИБКИ ПО ФОРМЕ №2  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ", true},
-        {"form_f14_ohib", "form_smo_ohib", "ОШИБКИ ПО ФОРМЕ №2  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ", true},
-    };
-    for (const ErrorListUse& u : uses) s.windows.add(u.name, [&s, &u] { return new platform::Form(error_list(s, u), s); });
+    static const ErrorListUse n1{"form_lpu_ohib", "ОШИБКИ ПО ФОРМЕ №1  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ", false};
+    static const ErrorListUse f14{"form_smo_ohib", "ОШИБКИ ПО ФОРМЕ №2  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ", true};
+    s.windows.add("form_lpu_ohib", [&s] { return new platform::Form(error_list(s, n1), s); });
+    for (const char* name : {"form_smo_ohib", "form_f14_ohib"})
+        s.windows.add(name, [&s] { return new platform::Form(error_list(s, f14), s); });
+    // The participants' sheet names the list by a name of its own: the list
+    // of whichever error table area 23 holds.
+    s.windows.add("form_oms_ohib", [&s] {
+        const xbase::Table* errors = s.areas.table(db::area::control_errors);
+        const bool form14 = errors && xbase::equal_ignoring_case(errors->name(), "ohib_f14");
+        return new platform::Form(error_list(s, form14 ? f14 : n1), s);
+    });
 }
 
 }  // namespace sections

@@ -174,8 +174,9 @@ Section1Grid make_grid(Section1Lines lines) {
               {"Год расчета:", "god_0", 505, 600, 60}};
     g.version = {780, 10, 200, 22};
     g.version_length = 20;
-    g.month_name = {"Название месяца:", {10, 40, 130, 22}, {140, 40, 150, 22}};
-    g.recipient = {"Выполняется для:", {310, 40, 130, 22}, {440, 40, 540, 22}};
+    g.month_name = {"Название месяца:", {10, 40, 130, 22}, {140, 40, 110, 22}};
+    // Wide enough for the fund's full name.
+    g.recipient = {"Выполняется для:", {270, 40, 130, 22}, {400, 40, 580, 22}};
     g.name = {10, 70, 970, 22};
     g.balance = {780, 70, 200, 22};
     g.name_beside_balance = 760;
@@ -214,6 +215,15 @@ std::string Section1Grid::cell(const std::string& row) const {
         if (c.row == row) return c.name;
     throw std::logic_error(layout->name + ": no row " + row);
 }
+
+std::string Section1Grid::shown_name(const std::string& field) const {
+    if (const auto c = layout->cell(field))
+        for (const Section1Row& r : rows)
+            if (r.row == c->row) return shown_cell(r.number, c->column);
+    return field;
+}
+
+std::string shown_cell(const std::string& number, int column) { return "Стр." + number + "." + std::to_string(column); }
 
 const RowSum* Section1Grid::sum_of(const std::string& row) const {
     for (const RowSum& s : sums)

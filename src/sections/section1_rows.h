@@ -80,7 +80,13 @@ struct Section1Grid {
     const RowSum* sum_of(const std::string& row) const;
     // The sums the row is a part of.
     std::vector<const RowSum*> sums_with(const std::string& row) const;
+    // A cell of the layout as the screen shows it: "Стр.01а.3"; the field's
+    // own name when it is not on the screen.
+    std::string shown_name(const std::string& field) const;
 };
+
+// A cell as the screens name it: its line's number and its column.
+std::string shown_cell(const std::string& number, int column);
 
 // Which lines of the printed table a screen shows: the current form's; rows
 // 01-09 of the earlier screens, with the insurer's amounts in rows 05 and 06

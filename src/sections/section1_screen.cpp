@@ -98,7 +98,11 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
     }
     QRect name = g.name;
     if (u.balance_box) name.setWidth(g.name_beside_balance);
-    f.boxes.push_back({"name", name, startup::bind(s, u.reviewed_name ? &AppState::naim0_1 : &AppState::naim0), true});
+    // The name of whose report the screen shows, as it stood when the screen
+    // opened: the register or view that opened it gives the edition's own
+    // organisation back as it is done, the screen goes on naming the report's.
+    const std::string shown_name = u.reviewed_name ? s.app.naim0_1 : s.app.naim0;
+    f.boxes.push_back({"name", name, platform::VariableBinding{[shown_name] { return shown_name; }}, true});
     if (u.balance_box)
         f.boxes.push_back({"ostkon", g.balance, platform::VariableBinding{[&s] { return s.app.ostkon.to_string(); }, {}}, true});
 
@@ -117,6 +121,7 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
         if (!heading && r.box) {
             const std::string cell = g.cell(r.row);
             platform::BoxSpec b{cell, in(g.value_column, y + at.box_inset, at.box_height), platform::FieldBinding{u.alias, cell, "0.00"}};
+            b.shown_name = g.shown_name(cell);
             b.read_only = u.read_only || g.sum_of(r.row) || listed(u.read_only_rows, r.row);
             if (auto d = u.digits.find(r.row); d != u.digits.end()) b.integer_digits = d->second;
             const std::vector<const RowSum*> sums = g.sums_with(r.row);
@@ -227,7 +232,7 @@ void recompute_sum(Section1Screen& w, const RowSum& sum) {
     for (const std::string& part : sum.parts) value = value + shown(g.cell(part));
     const xbase::FieldDescriptor& d = t->field(total);
     if (!xbase::format_field_number(value, d.width, d.decimals)) {
-        s.stop(std::string(texts::sum_does_not_fit) + d.name);
+        s.stop(std::string(texts::sum_does_not_fit) + g.shown_name(total));
         return;
     }
     t->replace(total, value);

@@ -183,6 +183,7 @@ std::vector<Section1Use> make_uses() {
         f.name = "form_lpu_01-1";
         f.lines = Section1Lines::nine_rows_fund_first;
         f.read_only_rows.clear();
+        f.error_list_selects_section1 = true;
         u.push_back(f);
 
         // The early screen with rows 07а and 07б and its own controls; row

@@ -41,7 +41,7 @@ void set_cell(SectionSheet& w, xbase::Table& t, const std::string& cell, Decimal
     const xbase::FieldDescriptor& d = t.field(cell);
     if (!xbase::format_field_number(value, d.width, d.decimals)) {
         w.state().too_wide.insert(cell);
-        w.edition().stop(std::string(texts::sum_does_not_fit) + cell);
+        w.edition().stop(std::string(texts::sum_does_not_fit) + w.grid().shown_name(cell));
         return;
     }
     w.state().too_wide.erase(cell);
@@ -231,14 +231,15 @@ void escape(SectionSheet& w) {
 // A previous period's year-to-date value typed into its box: it stands for
 // the carried value until the rule of its row renews the cell; written to no
 // table.
-void type_previous(startup::Session& s, SheetState& state, const std::string& cell, const std::string& typed) {
+void type_previous(startup::Session& s, SheetState& state, const std::string& cell, const std::string& shown,
+                   const std::string& typed) {
     const auto n = xbase::parse_stored_number(typed);
     if (!n) {
         s.stop(platform::texts::not_a_number + typed);
         return;
     }
     if (!xbase::format_field_number(*n, 16, 2)) {
-        s.stop(platform::texts::value_does_not_fit + cell);
+        s.stop(platform::texts::value_does_not_fit + shown);
         return;
     }
     state.carry[cell] = n->rescaled(2);
@@ -343,6 +344,7 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
                 continue;
             }
             platform::BoxSpec b{db::cell_name(r.row, c), box_at, field(db::cell_name(r.row, c)), true};
+            b.shown_name = g.shown_name(b.name);
             const bool typed = entry && r.kind == SheetRow::detail && col.period == db::CellPeriod::month;
             b.read_only = !typed;
             if (std::find(u.unformatted.begin(), u.unformatted.end(), b.name) == u.unformatted.end())
@@ -363,8 +365,9 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
                                     }},
                                     !u.typed_previous};
                 if (u.typed_previous) {
-                    std::get<platform::VariableBinding>(b.binding).set = [state, cell, &s](const std::string& typed) {
-                        type_previous(s, *state, cell, typed);
+                    std::get<platform::VariableBinding>(b.binding).set = [state, cell, shown = g.shown_name(cell),
+                                                                          &s](const std::string& typed) {
+                        type_previous(s, *state, cell, shown, typed);
                     };
                     // A refused value gives way to the one held.
                     b.on_touch = [](platform::Form& form) { form.refresh(); };
@@ -464,7 +467,7 @@ void leave(SectionSheet& w, Way way, bool by_escape) {
     const SheetUse& u = w.use();
     if (!w.state().too_wide.empty()) {
         std::string cells;
-        for (const std::string& c : w.state().too_wide) cells += (cells.empty() ? "" : ", ") + c;
+        for (const std::string& c : w.state().too_wide) cells += (cells.empty() ? "" : ", ") + w.grid().shown_name(c);
         s.stop(texts::cells_do_not_fit + cells);
         return;
     }
@@ -514,7 +517,8 @@ void correct_totals(SectionSheet& w) {
         if (!t->has_field(r->total)) continue;
         for (const std::string& p : r->parts) total = total + cell_value(*t, p);
         const xbase::FieldDescriptor& d = t->field(r->total);
-        if (!xbase::format_field_number(total, d.width, d.decimals)) too_wide += (too_wide.empty() ? "" : ", ") + r->total;
+        if (!xbase::format_field_number(total, d.width, d.decimals))
+            too_wide += (too_wide.empty() ? "" : ", ") + w.grid().shown_name(r->total);
         totals.emplace_back(r->total, total);
     }
     if (!too_wide.empty()) {

@@ -1,5 +1,6 @@
 #include "sheet_rows.h"
 
+#include "section1_rows.h"
 #include "texts.h"
 
 #include "storing/texts.h"
@@ -268,6 +269,17 @@ std::vector<std::string> parts(const GroupTotal& t, RowSet set) {
     std::vector<std::string> p = t.parts;
     if (set != RowSet::base) p.insert(p.end(), t.fuller_parts.begin(), t.fuller_parts.end());
     return p;
+}
+
+std::string SectionGrid::shown_name(const std::string& field) const {
+    const auto c = layout->cell(field);
+    if (!c) return field;
+    std::string number;
+    for (const SheetRow& r : rows) {
+        if (!r.number.empty()) number = r.number;
+        if (r.row == c->row) return shown_cell(r.number.empty() ? number + r.letter : r.number, c->column);
+    }
+    return field;
 }
 
 const GroupTotal* SectionGrid::total_named(const std::string& row) const {

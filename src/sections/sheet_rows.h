@@ -127,6 +127,10 @@ struct SectionGrid {
     // The year-to-date columns whose previous month's value a line shows.
     std::vector<int> carry_columns(const SheetRow& r) const;
     const GroupTotal* total_named(const std::string& row) const;
+    // A cell of the layout as the sheet shows it: "Стр.11.4", a lettered
+    // line under the number above it ("Стр.11б.4"); the field's own name when
+    // it is not on the sheet.
+    std::string shown_name(const std::string& field) const;
     // The total that a row is a part of in a set.
     const GroupTotal* total_of(const std::string& row, RowSet set) const;
     // What the whole section adds up to in a set: its totals and the rows

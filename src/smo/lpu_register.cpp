@@ -201,7 +201,7 @@ platform::FormSpec describe(Session& s) {
         *typed = form.box("search")->text().toStdString();
         xbase::Table& reg = lpu_register(s);
         reg.select_order(form.box("search")->hasFocus() ? 1 : 2);
-        reg.seek(typed->substr(0, std::min<std::size_t>(typed->size(), 2)));
+        reg.seek(xbase::utf8_substr(*typed, 0, 2));
         form.refresh();
     };
     // Enter takes the cursor to the row found, once the key itself is done

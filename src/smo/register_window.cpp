@@ -15,8 +15,11 @@ platform::FormSpec register_frame(startup::Session& s, const std::string& name, 
     f.caption = caption;
     f.size = size;
     f.labels = {{"Название  ТФОМС", {10, 10, 130, 22}}, {"Почтовый адрес", {10, 40, 130, 22}}};
-    f.boxes = {{"naim0", {145, 10, 600, 22}, startup::bind(s, &startup::AppState::naim0), true},
-               {"adr0", {145, 40, 600, 22}, startup::bind(s, &startup::AppState::adr0), true}};
+    // The header names the edition's own organisation, whatever organisation
+    // the register's keys put into kod0, naim0 and adr0.
+    const startup::AppState& a = s.app;
+    f.boxes = {{"naim0", {145, 10, 600, 22}, platform::VariableBinding{[&a] { return a.own.naim0; }}, true},
+               {"adr0", {145, 40, 600, 22}, platform::VariableBinding{[&a] { return a.own.adr0; }}, true}};
     f.check_boxes = {{"tfoms", "Работнику ТФОМС", {760, 10, 200, 22}}};
     platform::GridSpec g{"register", grid, alias, std::move(columns)};
     g.follows_record = true;

@@ -127,17 +127,20 @@ bool prepare_tables(Session& s) {
 
 namespace startup {
 
+std::string copy_alias(const std::string& alias_prefix, int n) { return alias_prefix + std::to_string(n) + "_0"; }
+
 void open_section_copies(Session& s, const std::filesystem::path& folder, db::Family family,
-                         const db::SectionAreas& areas, const std::string& alias_prefix) {
+                         const db::SectionAreas& areas, const std::string& alias_prefix, const std::string& progress) {
     for (int n = 1; n <= 3; ++n) {
         const int area = areas[n];
         const std::string table = db::section_table(family, n);
         s.areas.close(area);
         const auto index = db::section_indexes(folder, family, n, 1);
         xbase::remove_case_variants(index[0].file);
+        if (!progress.empty()) s.ui.msg(progress);
         // Opened under its own alias at once: the database folder's table of
         // the same name is open under the file name.
-        s.areas.open(area, folder / (table + ".dbf"), alias_prefix + std::to_string(n) + "_0", xbase::OpenMode::exclusive,
+        s.areas.open(area, folder / (table + ".dbf"), copy_alias(alias_prefix, n), xbase::OpenMode::exclusive,
                      index);
     }
 }

@@ -26,7 +26,21 @@ void put(std::string& out, char32_t c) {
     }
 }
 
+// Bytes that start a character: all but the continuation bytes.
+bool starts_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
 }  // namespace
+
+std::string utf8_substr(std::string_view utf8, std::size_t first, std::size_t count) {
+    // The byte after `characters` more characters from `at`.
+    auto after = [&](std::size_t at, std::size_t characters) {
+        for (std::size_t k = 0; at < utf8.size() && k < characters; ++k)
+            for (++at; at < utf8.size() && !starts_character(utf8[at]);) ++at;
+        return at;
+    };
+    const std::size_t from = after(0, first);
+    return std::string(utf8.substr(from, after(from, count) - from));
+}
 
 std::string capitals(std::string_view utf8) {
     std::string out;

@@ -30,6 +30,11 @@ inline std::string ascii_capitals(std::string s) {
 // tables' code pages hold; a byte that starts no character stays as it is.
 std::string capitals(std::string_view utf8);
 
+// Codes and names cut by characters, not bytes: at most `count` characters
+// of a UTF-8 text from the character `first`, counted from 0; "" beyond its
+// end.
+std::string utf8_substr(std::string_view utf8, std::size_t first, std::size_t count = std::string_view::npos);
+
 // Names of fields, aliases and files, which letter case does not tell apart.
 inline bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

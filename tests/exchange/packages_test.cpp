@@ -6,6 +6,9 @@
 #include "sections/edition_fixture.h"
 
 #include "db/index_families.h"
+#include "db/keys.h"
+#include "db/registers.h"
+#include "xbase/code_page.h"
 #include "xbase/dbf_image.h"
 #include "xbase/file_io.h"
 
@@ -22,20 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using exchange::Member;
 using Strings = std::vector<std::string>;
-
-// Where a member's stored data lie in a zip: found through the central
-// directory, as every reader finds them.
-std::pair<std::size_t, std::size_t> member_data(const std::string& zip, const std::string& member) {
-    auto u16 = [&](std::size_t at) { return std::size_t(std::uint8_t(zip[at])) | std::size_t(std::uint8_t(zip[at + 1])) << 8; };
-    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    for (std::size_t at = zip.find("PK\1\2"); at != std::string::npos; at = zip.find("PK\1\2", at + 4)) {
-        if (zip.compare(at + 46, u16(at + 28), member) != 0) continue;
-        const std::size_t local = u32(at + 42);
-        return {local + 30 + u16(local + 26) + u16(local + 28), u32(at + 20)};
-    }
-    ADD_FAILURE() << "no member " << member;
-    return {0, 0};
-}
 
 // The package file with one byte of a member's data changed: `from_end`
 // counts back from its end (1 is the last byte of the authentication code).
@@ -298,6 +287,74 @@ TEST(Packages, TheFundStoresAPackageAndKeepsEveryCopyOfIt) {
     EXPECT_TRUE(fs::exists(f.folders.database / "INP" / "ARX" / "OMS_088_01_20200211_083005.ZIP"));
 }
 
+// Codes of two characters whatever letters they hold: digits, Latin,
+// Cyrillic and mixed, the case of the letters kept.
+const char* const codes[] = {"10", "m1", "А1", "1а", "ЖК", "Аa"};
+
+// The names, the receivers' rules and the keys read a code by characters.
+TEST(Codes, NamesRulesAndKeysReadTwoCharacters) {
+    for (const std::string c : codes) {
+        const std::string fund = "OMS_088_" + c + ".ZIP", insurer = "OMS_60_" + c + ".ZIP";
+        EXPECT_EQ(exchange::lpu_package_name("WW", c), "OMS_088_" + c) << c;
+        EXPECT_EQ(exchange::lpu_package_name("60", c), "OMS_60_" + c) << c;
+        EXPECT_EQ(exchange::bare_name("/x/" + fund), fund) << c;
+        EXPECT_EQ(exchange::bare_name("D:\\IN\\" + insurer), insurer) << c;
+        EXPECT_EQ(exchange::sender_of(fund), c);
+        EXPECT_EQ(exchange::sender_of(insurer), c);
+        EXPECT_EQ(exchange::payer_of(insurer), "60") << c;
+        EXPECT_FALSE(exchange::rule_a(fund, "WW", c)) << c;
+        EXPECT_FALSE(exchange::rule_a(insurer, "60", c)) << c;
+        EXPECT_TRUE(exchange::rule_a(insurer, "WW", c)) << c;  // the sender's own name for another recipient
+        EXPECT_FALSE(exchange::rule_b(insurer, "60")) << c;
+        EXPECT_FALSE(exchange::rule_c(fund)) << c;
+        EXPECT_TRUE(exchange::rule_d(fund)) << c;
+        EXPECT_FALSE(exchange::bare_name("/x/OMS_088_" + c + "1.ZIP")) << c;  // three characters, no "0"
+        EXPECT_EQ(db::fixed(c, 2), c);
+        const std::string key = db::arx_key("WW", c, "2020", "1 ", "2 ");
+        EXPECT_EQ(key, "WW" + c + "20201 2 ");
+        EXPECT_EQ(xbase::utf8_length(key), 12u) << c;
+    }
+}
+
+// The organisation's packer names its package by its code; the fund, the
+// insurer and the organisation's reload take it in under that code.
+TEST(Codes, ThePackersAndLoadersCarryEveryCode) {
+    for (const std::string c : codes) {
+        for (const char* recipient : {"WW", "60"}) {
+            Site o("pr_zor_eve");
+            o.app().kod0 = c;
+            o.app().kod_fil = recipient;
+            for (int n : {1, 2, 3}) o.report(n, recipient, {}, c.c_str());
+            o.choose(o.outside.string() + "/");
+            o.run("vgr_00");
+            const std::string name = *exchange::lpu_package_name(recipient, c) + ".ZIP";
+            ASSERT_TRUE(fs::exists(o.outside / name)) << name << testing::PrintToString(o.box_texts());
+
+            // Back at the organisation: its own package, 14 characters at most.
+            o.choose((o.outside / name).string());
+            o.run("zagr_01_tfoms");
+            EXPECT_EQ(o.last_box(), "  ЗАПРОС ОБРАБОТАН  ") << name;
+            EXPECT_EQ(o.area(4).record_count(), 1u) << name;
+
+            // At its recipient.
+            Site r(std::string(recipient) == "WW" ? "pr_oms_foms" : "pr_oms_smo");
+            r.app().kod0 = r.app().kod_fil = recipient;
+            r.app().mes00 = "1 ";
+            r.register_organisation(c);
+            r.choose((o.outside / name).string());
+            r.run(std::string(recipient) == "WW" ? "zagr_03_tfoms" : "zagr_02_tfoms");
+            EXPECT_EQ(r.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:") << name << testing::PrintToString(r.box_texts());
+            ASSERT_EQ(r.area(14).record_count(), 1u) << name;
+            const xbase::Record stored = r.area(14).record(1);
+            EXPECT_EQ(stored.text("smo") + stored.text("lpu_cod"), recipient + c) << name;
+            EXPECT_EQ(r.app().naim0, "Организация " + c) << name;
+            ASSERT_TRUE(db::find_by_code(r.area(7), c)) << name;
+            EXPECT_EQ(r.area(7).text("sdano"), "+") << name;
+            EXPECT_TRUE(fs::exists(r.folders.database / "INP" / "ARX" / name)) << name;
+        }
+    }
+}
+
 TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
     using Tweak = std::function<void(int, xbase::Table&)>;
     auto section = [](int n, Tweak t) { return [n, t](int s, xbase::Table& table) { if (s == n) t(s, table); }; };
@@ -342,6 +399,14 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
              change_byte(p, "r_3_0.dbf", 15);
              return p;
          }, "ПОВРЕЖДЕН ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: r_3_0.dbf", {}, true},
+        {"a byte of a traditionally encrypted member changed", [](Fund& f) {
+             const fs::path p = f.package("OMS_088_01.ZIP", {}, exchange::Encryption::traditional);
+             change_byte(p, "r_1_0.dbf", 20);
+             return p;
+         }, "ПОВРЕЖДЕН ФАЙЛ В УПАКОВАННОМ ФАЙЛЕ: r_1_0.dbf"},
+        {"a member of a method not expanded", [](Fund& f) {
+             return made_by_7z(f.scratch.dir / "7z", "-pdemo -mem=AES256 -mm=LZMA");
+         }, "НЕПОДДЕРЖИВАЕМЫЙ СПОСОБ СЖАТИЯ В УПАКОВАННОМ ФАЙЛЕ: r_1_0.dbf", {}, true},
         {"a plain member beside encrypted ones", [](Fund& f) {
              const fs::path dir = f.scratch.dir / "mixed";
              Report{}.members(dir);
@@ -524,6 +589,11 @@ TEST(Packages, APackageOfAnotherPeriodStaysForThePackageView) {
     for (int area : {14, 15, 17}) EXPECT_EQ(f.area(area).record_count(), 0u);
     EXPECT_TRUE(fs::exists(f.folders.database / "INP" / "r_1_0.dbf"));
     EXPECT_EQ(f.received(), 1u);
+    // Open for the package view, section 1 selected at its first record, in INP\.
+    for (int n : {1, 2, 3}) EXPECT_EQ(f.session->areas.alias(30 + n), "v_" + std::to_string(n) + "_0");
+    EXPECT_EQ(f.session->areas.selected(), 31);
+    EXPECT_EQ(f.area(31).recno(), 1u);
+    EXPECT_EQ(f.session->current_folder, f.folders.database / "INP");
 }
 
 TEST(Packages, TheReloadTakesOnlyItsChosenPayersPackage) {

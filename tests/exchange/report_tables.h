@@ -8,6 +8,8 @@
 #include "xbase/scratch.h"
 #include "xbase/table.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +22,20 @@ inline std::string bytes_of(const std::filesystem::path& p) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+// Where a member's stored data lie in a zip: found through the central
+// directory, as every reader finds them.
+inline std::pair<std::size_t, std::size_t> member_data(const std::string& zip, const std::string& member) {
+    auto u16 = [&](std::size_t at) { return std::size_t(std::uint8_t(zip[at])) | std::size_t(std::uint8_t(zip[at + 1])) << 8; };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    for (std::size_t at = zip.find("PK\1\2"); at != std::string::npos; at = zip.find("PK\1\2", at + 4)) {
+        if (zip.compare(at + 46, u16(at + 28), member) != 0) continue;
+        const std::size_t local = u32(at + 42);
+        return {local + 30 + u16(local + 26) + u16(local + 28), u32(at + 20)};
+    }
+    ADD_FAILURE() << "no member " << member;
+    return {0, 0};
 }
 
 // A report's three tables as the engine writes them, one record each; a

@@ -3,6 +3,7 @@
 #include "sections/edition_fixture.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr const char* window = "zagr_st_nr_tfoms";
+constexpr const char* one_record = "ТАБЛИЦА НАСТРОЕК ХРАНИТ ОДНУ ЗАПИСЬ: ДОБАВЛЯТЬ И УДАЛЯТЬ ЗАПИСИ НЕЛЬЗЯ !!!";
 const char* const path_fields[] = {"per_2", "per_3", "per_4", "per_5", "per_8"};
 
 // The fund's edition with the statistics paths registered and a settings
@@ -177,9 +179,126 @@ TEST(StatisticsPaths, TheRecordBarNeitherLeavesNorAddsNorRemovesTheSettingsRecor
             EXPECT_FALSE(f.is_closed()) << button;
         }
     });
-    EXPECT_TRUE(d.edition.ui.boxes().empty());
-    EXPECT_TRUE(d.edition.ui.previews().empty());
+    // Add and delete say why not; print shows the record.
+    const auto boxes = d.edition.ui.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const auto& b : boxes) EXPECT_EQ(b.text, one_record);
+    EXPECT_EQ(d.edition.ui.previews(), std::vector<std::string>{"prom_izm"});
     EXPECT_TRUE(d.edition.ui.printed().empty());
+}
+
+// The bar's buttons of the platform base speak Russian; "Add" and "Edit"
+// keep the captions the window gives them. Every caption fits its button.
+TEST(StatisticsPaths, TheRecordBarSpeaksRussianAndEveryCaptionFitsItsButton) {
+    const struct {
+        const char *name, *caption;
+    } bar[] = {{"first", "Первая"},  {"previous", "Назад"}, {"next", "Вперед"}, {"last", "Последняя"},
+               {"find", "Найти"},    {"print", "Печать"},   {"add", "&Add"},    {"edit", "&Edit"},
+               {"delete", "Удалить"}, {"exit", "Выход"}};
+    PathsDesk d;
+    d.open([&](platform::Form& f) {
+        for (const auto& b : bar) EXPECT_EQ(f.button(b.name)->text().toStdString(), b.caption) << b.name;
+        for (QPushButton* b : f.findChildren<QPushButton*>()) {
+            const QString text = QString(b->text()).remove('&');
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(text) + 8, b->width()) << b->text().toStdString();
+        }
+    });
+}
+
+// Over a settings table of three records: the moving buttons stop at its
+// ends, and the boxes show the record they reach.
+TEST(StatisticsPaths, TheMovingButtonsGoOverTheSettingsTable) {
+    PathsDesk d;
+    for (const char* path : {"/second", "/third"}) {
+        d.settings().append_blank();
+        d.settings().replace("per_2", path);
+    }
+    d.settings().flush();
+    const struct {
+        const char* button;
+        std::uint32_t record;
+        const char* per_2;
+    } steps[] = {{"next", 2, "/second"}, {"next", 3, "/third"},    {"next", 3, "/third"},
+                 {"first", 1, "/stat/per_2"}, {"previous", 1, "/stat/per_2"}, {"last", 3, "/third"},
+                 {"previous", 2, "/second"}};
+    d.open([&](platform::Form& f) {
+        EXPECT_EQ(d.settings().recno(), 1u);
+        for (const auto& s : steps) {
+            click(f, s.button);
+            EXPECT_EQ(d.settings().recno(), s.record) << s.button << " to " << s.record;
+            EXPECT_EQ(shown(f, "per_2"), s.per_2) << s.button << " to " << s.record;
+        }
+    });
+    EXPECT_EQ(d.settings().record_count(), 3u);
+}
+
+// "Find" takes the first record one of whose paths begins with the text
+// as typed, letter case and blanks included; a miss says so and stays.
+TEST(StatisticsPaths, FindSeeksTheTypedTextAtTheStartOfAPath) {
+    const struct {
+        const char* typed;
+        std::uint32_t record;  // 0: not found
+    } cases[] = {{"/third", 3}, {"/stat/per_8", 1}, {"/", 1}, {"/second/", 0}, {"/STAT", 0}, {"per_2", 0}, {" /third", 0}};
+    for (const auto& c : cases) {
+        PathsDesk d;
+        for (const char* path : {"/second", "/third"}) {
+            d.settings().append_blank();
+            d.settings().replace("per_3", path);
+        }
+        d.settings().go_to(2);
+        d.open([&](platform::Form& f) {
+            click(f, "next");
+            Edition::type(f, "search", c.typed);
+            d.edition.ui.clear();
+            click(f, "find");
+            EXPECT_EQ(d.settings().recno(), c.record ? c.record : 2u) << c.typed;
+            EXPECT_EQ(shown(f, "per_3"), xbase::trim_right(d.settings().text("per_3"))) << c.typed;
+            const auto boxes = d.edition.ui.boxes();
+            if (c.record) {
+                EXPECT_TRUE(boxes.empty()) << c.typed;
+                return;
+            }
+            ASSERT_EQ(boxes.size(), 1u) << c.typed;
+            EXPECT_EQ(boxes[0].text, std::string("НИ ОДИН ПУТЬ НЕ НАЧИНАЕТСЯ С ТЕКСТА: ") + c.typed);
+            EXPECT_EQ(boxes[0].title, "ВНИМАНИЕ !!!!");
+            EXPECT_EQ(boxes[0].icon, platform::Icon::stop);
+        });
+    }
+}
+
+TEST(StatisticsPaths, PrintPreviewsTheRecordShown) {
+    PathsDesk d;
+    d.settings().append_blank();
+    d.settings().replace("per_5", "/second/REETERR.DBF");
+    d.settings().flush();
+    d.open([&](platform::Form& f) {
+        click(f, "last");
+        click(f, "print");
+    });
+    ASSERT_EQ(d.edition.ui.previews(), std::vector<std::string>{"prom_izm"});
+    const std::string text = d.edition.ui.report_texts().at(0);
+    for (const char* shown : {"ЗАДАЙТЕ ПУТЬ ФАЙЛА REETERR.DBF", "/second/REETERR.DBF"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+    EXPECT_EQ(text.find("/stat/"), std::string::npos) << text;
+}
+
+// The analyses and loaders read the one settings record: "Add" and "Delete"
+// are refused with one stop box, and the table stays as it was.
+TEST(StatisticsPaths, AddAndDeleteAreRefusedWithOneStopBox) {
+    for (const char* button : {"add", "delete"}) {
+        PathsDesk d;
+        const auto before = d.settings_values();
+        d.open([&](platform::Form& f) { click(f, button); });
+        const auto boxes = d.edition.ui.boxes();
+        ASSERT_EQ(boxes.size(), 1u) << button;
+        EXPECT_EQ(boxes[0].text, one_record) << button;
+        EXPECT_EQ(boxes[0].title, "ВНИМАНИЕ !!!!") << button;
+        EXPECT_EQ(boxes[0].icon, platform::Icon::stop) << button;
+        EXPECT_EQ(boxes[0].buttons, platform::Buttons::ok) << button;
+        EXPECT_EQ(d.settings().record_count(), 1u) << button;
+        EXPECT_FALSE(d.settings().record(1).deleted()) << button;
+        EXPECT_EQ(d.settings_values(), before) << button;
+    }
 }
 
 TEST(StatisticsPaths, ExitAndTheCloseBoxCloseItAndLeaveTheSettings) {

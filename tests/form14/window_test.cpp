@@ -245,3 +245,40 @@ TEST(Form14Sheet, StoresTheRecordItShows) {
     EXPECT_FALSE(f14.is_open("form_f14-f_lpu"));
     EXPECT_EQ(f14.area(4).record_count(), 1u);  // the demo's own report only
 }
+
+// Opened where its record is not bound, the sheet stores nothing, and each
+// way out closes it: it has no close box.
+TEST(Form14Sheet, EveryWayOutClosesItWhereItsRecordIsNotBound) {
+    for (const char* way : {"Esc", " >>>>> Лист", "Авар.выход"}) {
+        Site f14;
+        keyed(f14.area(1), "01");
+        auto* sheet = static_cast<platform::Form*>(f14.session->windows.open("form_f14-f_lpu"));
+        if (std::string(way) == "Esc")
+            Site::escape(*sheet);
+        else
+            Site::press(*sheet, way);
+        EXPECT_FALSE(f14.is_open("form_f14-f_lpu")) << way;
+        EXPECT_EQ(f14.area(4).record_count(), 1u) << way;  // the demo's own report only
+    }
+}
+
+// The participants' sheet names its error list form_oms_ohib: the list of
+// whichever error table area 23 holds.
+TEST(Form14ErrorList, FormOmsOhibIsTheListOfTheTableInAreaTwentyThree) {
+    struct Case {
+        const char* program;
+        const char* window;
+        const char* caption;
+    } cases[] = {
+        {"pr_oms_smo_foms", "form_smo_ohib", "ОШИБКИ ПО ФОРМЕ №2  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ"},
+        {"pr_zor_eve", "form_lpu_ohib", "ОШИБКИ ПО ФОРМЕ №1  КОТОРЫЕ НЕОБХОДИМО ИСПРАВИТЬ"},
+    };
+    for (const Case& c : cases) {
+        Site site(c.program);
+        site.s().areas.select(23);
+        auto* list = static_cast<platform::Form*>(site.session->windows.open("form_oms_ohib"));
+        ASSERT_TRUE(list) << c.program;
+        EXPECT_EQ(list->name(), c.window) << c.program;
+        EXPECT_EQ(list->windowTitle().toStdString(), c.caption) << c.program;
+    }
+}

@@ -103,6 +103,31 @@ TEST(BatchIntake, TheListingFindsEveryCaseAndOrdersTheNames) {
     EXPECT_EQ(fund::package_name("OMS_088_p3.ZIP"), "OMS_088_p3.ZIP");
 }
 
+// Codes of every kind: listed in the order of their capitals, Cyrillic
+// letters too ("а2" before "Б1"), and each taken in under its code.
+TEST(BatchIntake, CodesOfEveryKindAreListedAndTakenIn) {
+    const Strings codes = {"Б1", "а2", "10", "Аa", "m1", "1а", "А1"};
+    Intake f;
+    for (const std::string& c : codes) {
+        f.register_organisation(c);
+        Report r;
+        r.lpu = c;
+        f.put("oms_088_" + c + ".zip", r);
+    }
+    Strings listed;
+    for (const fund::ListedPackage& p : fund::list_packages(f.import())) listed.push_back(p.listed);
+    EXPECT_EQ(listed, (Strings{"OMS_088_10.ZIP", "OMS_088_1а.ZIP", "OMS_088_m1.ZIP", "OMS_088_А1.ZIP", "OMS_088_а2.ZIP",
+                               "OMS_088_Аa.ZIP", "OMS_088_Б1.ZIP"}));
+    f.run();
+    EXPECT_EQ(texts(f.ui).back(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:") << testing::PrintToString(texts(f.ui));
+    EXPECT_EQ(f.keys(14).size(), codes.size());
+    for (const std::string& c : codes) {
+        EXPECT_EQ(f.mark(c.c_str()), "+|0 |20201 2 ") << c;
+        EXPECT_TRUE(fs::exists(f.inp() / "ARX" / ("OMS_088_" + c + ".ZIP"))) << c;
+    }
+    EXPECT_TRUE(Intake::files(f.import()).empty());
+}
+
 // A run pressed on the window: every package stored under WW and marked,
 // its kept copy in INP\ARX, out of the import folder; the last one's tables
 // in INP\, areas 31-33 closed, the database folder current.

@@ -8,6 +8,9 @@
 #include "db/index_families.h"
 #include "xbase/file_io.h"
 
+#include <QLineEdit>
+#include <QStyle>
+
 namespace {
 
 using xbase::Decimal;
@@ -104,7 +107,8 @@ TEST(PackageView, AnotherPeriodIsShownByTheViewOfThePayer) {
         EXPECT_EQ(f.said(), c.said) << c.kod_fil << c.period;
         EXPECT_EQ(f.ui.opened(), c.window ? std::vector<std::string>{c.window} : std::vector<std::string>{});
         EXPECT_EQ(f.app().naim_fil, std::string(c.kod_fil) == "WW" && c.window ? fund_name : "прежний");
-        EXPECT_EQ(f.app().naim0, "ГБУЗ «Районная больница № 58»");
+        EXPECT_EQ(f.app().lpuname, "ГБУЗ «Районная больница № 58»");
+        EXPECT_EQ(f.app().naim0, f.app().own.naim0);  // the window names the fund again
         EXPECT_EQ(f.app().mes00 + f.app().god00 + f.app().kvart00, "1 20201 ");
         EXPECT_EQ(f.session->areas.alias(31), "v_1_0");
         EXPECT_EQ(f.session->areas.selected(), 31);
@@ -113,6 +117,7 @@ TEST(PackageView, AnotherPeriodIsShownByTheViewOfThePayer) {
         if (c.window) {
             auto* view = static_cast<platform::Form*>(f.session->windows.open_windows(c.window).at(0));
             EXPECT_EQ(view->box("str_01_3")->text().toStdString(), "42.01");
+            EXPECT_EQ(view->box("name")->text().toStdString(), "ГБУЗ «Районная больница № 58»");
         }
     }
 }
@@ -129,8 +134,9 @@ TEST(PackageView, AnotherVersionWarnsAndAnUnknownSenderIsAQuestionMark) {
         "ВНИМАНИЕ !!! ВНАЧАЛЕ ПРОСМОТР ДАННЫХ(нажм.кл.)",
         "ЗАПРОС ОБРАБОТАН !!! | ВНИМАНИЕ!!! ЗАГРУЗКА WW"};
     EXPECT_EQ(f.said(), said);
-    EXPECT_EQ(f.app().naim0, "? ");
     EXPECT_TRUE(f.is_open("form_lpu_01-1_146_k"));
+    auto* view = static_cast<platform::Form*>(f.session->windows.open_windows("form_lpu_01-1_146_k").at(0));
+    EXPECT_EQ(view->box("name")->text().toStdString(), "? ");
 }
 
 // Refusals: the period checks with the lower year 2012, a missing table
@@ -241,11 +247,90 @@ TEST(ArchiveView, ThePickedReportIsCopiedAndShownWithoutItsSection3) {
     EXPECT_EQ(smo, (std::vector<std::string>{"WW", "58"}));
     EXPECT_EQ(f.area(42).record_count(), 1u);
     EXPECT_EQ(f.area(43).record_count(), 0u);
-    EXPECT_EQ(f.app().naim0, "ГБУЗ «Городская поликлиника № 1»");
+    EXPECT_EQ(f.app().lpuname, "ГБУЗ «Городская поликлиника № 1»");
+    EXPECT_EQ(f.app().naim0, f.app().own.naim0);  // the window names the fund again
     EXPECT_EQ(f.app().naim_fil, fund_name);
     EXPECT_EQ(f.session->areas.selected(), 41);
     auto* view = static_cast<platform::Form*>(f.session->windows.open_windows("form_lpu_01lpu_146aa").at(0));
     EXPECT_EQ(view->box("str_01_3")->text().toStdString(), "11.00");
+    EXPECT_EQ(view->box("name")->text().toStdString(), "ГБУЗ «Городская поликлиника № 1»");
+}
+
+// Each extract table is indexed once it is filled, with the progress text
+// for each: after the copies and their notices, before the view opens.
+TEST(ArchiveView, EachExtractTableIsIndexedAfterTheCopies) {
+    FundAtWork f;
+    archive_of_01(f);
+    f.app().dogcod_a = "01";
+    main_window(f);
+    f.type_period("2020", "1", "1");
+    f.ui.clear();
+    f.click("Command11");
+    std::vector<std::string> said;
+    for (const auto& e : f.ui.events())
+        if (e.kind == "msg" || e.kind == "box") said.push_back(e.kind == "msg" ? e.text : e.box.text);
+    const std::string indexing = "Индексация файла  ----> 20%";
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        " ЗАГРУЖАЕТСЯ ИЗ АРХИВА ГОД,КВАРТАЛ,МЕСЯЦ !!!= 01 ; 2020 ; 1  ; 1 ",
+                        " НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 3 РАЗДЕЛУ В АРХИВЕ !!!", indexing, indexing, indexing,
+                        "ЗАПРОС ОБРАБОТАН !!!"}));
+    EXPECT_EQ(f.area(41).record_count(), 2u);
+    EXPECT_EQ(f.area(41).order(), 1);
+    EXPECT_TRUE(fs::exists(f.folders.database / "ARX" / "r_1_0_1.idx"));
+}
+
+// The fund's name shows whole, from its first character; a value typed
+// too large for its cell names the cell as the view shows it.
+TEST(ArchiveView, TheFundsNameShowsWholeAndACellIsNamedAsShown) {
+    FundAtWork f;
+    archive_of_01(f);
+    f.app().dogcod_a = "01";
+    view_archive(f);
+    auto* view = static_cast<platform::Form*>(f.session->windows.open_windows("form_lpu_01lpu_146aa").at(0));
+    QLineEdit* name = view->box("naim_fil");
+    EXPECT_EQ(name->text().toStdString(), fund_name);
+    EXPECT_EQ(name->cursorPosition(), 0);
+    const int margins = 2 * (name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2);
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()) + margins, name->width());
+    f.ui.clear();
+    Edition::type(*view, "str_01_3", "99999999999999");
+    EXPECT_EQ(f.last_box(), "ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.01.3");
+}
+
+// After either view the fund's window, its registers and its region total
+// name the fund again; the view left open names the organisation it shows.
+TEST(Views, TheFundIsNamedAgainAfterAView) {
+    struct Case {
+        const char* view;
+        const char* window;
+        std::function<void(FundAtWork&)> press;
+    } cases[] = {
+        {"ПРОСМОТР МО", "form_lpu_01-1_146_k", [](FundAtWork& f) {
+             extracted(f, "01", "20194 12");
+             view_package(f);
+         }},
+        {"АРХИВ МО ", "form_lpu_01lpu_146aa", [](FundAtWork& f) {
+             archive_of_01(f);
+             f.app().dogcod_a = "01";
+             view_archive(f);
+         }},
+    };
+    for (const Case& c : cases) {
+        FundAtWork f;
+        f.received_report("02", 100, "WW");
+        c.press(f);
+        ASSERT_TRUE(f.is_open(c.window)) << c.view;
+        EXPECT_EQ(f.app().naim0, f.app().own.naim0) << c.view;
+        EXPECT_EQ(f.app().adr0, f.app().own.adr0) << c.view;
+        auto* view = static_cast<platform::Form*>(f.session->windows.open_windows(c.window).at(0));
+        view->refresh();
+        EXPECT_EQ(view->box("name")->text().toStdString(), "ГБУЗ «Городская поликлиника № 1»") << c.view;
+        f.type_period("2020", "1", "1");
+        f.click("raschet_lpu");
+        ASSERT_TRUE(f.is_open("form_lpu_01smo_146")) << c.view << testing::PrintToString(f.said());
+        auto* total = static_cast<platform::Form*>(f.session->windows.open_windows("form_lpu_01smo_146").at(0));
+        EXPECT_EQ(total->box("name")->text().toStdString(), f.app().own.naim0) << c.view;
+    }
 }
 
 // Refusals: 2011 before any table is touched; no pick (two blanks); a

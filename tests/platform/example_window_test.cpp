@@ -139,6 +139,18 @@ TEST(ExampleWindow, AWindowWhoseAreaWasClosedShowsBlanksAndStoresNothing) {
     EXPECT_TRUE(f.ui.boxes().empty());
 }
 
+// Qt shows the end of a text too long for its box: a read-only box shows
+// its start, a box that takes typing its end, where the typing goes on.
+TEST(ExampleWindow, AReadOnlyBoxShowsItsTextFromTheFirstCharacter) {
+    Fixture f;
+    auto* form = static_cast<Form*>(f.session.windows.open("form_example"));
+    for (const char* box : {"ver", "str_01_3"}) form->box(box)->setFixedWidth(40);
+    f.session.areas["s_1_0"].replace("str_01_3", xbase::Decimal(123456789, 2));
+    form->refresh();
+    EXPECT_EQ(form->box("ver")->cursorPosition(), 0);
+    EXPECT_EQ(form->box("str_01_3")->cursorPosition(), form->box("str_01_3")->text().size());
+}
+
 // A list whose cursor is the table's current record, a box that types
 // other letters than the keys', and a check box.
 TEST(ExampleWindow, AGridCursorFollowsTheRecordAndABoxTypesWhatItIsTold) {

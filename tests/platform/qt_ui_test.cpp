@@ -9,6 +9,11 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +22,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 using namespace platform;
 
@@ -190,6 +198,66 @@ TEST(QtUi, QtsOwnDialogsAndButtonsSpeakRussian) {
     QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "Отмена");
     EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text().toStdString(), "Открыть");
+}
+
+// Qt's file model writes sizes and dates in the system's locale and a
+// folder's type untranslated: the dialogs show them in Russian whatever
+// locale the system has, each column wide enough for its texts.
+TEST(QtUi, TheFileDialogsShowSizesTypesAndDatesInRussian) {
+    QtUi ui;
+    EXPECT_EQ(QLocale().language(), QLocale::Russian);
+    Scratch s;
+    write_file(s / "a.txt", std::string(75, 'x'));
+    write_file(s / "b.dbf", std::string(5000, 'x'));
+    fs::create_directories(s / "sub");
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        int rows;
+    } cases[] = {
+        {"file", [&] { ui.choose_file({.title = "Файл", .filter = "*", .start = s.dir}); }, 3},
+        {"folder", [&] { ui.choose_folder({.title = "Папка", .start = s.dir}); }, 1},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::vector<std::string>> shown;  // name: size, type, date
+        QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* view = dialog ? dialog->findChild<QTreeView*>("treeView") : nullptr;
+            if (!view) return;
+            const QAbstractItemModel* m = view->model();
+            if (m->rowCount(view->rootIndex()) < c.rows && waited.elapsed() < 5000) return;
+            for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+                auto text = [&](int column) { return m->index(r, column, view->rootIndex()).data().toString().toStdString(); };
+                shown[text(0)] = {text(1), text(2), text(3)};
+                // Each column as wide as its texts: nothing is cut.
+                for (int column = 1; column <= 3; ++column)
+                    EXPECT_GE(view->columnWidth(column),
+                              view->fontMetrics().horizontalAdvance(QString::fromStdString(text(column))))
+                        << c.what << ": " << text(column);
+            }
+            poll.stop();
+            dialog->reject();
+        });
+        poll.start(20);
+        c.open();
+        ASSERT_EQ(shown.size(), std::size_t(c.rows)) << c.what;
+        auto russian = [](const std::string& t) { return t.find_first_of("\xD0\xD1") != std::string::npos; };
+        for (const auto& [name, columns] : shown) {
+            const std::string &size = columns[0], &type = columns[1], &date = columns[2];
+            EXPECT_TRUE(name == "sub" ? size.empty() : russian(size)) << c.what << ": " << name << ": " << size;
+            EXPECT_TRUE(russian(type)) << c.what << ": " << name << ": " << type;
+            const QDateTime modified = QFileInfo(QString::fromStdString((s / name).string())).lastModified();
+            EXPECT_EQ(date, QLocale(QLocale::Russian).toString(modified, QLocale::ShortFormat).toStdString())
+                << c.what << ": " << name;
+        }
+        EXPECT_EQ(shown["sub"][1], "Папка") << c.what;
+        if (c.rows > 1) {
+            EXPECT_TRUE(shown["a.txt"][0].starts_with("75 ")) << shown["a.txt"][0];
+        }
+    }
 }
 
 TEST(QtUi, AnErrorEndsItsHandlerWithAStopBoxAndTheWindowStaysOpen) {

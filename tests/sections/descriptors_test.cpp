@@ -7,6 +7,7 @@
 #include "sections/sheet_rows.h"
 #include "sections/sheet_uses.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -155,3 +156,31 @@ TEST(Descriptors, TheChecksBuiltFromTheTotalsNameTheRowsOfTheirSets) {
 }
 
 }  // namespace
+
+// A cell is named in the screens' messages as the screen shows it: its
+// line's number, the letter of a lettered line under the number above it,
+// and its column; the field's own name where no screen shows it.
+TEST(Descriptors, ACellIsNamedAsItsScreenShowsIt) {
+    using sections::Section1Lines;
+    struct Case {
+        std::function<std::string(const std::string&)> name_of;
+        const char* field;
+        const char* shown;
+    } cases[] = {
+        {[](const std::string& f) { return sections::section1_grid(Section1Lines::current).shown_name(f); }, "str_01_3",
+         "Стр.01.3"},
+        {[](const std::string& f) { return sections::section1_grid(Section1Lines::current).shown_name(f); }, "STR_01A_3",
+         "Стр.01а.3"},
+        {[](const std::string& f) { return sections::section1_grid(Section1Lines::form2).shown_name(f); }, "str_13_3",
+         "Стр.12.3"},
+        {[](const std::string& f) { return sections::section1_grid(Section1Lines::current).shown_name(f); }, "lpu_cod",
+         "lpu_cod"},
+        {[](const std::string& f) { return sections::section_grid(2).shown_name(f); }, "STR_11_4", "Стр.11.4"},
+        {[](const std::string& f) { return sections::section_grid(2).shown_name(f); }, "str_11b_4", "Стр.11б.4"},
+        {[](const std::string& f) { return sections::section_grid(2).shown_name(f); }, "str_11c_9", "Стр.11с.9"},
+        {[](const std::string& f) { return sections::section_grid(3).shown_name(f); }, "str_22_6", "Стр.22.6"},
+        {[](const std::string& f) { return sections::section_grid(db::Form::n2, 2).shown_name(f); }, "str_18_8",
+         "Стр.18.8"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.name_of(c.field), c.shown) << c.field;
+}

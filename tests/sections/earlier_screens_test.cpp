@@ -309,15 +309,17 @@ TEST(EarlierSection1, ThePrintShowsTheThreeEarlierLayoutsAndStoresNothing) {
 }
 
 // The early screen opens the same error list by a name of its own, and
-// leaves the error table's area selected.
+// leaves the error table's area selected; the fund's screen selects its
+// section 1 again.
 TEST(EarlierSection1, TheErrorButtonsOpenTheErrorList) {
-    for (const char* name : {"form_lpu_01-1", "form_lpu_01_kop_146"}) {
+    for (auto [name, selected] : {std::pair{"form_lpu_01-1", db::area::working[1]},
+                                  {"form_lpu_01_kop_146", db::area::control_errors}}) {
         Site e("pr_zor_eve", "WW");
         e.area(23).append_blank();
         Section1Screen* w = e.open(name);
         Edition::press(*w, "ПРОСМОТР ОШИБОК");
         EXPECT_EQ(e.ui.opened().back(), "form_lpu_ohib") << name;
-        EXPECT_EQ(e.session->areas.selected(), db::area::control_errors) << name;
+        EXPECT_EQ(e.session->areas.selected(), selected) << name;
         EXPECT_TRUE(e.is_open(name));
         EXPECT_EQ(e.area(23).record_count(), 1u);
     }

@@ -5,6 +5,7 @@
 
 #include "db/index_families.h"
 #include "db/record_layouts.h"
+#include "db/registers.h"
 #include "db/work_area_map.h"
 #include "platform/test_ui.h"
 #include "startup/config.h"
@@ -74,6 +75,16 @@ struct Edition {
     }
     void set(int area_number, std::initializer_list<std::pair<const char*, std::int64_t>> cents) {
         for (auto [field, value] : cents) area(area_number).replace(field, xbase::Decimal(value, 2));
+    }
+    // A row of the register of medical organisations for `code`, named after
+    // it, unless the register holds the code already.
+    void register_organisation(const std::string& code) {
+        xbase::Table& reg = area(db::area::lpu_register);
+        if (db::find_by_code(reg, code)) return;
+        reg.append_blank();
+        reg.replace("lpu_cod", code);
+        reg.replace("lpu_name", "Организация " + code);
+        reg.flush();
     }
 
     // Opens a screen and makes it the active window, so that its boxes take

@@ -186,6 +186,29 @@ TEST(ErrorList, TheHeaderBoxesShowTheRegisterRowOfTheCodeAndLeaveTheRegisterAsIt
     }
 }
 
+// The insurer's list names the insurer, not the medical organisation whose
+// code equals the insurer's; a code the insurer's screens put into kod0 is
+// looked up in the register as anywhere.
+TEST(ErrorList, TheInsurersListNamesTheInsurer) {
+    struct Case {
+        const char* code;
+        const char* name;
+        const char* address;
+    } cases[] = {
+        {"58", "СМК «Надёжность»", "440000, г. Заречный, ул. Садовая, д. 5"},
+        {"01", "ГБУЗ «Городская поликлиника № 1»", "440000, г. Заречный, ул. Ленина, д. 12"},
+    };
+    Edition e("pr_oms_smo");
+    e.app().own = {"58", "СМК «Надёжность»", "440000, г. Заречный, ул. Садовая, д. 5"};
+    for (const Case& c : cases) {
+        e.app().kod0 = c.code;
+        auto& f = *static_cast<platform::Form*>(e.session->windows.open("form_lpu_ohib"));
+        EXPECT_EQ(f.box("lpu_name")->text().toStdString(), c.name) << c.code;
+        EXPECT_EQ(f.box("adr_poh")->text().toStdString(), c.address) << c.code;
+        f.release();
+    }
+}
+
 TEST(ErrorList, PrintPreviewsTheListFromItsFirstRecord) {
     ErrorDesk d;
     d.add_error(failure, 12345, 12000);

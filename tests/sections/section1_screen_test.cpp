@@ -246,6 +246,29 @@ TEST(Section1Screen, FormatsAndMasksTakeNoMoreDigitsThanTheyHold) {
     }
 }
 
+// A value too large for its cell, typed or summed, names the cell as the
+// screen shows it.
+TEST(Section1Screen, AValueThatDoesNotFitNamesTheCellAsTheScreenShowsIt) {
+    struct Case {
+        const char* cell;
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"str_01_3", "1000000000000", "ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.01.3"},
+        {"str_01a_3", "99999999999999", "ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.01а.3"},
+        {"str_03_3", "9999999999999", "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.02.3"},  // beside row 04's
+    };
+    for (const Case& c : cases) {
+        Entry e;
+        e.set(1, {{"str_04_3", 999999999999900}});
+        Section1Screen* w = e.open("form_lpu_01-1_146");
+        Edition::type(*w, c.cell, c.typed);
+        w->box("str_06_3")->setFocus();  // the box left
+        EXPECT_EQ(e.last_box(), c.said);
+        w->release();
+    }
+}
+
 TEST(Section1Screen, ThePackageViewTestsAnOlderLayoutAndStoresNothing) {
     Fund f;
     Section1Screen* w = f.open("form_lpu_01-1_146_k");

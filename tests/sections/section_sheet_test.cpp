@@ -156,9 +156,12 @@ TEST(SectionSheet, AComputedCellThatDoesNotFitKeepsTheSheetOpen) {
     e.january(2, {{"str_11_5", 100}});
     e.set(2, {{"str_11_4", 999999999999999}});
     SectionSheet* w = open_sheet(e, "form_lpu_02");
-    EXPECT_EQ(e.last_box(), "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ str_11_5");
+    EXPECT_EQ(e.last_box(), "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.11.5");
     Edition::press(*w, " >>>>> Лист");
     EXPECT_TRUE(e.last_box().starts_with("ЗНАЧЕНИЯ НЕ ПОМЕЩАЮТСЯ В ПОЛЯ")) << e.last_box();
+    EXPECT_TRUE(e.last_box().ends_with("Стр.11.5")) << e.last_box();
+    Edition::type(*w, "str_12_4", "99999999999999");
+    EXPECT_EQ(e.last_box(), "ЗНАЧЕНИЕ НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.12.4");
     EXPECT_TRUE(sheet(e, "form_lpu_02"));
     EXPECT_EQ(e.area(5).record_count(), 1u);  // nothing stored
     Edition::type(*w, "str_11_4", "5");
@@ -341,12 +344,13 @@ TEST(SectionSheet, ACorrectionWhoseSumDoesNotFitWritesNoTotal) {
         int area, store;
         std::vector<std::pair<const char*, std::int64_t>> cells;
         const char* too_wide;
+        const char* shown;  // as the sheet names it
         const char* fitting_total;
     } cases[] = {
         {"form_lpu_02lpu_ww5", 12, 15,
-         {{"str_11_8", nine_trillion}, {"str_12_8", nine_trillion}, {"str_16_9", 500}}, "str_10_8", "str_15_9"},
+         {{"str_11_8", nine_trillion}, {"str_12_8", nine_trillion}, {"str_16_9", 500}}, "str_10_8", "Стр.10.8", "str_15_9"},
         {"form_lpu_03lpu_w5", 13, 17,
-         {{"str_22_9", nine_trillion}, {"str_22b_9", nine_trillion}, {"str_27_8", 500}}, "str_21_9", "str_26_8"},
+         {{"str_22_9", nine_trillion}, {"str_22b_9", nine_trillion}, {"str_27_8", 500}}, "str_21_9", "Стр.21.9", "str_26_8"},
     };
     for (const Case& c : cases) {
         Fund f;
@@ -360,7 +364,7 @@ TEST(SectionSheet, ACorrectionWhoseSumDoesNotFitWritesNoTotal) {
             const std::string ask = "ВНИМАНИЕ !!! БУДЕТЕ ИСПРАВЛЯТЬ ОШИБКИ В РАЗДЕЛЕ №";
             ASSERT_GE(f.ui.boxes().size(), 2u);
             EXPECT_TRUE(f.box_texts()[f.box_texts().size() - 2].starts_with(ask)) << c.sheet;
-            EXPECT_EQ(f.last_box(), std::string("ИТОГИ НЕ ИСПРАВЛЕНЫ, СУММЫ НЕ ПОМЕЩАЮТСЯ В ПОЛЯ: ") + c.too_wide) << c.sheet;
+            EXPECT_EQ(f.last_box(), std::string("ИТОГИ НЕ ИСПРАВЛЕНЫ, СУММЫ НЕ ПОМЕЩАЮТСЯ В ПОЛЯ: ") + c.shown) << c.sheet;
             EXPECT_EQ(f.ui.boxes().back().icon, platform::Icon::stop);
             EXPECT_TRUE(f.area(c.area).number(c.too_wide).is_zero()) << c.sheet;
             EXPECT_TRUE(f.area(c.area).number(c.fitting_total).is_zero()) << c.sheet;  // none written

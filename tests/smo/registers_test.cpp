@@ -45,6 +45,23 @@ TEST(SearchBox, LatinKeysTypeTheCyrillicCapitalsOfTheirPlaces) {
     for (auto [typed, shown] : cases) EXPECT_EQ(smo::search_box_character(typed), shown) << typed;
 }
 
+// The search box seeks the first two characters typed, Cyrillic ones too.
+TEST(SearchBox, SeeksTheFirstTwoCharactersOfTheCode) {
+    const std::pair<const char*, const char*> cases[] = {{"<2", "Б2"}, {"<1", "Б1"}, {"f1", "А1"}, {"10", "10"}};
+    for (auto [typed, found] : cases) {
+        Insurer i;
+        for (const char* code : {"10", "А1", "Б1", "Б2"}) i.register_organisation(code);
+        i.ui.when_modal("form_lpu_pr", [&i, typed = typed, found = found](platform::Window& w) {
+            auto& reg = static_cast<platform::Form&>(w);
+            Edition::type(reg, "search", typed);
+            QTest::mouseClick(reg.box("search"), Qt::LeftButton);
+            EXPECT_EQ(i.area(7).text("lpu_cod"), found) << typed;
+        });
+        i.open_main();
+        i.click("lpu_list");
+    }
+}
+
 TEST(LpuRegister, EnterCopiesTheStoredReportOfTheRowsPeriodAndOpensIt) {
     Insurer i;
     mark_row(i, "01", "1 ", "2020", "1 ", "1 ");
@@ -341,6 +358,33 @@ TEST(SmoRegister, EnterCopiesTheInsurersReportN2AndOpensItsScreen) {
         EXPECT_EQ(f.app().naim0, "АО «Страховая компания „Забота-Мед“»") << edition;
         EXPECT_EQ(f.app().adrpoh, "440008, г. Заречный, ул. Пушкина, д. 60, каб. 12") << edition;
     }
+}
+
+// The register's header names the fund while Enter names the insurer in
+// naim0; once the register closes, kod0 and the names are the fund's again,
+// and the insurer's screen left open still names the insurer.
+TEST(SmoRegister, TheInsurersScreenKeepsItsNameAndTheRegisterNamesTheFund) {
+    FundRegister f;
+    const startup::AppState::Own fund = f.app().own;
+    mark_row(f, "60", "1 ", "2020", "1 ", "1 ", 8);
+    f.stored_n2(1, "60", "str_01_3", 4200);
+    auto* reg = static_cast<platform::Form*>(f.session->windows.open("form_smo_pr_foms"));
+    ASSERT_NE(reg, nullptr);
+    f.on_row("60", 8);
+    smo::open_insurer_report(*f.session, smo::InsurerRegister::fund);
+    EXPECT_EQ(f.app().naim0, "АО «Страховая компания „Забота-Мед“»");
+    reg->refresh();
+    EXPECT_EQ(reg->box("naim0")->text().toStdString(), fund.naim0);
+    EXPECT_EQ(reg->box("adr0")->text().toStdString(), fund.adr0);
+    QTest::mouseClick(reg->button("exit"), Qt::LeftButton);
+    EXPECT_FALSE(f.is_open("form_smo_pr_foms"));
+    EXPECT_EQ(f.app().kod0, "WW");
+    EXPECT_EQ(f.app().naim0, fund.naim0);
+    EXPECT_EQ(f.app().adr0, fund.adr0);
+    ASSERT_TRUE(f.is_open("form_smo_01_foms"));
+    auto* screen = static_cast<platform::Form*>(f.session->windows.open_windows("form_smo_01_foms").at(0));
+    screen->refresh();
+    EXPECT_EQ(screen->box("name")->text().toStdString(), "АО «Страховая компания „Забота-Мед“»");
 }
 
 TEST(SmoRegister, F3PrintsTheInsurersFiguresAtTheFundAndOnlyNamesItInTheTwin) {

@@ -80,3 +80,17 @@ TEST(Capitals, FileNamesTakeLatinCapitalsAloneAndTextsEveryLetter) {
         EXPECT_EQ(xbase::capitals(c.text), c.by_characters) << c.text;
     }
 }
+
+// Codes and names are cut by characters: Latin, Cyrillic and mixed alike.
+TEST(Utf8Substr, CutsByCharacters) {
+    struct Case {
+        const char* text;
+        std::size_t first, count;
+        const char* cut;
+    } cases[] = {
+        {"OMS_088_А1.ZIP", 8, 2, "А1"}, {"OMS_088_1а.ZIP", 8, 2, "1а"}, {"OMS_088_m1.ZIP", 8, 2, "m1"},
+        {"ЖЖ", 0, 1, "Ж"},              {"ЖЖ", 1, 5, "Ж"},              {"ЖЖ", 2, 1, ""},
+        {"ЖЖ", 5, 1, ""},               {"ёЁ1", 1, std::string::npos, "Ё1"}, {"", 0, 2, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(xbase::utf8_substr(c.text, c.first, c.count), c.cut) << c.text << " " << c.first;
+}
