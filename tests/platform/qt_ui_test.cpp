@@ -228,15 +228,23 @@ TEST(QtUi, TheFileDialogsShowSizesTypesAndDatesInRussian) {
             auto* view = dialog ? dialog->findChild<QTreeView*>("treeView") : nullptr;
             if (!view) return;
             const QAbstractItemModel* m = view->model();
-            if (m->rowCount(view->rootIndex()) < c.rows && waited.elapsed() < 5000) return;
-            for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
-                auto text = [&](int column) { return m->index(r, column, view->rootIndex()).data().toString().toStdString(); };
-                shown[text(0)] = {text(1), text(2), text(3)};
+            const int rows = m->rowCount(view->rootIndex());
+            auto text = [&](int r, int column) {
+                return m->index(r, column, view->rootIndex()).data().toString().toStdString();
+            };
+            auto fits = [&](int r, int column) {
+                return view->columnWidth(column) >= view->fontMetrics().horizontalAdvance(QString::fromStdString(text(r, column)));
+            };
+            // The model fills in as the folder is read and the columns follow
+            // its texts at the next layout: both are waited for.
+            bool settled = rows >= c.rows;
+            for (int r = 0; settled && r < rows; ++r)
+                for (int column = 1; column <= 3; ++column) settled = settled && fits(r, column);
+            if (!settled && waited.elapsed() < 5000) return;
+            for (int r = 0; r < rows; ++r) {
+                shown[text(r, 0)] = {text(r, 1), text(r, 2), text(r, 3)};
                 // Each column as wide as its texts: nothing is cut.
-                for (int column = 1; column <= 3; ++column)
-                    EXPECT_GE(view->columnWidth(column),
-                              view->fontMetrics().horizontalAdvance(QString::fromStdString(text(column))))
-                        << c.what << ": " << text(column);
+                for (int column = 1; column <= 3; ++column) EXPECT_TRUE(fits(r, column)) << c.what << ": " << text(r, column);
             }
             poll.stop();
             dialog->reject();

@@ -24,12 +24,6 @@ namespace {
 using db::CellPeriod;
 using sections::SheetColumn;
 
-const db::Cell* layout_cell(const db::RecordLayout& l, const std::string& name) {
-    for (const db::Cell& c : l.cells())
-        if (c.name == name) return &c;
-    return nullptr;
-}
-
 TEST(Descriptors, TheSheetsColumnsAndPeriodsComeFromTheLayoutsCells) {
     const CellPeriod m = CellPeriod::month, y = CellPeriod::year_to_date;
     const std::vector<SheetColumn> even_months = {{4, m, 5}, {5, y}, {6, m, 7}, {7, y}, {8, m, 9}, {9, y}};
@@ -79,13 +73,13 @@ TEST(Descriptors, EveryBoxOfEverySheetIsACellOfItsLayoutWithItsPeriod) {
             for (QLineEdit* box : w.findChildren<QLineEdit*>()) {
                 const std::string name = box->objectName().toStdString();
                 if (name.starts_with("str_")) {
-                    const db::Cell* c = layout_cell(*g.layout, name);
+                    const std::optional<db::Cell> c = g.layout->cell(name);
                     ASSERT_TRUE(c) << u.name << " " << name;
                     const bool typed = entry && rows.at(c->row)->kind == sections::SheetRow::detail && c->period == CellPeriod::month;
                     EXPECT_EQ(box->isReadOnly(), !typed) << u.name << " " << name;
                     ++cells;
                 } else if (name.starts_with("str")) {
-                    const db::Cell* c = layout_cell(*g.layout, "str_" + name.substr(3));
+                    const std::optional<db::Cell> c = g.layout->cell("str_" + name.substr(3));
                     ASSERT_TRUE(c) << u.name << " " << name;
                     EXPECT_EQ(c->period, CellPeriod::year_to_date) << u.name << " " << name;
                     EXPECT_TRUE(entry) << u.name << " " << name;
