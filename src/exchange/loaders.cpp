@@ -35,7 +35,7 @@ using startup::Session;
 
 constexpr std::uint64_t member_limit = 64ull << 20;
 
-enum class NameRule { a, b, c, d, second_fund };
+enum class NameRule { a, b, c, d, second_fund, own_to_fund };
 enum class PeriodTest { none, refuse, warn_and_view };
 enum class Cells { all, base };
 enum class LeftInInp { none, sections_2_3, all };
@@ -56,7 +56,7 @@ struct Profile {
     bool section1_added_cells = true;
     bool section1_version = true;
     Cells sections_2_3 = Cells::all;
-    const char* per_1 = "Формирование формы №1 ОМС";
+    const char* per_1 = "Формирование формы №1 ОМС";  // nullptr: the status text stays
     LeftInInp left = LeftInInp::all;
     int selected_at_end = db::area::package[3];
     LastBox last = LastBox::entered_at_fund;
@@ -64,6 +64,7 @@ struct Profile {
     // received report stays open in areas 31-33 for the window that writes it.
     bool keeps_package = true;
     bool stores_sections = true;
+    bool marks_sender = true;
 };
 
 const Profile profiles[] = {
@@ -92,6 +93,14 @@ const Profile profiles[] = {
      .keeps_package = false, .stores_sections = false},
 };
 
+// The reload of the form 14-Ф application, which that edition runs under
+// the form N-1 reload's name: its own package alone, nothing marked, no
+// version compared and no status text.
+const Profile form14_reload{.name = "zagr_01_tfoms", .form = db::Form::f14, .rule = NameRule::own_to_fund,
+                            .refuses_database_folder = true, .payer_is_kod0 = false, .stores = db::area::stores,
+                            .per_1 = nullptr, .left = LeftInInp::none, .selected_at_end = db::area::working[1],
+                            .last = LastBox::processed, .keeps_package = false, .marks_sender = false};
+
 const Profile* find_profile(const std::string& name) {
     for (const Profile& p : profiles)
         if (name == p.name) return &p;
@@ -108,6 +117,7 @@ std::optional<std::string> name_rule(Session& s, const Profile& p, const std::st
         case NameRule::c: return rule_c(name);
         case NameRule::d: return rule_d(name);
         case NameRule::second_fund: return rule_of_second_fund_loader(name);
+        case NameRule::own_to_fund: return rule_own_to_fund(name, s.app.kod0);
     }
     return std::nullopt;
 }
@@ -247,7 +257,7 @@ storing::StoreUse section_store(const Profile& p, int section, bool sync = true)
     u.data_fields = {"data_ras"};
     for (const std::string& c : cells_of(p, section)) u.data_fields.push_back(c);
     u.stamp_version = n1 && section == 1 && p.section1_version;
-    u.date_today = !n1 && section < 3;
+    u.date_today = p.form == db::Form::n2 && section < 3;
     u.notice = section < 3;
     return u;
 }
@@ -332,8 +342,8 @@ void load(Session& s, const Profile& p) {
     // The three sections are one change: none is stored unless all are.
     for (int area : db::area::package) s.areas.table(area)->go_top();
     if (!storing::store_sections(s, {section_store(p, 1), section_store(p, 2), section_store(p, 3)})) return;
-    mark_sender(s, p);
-    startup::set_status_text(s, p.per_1);
+    if (p.marks_sender) mark_sender(s, p);
+    if (p.per_1) startup::set_status_text(s, p.per_1);
     if (p.period == PeriodTest::warn_and_view) {
         delete_when_views_close(s, p);
     } else {
@@ -352,6 +362,8 @@ void load(Session& s, const Profile& p) {
 void run_loader(startup::Session& s, const std::string& name) {
     if (const Profile* p = find_profile(name)) load(s, *p);
 }
+
+void run_form14_reload(startup::Session& s) { load(s, form14_reload); }
 
 namespace fund_load {
 namespace {
