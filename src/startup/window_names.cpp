@@ -40,8 +40,10 @@ const std::vector<OpenedName>& opened_names() {
         // screen (also by its own name) and error list (by both names), and
         // the section 1 sheet of the participating organisations.
         {"oms_smo_0"}, {"oms_smo_foms"}, {"form_n14_01"}, {"form_lpu_01_kop"}, {"form_smo_ohib"}, {"form_f14_ohib"}, {"form_f14-f_lpu"},
-        // Its login, main window and section 2 screen lie outside the system.
-        {"PassIn_f14_tfoms", false, true}, {"fdxv2_n14_foms", false, true}, {"form_n14_02", false, true},
+        // Its section 2 and 3 sheets.
+        {"form_n14_02"}, {"form_n14_03"},
+        // Its login and main window lie outside the system.
+        {"PassIn_f14_tfoms", false, true}, {"fdxv2_n14_foms", false, true},
     };
     return names;
 }

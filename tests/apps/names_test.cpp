@@ -47,7 +47,7 @@ TEST(Names, TheFormFourteenApplicationsOwnWindowsAreOutsideNames) {
     const startup::Edition& f14 = *startup::find_edition("pr_oms_smo_foms");
     Edition r(f14);
     register_everything(*r.session);
-    for (const char* name : {"PassIn_f14_tfoms", "fdxv2_n14_foms", "form_n14_02"}) {
+    for (const char* name : {"PassIn_f14_tfoms", "fdxv2_n14_foms"}) {
         const auto& names = startup::opened_names();
         const auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return std::string(n.name) == name; });
         ASSERT_NE(it, names.end()) << name;
