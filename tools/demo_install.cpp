@@ -117,6 +117,12 @@ void write_accounts(const startup::Folders& folders) {
     auto spare = fund_account;
     spare.code = "00001";
     identification::write_accounts(account_file(folders.program, "passin_lpu_tfoms"), {spare}, cost);
+    // The form 14-Ф login takes the organisations and the fund, each with
+    // outcome 2.
+    std::vector<identification::NewAccount> f14 = lpu;
+    f14.push_back(fund_account);
+    for (identification::NewAccount& a : f14) a.outcome = 2;
+    identification::write_accounts(account_file(folders.program, "PassIn_f14_tfoms"), f14, cost);
 }
 
 void write_recipients(const startup::Folders& folders) {

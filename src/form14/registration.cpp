@@ -1,5 +1,6 @@
 #include "registration.h"
 
+#include "main_window.h"
 #include "oms_smo_0.h"
 #include "oms_smo_foms.h"
 #include "unload_f14.h"
@@ -29,6 +30,7 @@ bool fund_settings(startup::Session& s) {
 }  // namespace
 
 void register_form14_application(startup::Session& s) {
+    register_main_window(s);
     register_oms_smo_0(s);
     register_oms_smo_foms(s);
     register_form14_section1(s);

@@ -26,14 +26,15 @@ const std::string farewell = "ВЫХОД ИЗ МАКЕТА!!! | ВНИМАНИЕ
 
 }  // namespace
 
-// Every table in its area with its index files, then the outside login,
-// which is not there: its box, and the farewell.
-TEST(Form14Start, PreparesItsFolderAndEndsAtTheMissingLogin) {
+// Every table in its area with its index files, then its login, whose close
+// box ends the run with the farewell.
+TEST(Form14Start, PreparesItsFolderAndOpensItsLogin) {
     Site site("pr_oms_smo_foms", false);
     startup::Session& s = site.s();
+    site.ui.when_waiting([&] { s.windows.open_windows("PassIn_f14_tfoms").at(0)->close(); });
     startup::run_edition(s);
-    EXPECT_EQ(boxes_with_titles(site.ui),
-              (std::vector<std::string>{"НЕТ ОКНА ПРОГРАММЫ: PassIn_f14_tfoms | ВНИМАНИЕ !!!!", farewell}));
+    EXPECT_EQ(boxes_with_titles(site.ui), (std::vector<std::string>{farewell}));
+    EXPECT_EQ(site.ui.opened(), std::vector<std::string>{"passin_f14_tfoms"});
     EXPECT_EQ(index_files(site.folders.database), 54);
     EXPECT_EQ(s.edition.tables.size(), 26u);
     EXPECT_EQ(s.current_folder, site.folders.root / "bd_f14_bux");

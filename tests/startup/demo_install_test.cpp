@@ -175,7 +175,7 @@ TEST_F(DemoInstall, SecretsAreReadableByTheirOwnerOnly) {
     std::vector<fs::path> secrets = {folders().program / "archive.conf"};
     for (const auto& e : fs::directory_iterator(folders().program))
         if (e.path().extension() == ".accounts") secrets.push_back(e.path());
-    ASSERT_EQ(secrets.size(), 6u);
+    ASSERT_EQ(secrets.size(), 7u);
     for (const fs::path& p : secrets)
         EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << p;
 }
