@@ -8,6 +8,7 @@
 #include "db/index_families.h"
 #include "identification/account_table.h"
 #include "identification/recipients.h"
+#include "sections/texts.h"
 #include "db/record_layouts.h"
 #include "db/registers.h"
 #include "startup/config.h"
@@ -150,12 +151,17 @@ void write_recipients(const startup::Folders& folders) {
     if (!out) throw std::runtime_error("cannot write " + identification::recipients_file(folders.program).string());
 }
 
-void copy_layouts(const fs::path& from, const fs::path& to) {
+// The form 14-Ф application's layouts go into its own program folder.
+void copy_layouts(const fs::path& from, const startup::Folders& folders) {
     std::error_code ec;
     if (from.empty() || !fs::is_directory(from, ec)) return;
+    const fs::path f14 = folders.root / sections::texts::form14_program_folder;
+    fs::create_directories(f14);
     for (const fs::directory_entry& f : fs::directory_iterator(from))
-        if (f.is_regular_file() && f.path().extension() == ".layout")
-            fs::copy_file(f.path(), to / f.path().filename(), fs::copy_options::overwrite_existing);
+        if (f.is_regular_file() && f.path().extension() == ".layout") {
+            const bool own = f.path().filename().string().starts_with("forma_f14_");
+            fs::copy_file(f.path(), (own ? f14 : folders.program) / f.path().filename(), fs::copy_options::overwrite_existing);
+        }
 }
 
 void empty_table(const fs::path& file, const std::vector<xbase::FieldSpec>& fields, const xbase::Environment& env) {
@@ -245,7 +251,7 @@ void make_demo_install(const fs::path& dir, const fs::path& layouts, bool curren
     write_configs(folders);
     write_accounts(folders);
     write_recipients(folders);
-    copy_layouts(layouts, folders.program);
+    copy_layouts(layouts, folders);
 
     const xbase::Environment env;
     const fs::path& db = folders.database;
