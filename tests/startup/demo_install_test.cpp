@@ -308,10 +308,14 @@ TEST(DemoInstallRun, CopiesOnlyLayoutFiles) {
     fs::create_directories(s / "layouts");
     write_file(s / "layouts" / "list.layout", "[body]\n<p>x</p>\n");
     write_file(s / "layouts" / "notes.txt", "not a layout");
+    write_file(s / "layouts" / "forma_f14_00.layout", "[body]\n<p>14</p>\n");
     tools::make_demo_install(s / "dxv", s / "layouts");
     const Folders f = Folders::under(s / "dxv");
     EXPECT_EQ(read_file(f.program / "list.layout"), "[body]\n<p>x</p>\n");
     EXPECT_FALSE(fs::exists(f.program / "notes.txt"));
+    // The form 14-Ф application's layouts go into its own folder.
+    EXPECT_EQ(read_file(s / "dxv" / "pr_n14" / "forma_f14_00.layout"), "[body]\n<p>14</p>\n");
+    EXPECT_FALSE(fs::exists(f.program / "forma_f14_00.layout"));
 }
 
 TEST(DemoInstallRun, RefusesAnExistingDatabase) {
