@@ -113,10 +113,19 @@ void make_f14_folder(const fs::path& dir, const std::optional<db::Period>& store
     fs::copy_file(dir / "bd_oms" / "f_zor_eve.dbf", db / "f14_f_lpu.dbf");
     {
         auto amounts = xbase::Table::create(db / "per_lpu4.dbf", db::f14::per_lpu4_fields(), env);
+        std::int64_t region = 0;
         for (const Figures& f : reports) {
             amounts->append_blank();
             amounts->replace("cd", f.code);
             amounts->replace("SUM3", cents(f.others));
+            region += f.others;
+        }
+        // The fund's folder holds the region's amount too, which its region
+        // total's section 1 is compared with.
+        if (!stored) {
+            amounts->append_blank();
+            amounts->replace("cd", "WW");
+            amounts->replace("SUM3", cents(region));
         }
         amounts->close();
     }

@@ -15,8 +15,8 @@ namespace tools {
 // only), the folders INP and OMS_OUT with the empty export table, the
 // out-of-region amounts of organisations 01 and 02 and, when `stored` is
 // given, organisation 01's report of that period in the store, received on
-// `date` (an organisation's folder; the fund's starts with an empty
-// working set).
+// `date` (an organisation's folder); without it the fund's folder, whose
+// working set is empty and whose amounts hold the region's under WW.
 void make_f14_folder(const std::filesystem::path& dir, const std::optional<db::Period>& stored, const xbase::Date& date);
 
 // Organisation 02's report of `period` as its package "OMS_088_02.ZIP" for

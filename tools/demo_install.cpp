@@ -80,7 +80,10 @@ void write_edition_configs(const startup::Folders& folders, bool for_today) {
         const Correction c = for_today ? correction_for(today) : issued_correction;
         int year = p->year ? p->year : today.year, quarter = p->quarter, month = p->month;
         if (for_today && fixed) {
-            year = std::stoi(start.god);
+            // A window that holds its period to the system date takes the
+            // system year as its reporting year (in January too, when the
+            // month before lies in the year before).
+            year = e.main_window == "zor_eve" ? today.year : std::stoi(start.god);
             quarter = std::stoi(start.kvart);
             month = std::stoi(start.mes);
         }

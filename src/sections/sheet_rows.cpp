@@ -206,7 +206,8 @@ SectionGrid make_form14_grid(int section) {
     g.corrected_notice = texts::data_corrected;
     SheetGeometry& at = g.geometry;
     at.caption = at.letter = at.unit = {70, 0};
-    at.number = at.line_number = {10, 60};
+    at.number = {10, 100};
+    at.line_number = {10, 60};
     at.cells_x = 80;
     at.heading_y = 36;
     at.heading_height = 20;

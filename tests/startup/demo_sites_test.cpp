@@ -124,7 +124,9 @@ TEST_F(DemoSites, TheFixedEditionsAreConfiguredForToday) {
             EXPECT_EQ(c.settings.at("correction_month"), std::to_string(today.month));
             continue;
         }
-        EXPECT_EQ(std::to_string(c.reporting_year) + c.kvart + c.mes, period.god + period.kvart + period.mes) << e.program;
+        EXPECT_EQ(c.kvart + c.mes, period.kvart + period.mes) << e.program;
+        // The 2011 edition's window holds its period to the system date.
+        EXPECT_EQ(c.reporting_year, e.main_window == "zor_eve" ? today.year : std::stoi(period.god)) << e.program;
     }
 }
 
@@ -138,5 +140,6 @@ TEST(DemoSitesToday, AnInstallationAsIssuedIsConfiguredForTodayAgain) {
     tools::write_edition_configs(f, true);
     const db::Period period = tools::demo_period(xbase::system_date());
     const startup::EditionConfig c = startup::read_edition_config(f, e);
-    EXPECT_EQ(std::to_string(c.reporting_year) + c.kvart + c.mes, period.god + period.kvart + period.mes);
+    EXPECT_EQ(c.reporting_year, xbase::system_date().year);
+    EXPECT_EQ(c.kvart + c.mes, period.kvart + period.mes);
 }
