@@ -1,6 +1,7 @@
 #include "demo_install.h"
 
 #include "demo_f14.h"
+#include "demo_figures.h"
 #include "demo_fund.h"
 #include "demo_packages.h"
 #include "demo_statistics.h"
@@ -8,6 +9,7 @@
 #include "db/index_families.h"
 #include "identification/account_table.h"
 #include "identification/recipients.h"
+#include "sections/texts.h"
 #include "db/record_layouts.h"
 #include "db/registers.h"
 #include "startup/config.h"
@@ -43,24 +45,64 @@ const Period periods[] = {
     {"pr_oms_smo_foms", 2011, 3, 9},
 };
 
-void write_configs(const startup::Folders& folders) {
-    const int this_year = xbase::system_date().year;
+// The archive correction's months: the system month of a correction, the
+// latest period corrected, the system months of a view and the one period
+// viewed.
+struct Correction {
+    int month, last_quarter, last_month;
+    std::string view_months;
+    int view_quarter, view_month;
+};
+const Correction issued_correction{10, 3, 9, "9,10", 3, 8};
+
+int quarter_of(int month) { return (month - 1) / 3 + 1; }
+
+// For today: corrections in the system month up to the month before, views
+// in that month or the next of the month before it; in January and February
+// the year's first months, since a correction keeps within its year.
+Correction correction_for(const xbase::Date& today) {
+    const int m = today.month, last = std::max(m - 1, 1), viewed = std::max(m - 2, 1);
+    const std::string months = last == m ? std::to_string(m) : std::to_string(last) + "," + std::to_string(m);
+    return {m, quarter_of(last), last, months, quarter_of(viewed), viewed};
+}
+
+}  // namespace
+
+void write_edition_configs(const startup::Folders& folders, bool for_today) {
+    const xbase::Date today = xbase::system_date();
+    const db::Period start = demo_period(today);
     for (const startup::Edition& e : startup::editions()) {
         const Period* p = nullptr;
         for (const Period& q : periods)
             if (e.program == q.program) p = &q;
         if (!p) throw std::logic_error("no demo period for " + e.program);
+        const bool fixed = e.period_rule == startup::PeriodRule::fixed;
+        const Correction c = for_today ? correction_for(today) : issued_correction;
+        int year = p->year ? p->year : today.year, quarter = p->quarter, month = p->month;
+        if (for_today && fixed) {
+            // A window that holds its period to the system date takes the
+            // system year as its reporting year (in January too, when the
+            // month before lies in the year before).
+            year = e.main_window == "zor_eve" ? today.year : std::stoi(start.god);
+            quarter = std::stoi(start.kvart);
+            month = std::stoi(start.mes);
+        }
+        if (for_today && e.main_window == "zor_eve_korrek") {
+            year = today.year;
+            quarter = c.last_quarter;
+            month = c.last_month;
+        }
         const fs::path file = startup::edition_config_file(folders, e);
         std::ofstream out(file);
         out << "# " << e.program << ", demonstration installation\n"
-            << "reporting_year = " << (p->year ? p->year : this_year) << "\n";
-        if (e.period_rule == startup::PeriodRule::fixed)
-            out << "quarter = " << p->quarter << "\nmonth = " << p->month << "\n";
+            << "reporting_year = " << year << "\n";
+        if (fixed) out << "quarter = " << quarter << "\nmonth = " << month << "\n";
         if (e.main_window == "zor_eve_korrek")
             out << "# The archive correction: the system month of a correction, the latest period\n"
                 << "# corrected, the system months of a view and the one period viewed.\n"
-                << "correction_month = 10\nlast_quarter = 3\nlast_month = 9\n"
-                << "view_months = 9,10\nview_quarter = 3\nview_month = 8\n";
+                << "correction_month = " << c.month << "\nlast_quarter = " << c.last_quarter << "\nlast_month = " << c.last_month
+                << "\nview_months = " << c.view_months << "\nview_quarter = " << c.view_quarter
+                << "\nview_month = " << c.view_month << "\n";
         if (e.kind == startup::EditionKind::form14)
             out << "# The territorial fund as the form 14-Ф application names it.\n"
                 << "fund_name = Территориальный фонд обязательного медицинского страхования Заречной области\n"
@@ -69,6 +111,13 @@ void write_configs(const startup::Folders& folders) {
         out.close();
         if (!out) throw std::runtime_error("cannot write " + file.string());
     }
+}
+
+namespace {
+
+// What every site of the region shares: the fund's name and address, the
+// archive password.
+void write_region_configs(const startup::Folders& folders) {
     {
         const fs::path file = startup::fund_config_file(folders);
         std::ofstream out(file);
@@ -117,6 +166,12 @@ void write_accounts(const startup::Folders& folders) {
     auto spare = fund_account;
     spare.code = "00001";
     identification::write_accounts(account_file(folders.program, "passin_lpu_tfoms"), {spare}, cost);
+    // The form 14-Ф login takes the organisations and the fund, each with
+    // outcome 2.
+    std::vector<identification::NewAccount> f14 = lpu;
+    f14.push_back(fund_account);
+    for (identification::NewAccount& a : f14) a.outcome = 2;
+    identification::write_accounts(account_file(folders.program, "PassIn_f14_tfoms"), f14, cost);
 }
 
 void write_recipients(const startup::Folders& folders) {
@@ -144,12 +199,17 @@ void write_recipients(const startup::Folders& folders) {
     if (!out) throw std::runtime_error("cannot write " + identification::recipients_file(folders.program).string());
 }
 
-void copy_layouts(const fs::path& from, const fs::path& to) {
+// The form 14-Ф application's layouts go into its own program folder.
+void copy_layouts(const fs::path& from, const startup::Folders& folders) {
     std::error_code ec;
     if (from.empty() || !fs::is_directory(from, ec)) return;
+    const fs::path f14 = folders.root / sections::texts::form14_program_folder;
+    fs::create_directories(f14);
     for (const fs::directory_entry& f : fs::directory_iterator(from))
-        if (f.is_regular_file() && f.path().extension() == ".layout")
-            fs::copy_file(f.path(), to / f.path().filename(), fs::copy_options::overwrite_existing);
+        if (f.is_regular_file() && f.path().extension() == ".layout") {
+            const bool own = f.path().filename().string().starts_with("forma_f14_");
+            fs::copy_file(f.path(), (own ? f14 : folders.program) / f.path().filename(), fs::copy_options::overwrite_existing);
+        }
 }
 
 void empty_table(const fs::path& file, const std::vector<xbase::FieldSpec>& fields, const xbase::Environment& env) {
@@ -226,7 +286,19 @@ void write_registers(const fs::path& db, const xbase::Environment& env) {
 
 fs::path demo_packages_folder(const fs::path& dir) { return dir / "packages"; }
 
-void make_demo_install(const fs::path& dir, const fs::path& layouts, bool current_work) {
+namespace {
+
+const std::pair<DemoSite, const char*> site_names[] = {{DemoSite::organisation, "lpu"},
+                                                       {DemoSite::insurer, "smo"},
+                                                       {DemoSite::fund, "fund"},
+                                                       {DemoSite::f14_organisation, "f14_lpu"},
+                                                       {DemoSite::f14_fund, "f14_fund"}};
+
+// The tables and settings every installation holds, its configuration for
+// today or as issued, and the form 14-Ф folder with organisation 01's report
+// of `f14_stored` when given.
+void make_base(const fs::path& dir, const fs::path& layouts, bool for_today, const std::optional<db::Period>& f14_stored,
+               const xbase::Date& f14_date) {
     const startup::Folders folders = startup::Folders::under(dir);
     // Claimed first, so that a second run stops before it writes anything.
     std::error_code ec;
@@ -236,10 +308,11 @@ void make_demo_install(const fs::path& dir, const fs::path& layouts, bool curren
     if (!fs::create_directory(folders.database)) throw InstallExists(folders.database.string() + " already exists");
 
     fs::create_directories(folders.program);
-    write_configs(folders);
+    write_edition_configs(folders, for_today);
+    write_region_configs(folders);
     write_accounts(folders);
     write_recipients(folders);
-    copy_layouts(layouts, folders.program);
+    copy_layouts(layouts, folders);
 
     const xbase::Environment env;
     const fs::path& db = folders.database;
@@ -256,10 +329,41 @@ void make_demo_install(const fs::path& dir, const fs::path& layouts, bool curren
     empty_table(db / "ohib_oms.dbf", db::ohib_oms_fields(), env);
     write_registers(db, env);
     write_analysis_tables(dir);
-    make_f14_folder(dir);
+    make_f14_folder(dir, f14_stored, f14_date);
+}
+
+}  // namespace
+
+const char* site_name(DemoSite site) {
+    for (const auto& [s, name] : site_names)
+        if (s == site) return name;
+    return "";
+}
+
+std::optional<DemoSite> site_named(std::string_view name) {
+    for (const auto& [s, n] : site_names)
+        if (name == n) return s;
+    return std::nullopt;
+}
+
+void make_demo_install(const fs::path& dir, const fs::path& layouts, bool current_work) {
+    make_base(dir, layouts, false, db::Period{"2011", "3 ", "9 "}, xbase::Date{2011, 10, 5});
     if (!current_work) return;
     make_demo_packages(dir, demo_packages_folder(dir));
     make_fund_at_work(dir);
+}
+
+void make_demo_site(const fs::path& dir, DemoSite site, const fs::path& layouts) {
+    const xbase::Date today = xbase::system_date();
+    const db::Period period = demo_period(today);
+    make_base(dir, layouts, true, site == DemoSite::f14_organisation ? std::optional(period) : std::nullopt, today);
+    switch (site) {
+        case DemoSite::organisation:
+        case DemoSite::f14_organisation: return;
+        case DemoSite::insurer: make_demo_packages(dir, demo_packages_folder(dir)); return;
+        case DemoSite::fund: make_fund_at_work(dir); return;
+        case DemoSite::f14_fund: make_f14_packages(dir, demo_packages_folder(dir), period); return;
+    }
 }
 
 }  // namespace tools

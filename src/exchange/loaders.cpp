@@ -36,7 +36,7 @@ using startup::Session;
 
 constexpr std::uint64_t member_limit = 64ull << 20;
 
-enum class NameRule { a, b, c, d, second_fund };
+enum class NameRule { a, b, c, d, second_fund, own_to_fund };
 enum class PeriodTest { none, refuse, warn_and_view };
 // The program version rule: not made, made before the warning of another
 // period (the load that shows such a package first), or after the sender's
@@ -61,7 +61,7 @@ struct Profile {
     bool section1_added_cells = true;
     bool section1_version = true;
     Cells sections_2_3 = Cells::all;
-    const char* per_1 = "Формирование формы №1 ОМС";
+    const char* per_1 = "Формирование формы №1 ОМС";  // nullptr: the status text stays
     LeftInInp left = LeftInInp::all;
     int selected_at_end = db::area::package[3];
     LastBox last = LastBox::entered_at_fund;
@@ -69,6 +69,7 @@ struct Profile {
     // received report stays open in areas 31-33 for the window that writes it.
     bool keeps_package = true;
     bool stores_sections = true;
+    bool marks_sender = true;
 };
 
 const Profile profiles[] = {
@@ -97,6 +98,14 @@ const Profile profiles[] = {
      .keeps_package = false, .stores_sections = false},
 };
 
+// The reload of the form 14-Ф application, which that edition runs under
+// the form N-1 reload's name: its own package alone, nothing marked, no
+// version compared and no status text.
+const Profile form14_reload{.name = "zagr_01_tfoms", .form = db::Form::f14, .rule = NameRule::own_to_fund,
+                            .refuses_database_folder = true, .payer_is_kod0 = false, .stores = db::area::stores,
+                            .per_1 = nullptr, .left = LeftInInp::none, .selected_at_end = db::area::working[1],
+                            .last = LastBox::processed, .keeps_package = false, .marks_sender = false};
+
 const Profile* find_profile(const std::string& name) {
     for (const Profile& p : profiles)
         if (name == p.name) return &p;
@@ -113,6 +122,7 @@ std::optional<std::string> name_rule(Session& s, const Profile& p, const std::st
         case NameRule::c: return rule_c(name);
         case NameRule::d: return rule_d(name);
         case NameRule::second_fund: return rule_of_second_fund_loader(name);
+        case NameRule::own_to_fund: return rule_own_to_fund(name, s.app.kod0);
     }
     return std::nullopt;
 }
@@ -253,7 +263,7 @@ storing::StoreUse section_store(const Profile& p, int section, bool sync) {
     u.data_fields = {"data_ras"};
     for (const std::string& c : cells_of(p, section)) u.data_fields.push_back(c);
     u.stamp_version = n1 && section == 1 && p.section1_version;
-    u.date_today = !n1 && section < 3;
+    u.date_today = p.form == db::Form::n2 && section < 3;
     u.notice = section < 3;
     return u;
 }
@@ -304,8 +314,8 @@ bool store_package(Session& s, const Profile& p, const CheckedPackage& pkg, Stor
     if (!storing::store_sections(s, {section_store(p, 1, alone), section_store(p, 2, alone), section_store(p, 3, alone)},
                                   sources))
         return false;
-    mark_sender(s, p, pkg.lpu_cod, pkg.god_0, pkg.kvart, pkg.mes_0, alone);
-    if (alone) startup::set_status_text(s, p.per_1);
+    if (p.marks_sender) mark_sender(s, p, pkg.lpu_cod, pkg.god_0, pkg.kvart, pkg.mes_0, alone);
+    if (alone && p.per_1) startup::set_status_text(s, p.per_1);
     return true;
 }
 
@@ -374,6 +384,8 @@ void load(Session& s, const Profile& p) {
 void run_loader(startup::Session& s, const std::string& name) {
     if (const Profile* p = find_profile(name)) load(s, *p);
 }
+
+void run_form14_reload(startup::Session& s) { load(s, form14_reload); }
 
 namespace fund_load {
 namespace {

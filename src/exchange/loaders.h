@@ -13,6 +13,9 @@ namespace exchange {
 // named in per6 of prom_izm is checked whole before anything is written,
 // kept in INP\ARX, extracted into INP\ and its first records stored.
 void run_loader(startup::Session& s, const std::string& name);
+// The organisation's reload of the form 14-Ф application: its own package
+// for the fund back into its store.
+void run_form14_reload(startup::Session& s);
 const std::vector<std::string>& loader_names();
 
 // How a stored package reaches the disk: alone, its stores and the mark

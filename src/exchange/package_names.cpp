@@ -104,4 +104,10 @@ std::optional<std::string> rule_of_second_fund_loader(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<std::string> rule_own_to_fund(std::string_view name, std::string_view organisation) {
+    const std::string own = *lpu_package_name(startup::fund_code, organisation) + ".ZIP";
+    if (name == own) return std::nullopt;
+    return " эти файлы не от ЛПУ, (д.б. формат " + own + ")" + std::string(name);
+}
+
 }  // namespace exchange

@@ -33,5 +33,7 @@ std::optional<std::string> rule_b(std::string_view name, std::string_view insure
 std::optional<std::string> rule_c(std::string_view name);
 std::optional<std::string> rule_d(std::string_view name);
 std::optional<std::string> rule_of_second_fund_loader(std::string_view name);
+// The name of the organisation's own package for the fund, and no other.
+std::optional<std::string> rule_own_to_fund(std::string_view name, std::string_view organisation);
 
 }  // namespace exchange

@@ -3,19 +3,16 @@
 #include "archive_settings.h"
 #include "package_check.h"
 #include "package_names.h"
+#include "package_writer.h"
 #include "paths.h"
 #include "texts.h"
 
 #include "db/index_families.h"
 #include "db/work_area_map.h"
 #include "platform/date_texts.h"
-#include "platform/file_error.h"
 #include "startup/settings_record.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace exchange {
 namespace {
@@ -38,14 +35,6 @@ const Profile profiles[] = {
     {"vgr_01", db::Form::n2, Naming::insurer, false},
     {"vgr_01_00", db::Form::n2, Naming::organisation_dated, false},  // no window runs it
 };
-
-std::optional<std::string> read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 std::string today(const Session& s) {
     platform::DateSettings four_digits;
@@ -79,30 +68,6 @@ std::optional<std::vector<Member>> members_of(Session& s, const db::SectionAreas
     return members;
 }
 
-std::vector<std::string> names_of(const std::vector<Member>& members) {
-    std::vector<std::string> names;
-    for (const Member& m : members) names.push_back(m.name);
-    return names;
-}
-
-// Writes the zip and reads it back: done only when every member comes back
-// as it went.
-bool write_verified(Session& s, const fs::path& file, const std::vector<Member>& members, Encryption e,
-                    const std::string& password) {
-    try {
-        write_zip(file, members, e, password);
-    } catch (const platform::FileError& err) {
-        box(s, texts::not_written + file.string(), texts::refused_title);
-        return false;
-    }
-    const auto bytes = read_bytes(file);
-    const ZipRead back = bytes ? read_zip(*bytes, names_of(members), password, ~std::uint64_t(0), Plain::accepted) : ZipRead{{}, ZipFault::damaged};
-    bool same = !back.fault && back.members.size() == members.size();
-    for (std::size_t i = 0; same && i < members.size(); ++i) same = back.members[i].bytes == members[i].bytes;
-    if (!same) box(s, texts::package_not_verified + file.string(), texts::refused_title);
-    return same;
-}
-
 }  // namespace
 
 void reindex_store(Session& s) {
@@ -130,19 +95,9 @@ void pack(Session& s, const Profile& p) {
         if (!t.eof()) t.replace("ver", s.app.versi_p);
         t.flush();
     }
-    const std::string destination = startup::chosen_path(s);
-    if (destination.empty()) {
-        box(s, texts::no_destination, texts::refused_title);
-        return;
-    }
-    const fs::path folder = resolved_path(s, destination);
-    if (inside(folder, s.folders.database)) {
-        box(s, " ВЫХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:" + folder.string() + " ЗАПРЕЩЕНО !!!",
-            "ВНИМАНИЕ !!!!, НЕОБХОДИМО ВЫБРАТЬ ДРУГУЮ ПАПКУ !");
-        return;
-    }
-    box(s, " ВЫХОДНЫЕ ДАННЫЕ БУДУТ ПОМЕЩЕНЫ В ПАПКУ:" + folder.string(), "ВНИМАНИЕ !!!!, ИНАЧЕ ВЫБЕРЕТЕ ПАПКУ НАЖАВ *",
-        Icon::question);
+    const auto destination = chosen_destination(s);
+    if (!destination) return;
+    const fs::path& folder = *destination;
     const auto name = package_name(s, p);
     if (!name) {
         box(s, " Необходимо выбрать организацию для формирования отчета" + folder.string(),
@@ -153,20 +108,20 @@ void pack(Session& s, const Profile& p) {
     if (!archive) return;
     s.current_folder = s.folders.database;
     const auto members = members_of(s, db::area::working);
-    if (!members || !write_verified(s, folder / (*name + ".ZIP"), *members, archive->encryption, archive->password)) return;
+    if (!members || !write_package(s, folder / (*name + ".ZIP"), *members, archive->encryption, archive->password)) return;
     if (p.archive_copy) {
         box(s, "ВНИМАНИЕ !!!  ПРОИЗВОДИТСЯ КОПИРОВАНИЕ В АРХИВ ДАННОГО ПЕРИОДА", "КОПИРОВАНИЕ  В АРХИВ!!!!", Icon::question,
             1000);
         const auto store = members_of(s, db::area::stores);
         const fs::path copy = s.folders.database / ("ARX_088_" + s.app.kod0 + today(s) + ".zip");
-        if (!store || !write_verified(s, copy, *store, Encryption::none, "")) return;
+        if (!store || !write_package(s, copy, *store, Encryption::none, "")) return;
         reindex_store(s);
         s.areas.select(db::area::stores[3]);
         box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО: КОПИРОВАНИЕ В АРХИВ ПРОИЗВЕДЕНО !!!", "ВНИМАНИЕ!!!", Icon::question);
         return;
     }
     s.areas.select(db::area::working[3]);
-    box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО:", "ВНИМАНИЕ!!!ЗАПИСЬ ВВЕДЕНА", Icon::question);
+    box(s, texts::packed, texts::packed_title, Icon::question);
 }
 
 // The form 14-Ф table packed on its own; no window runs it.
@@ -184,8 +139,7 @@ void pack_f14_table(Session& s) {
         return;
     }
     const fs::path folder = resolved_path(s, destination);
-    box(s, " ВЫХОДНЫЕ ДАННЫЕ БУДЕТ ПОМЕЩЕНЫ В ПАПКУ:" + folder.string(), "ВНИМАНИЕ !!!!, ИНАЧЕ ВЫБЕРЕТЕ ПАПКУ НАЖАВ *",
-        Icon::question);
+    box(s, " ВЫХОДНЫЕ ДАННЫЕ БУДЕТ ПОМЕЩЕНЫ В ПАПКУ:" + folder.string(), texts::choose_folder_title, Icon::question);
     const auto archive = archive_settings_or_stop(s);
     if (!archive) return;
     auto bytes = read_bytes(*table);
@@ -193,7 +147,7 @@ void pack_f14_table(Session& s) {
         box(s, texts::not_written + table->string(), texts::refused_title);
         return;
     }
-    if (!write_verified(s, folder / "SPR_124_BUX.ZIP", {{"spr_124_bux.dbf", std::move(*bytes)}},
+    if (!write_package(s, folder / "SPR_124_BUX.ZIP", {{"spr_124_bux.dbf", std::move(*bytes)}},
                         archive->encryption, archive->password))
         return;
     box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО:", "ВНИМАНИЕ!!!ЗАПИСЬ СФОРМИРОВАНА !", Icon::question, 1000);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Texts of the packers and loaders that are this program's own: the checks
-// of a received package and of a destination, the statistics-paths window.
+// Texts of the packers and loaders that are this program's own (the checks
+// of a received package and of a destination, the statistics-paths
+// window), and those that several packers show.
 namespace exchange::texts {
 
 inline constexpr const char* attention = "ВНИМАНИЕ !!!!";
@@ -37,5 +38,14 @@ inline constexpr const char* one_settings_record =
 inline constexpr const char* path_not_found = "НИ ОДИН ПУТЬ НЕ НАЧИНАЕТСЯ С ТЕКСТА: ";
 inline constexpr const char* no_archive_settings = "НЕТ ФАЙЛА НАСТРОЙКИ АРХИВАТОРА: ";
 inline constexpr const char* bad_archive_settings = "ОШИБКА В ФАЙЛЕ НАСТРОЙКИ АРХИВАТОРА: ";
+
+// The destination of an unload, as every packer of a report says it.
+inline constexpr const char* output_forbidden = " ВЫХОДНЫЕ ДАННЫЕ ПОМЕЩАТЬ В ПАПКУ:";
+inline constexpr const char* output_forbidden_tail = " ЗАПРЕЩЕНО !!!";
+inline constexpr const char* other_folder_title = "ВНИМАНИЕ !!!!, НЕОБХОДИМО ВЫБРАТЬ ДРУГУЮ ПАПКУ !";
+inline constexpr const char* output_into = " ВЫХОДНЫЕ ДАННЫЕ БУДУТ ПОМЕЩЕНЫ В ПАПКУ:";
+inline constexpr const char* choose_folder_title = "ВНИМАНИЕ !!!!, ИНАЧЕ ВЫБЕРЕТЕ ПАПКУ НАЖАВ *";
+inline constexpr const char* packed = "ЗАПРОС ОБРАБОТАН УСПЕШНО:";
+inline constexpr const char* packed_title = "ВНИМАНИЕ!!!ЗАПИСЬ ВВЕДЕНА";
 
 }  // namespace exchange::texts

@@ -37,8 +37,9 @@ struct FirstRow {
 };
 std::vector<platform::ButtonSpec> first_row(startup::Session& s, const startup::ButtonGrid& grid, const FirstRow& row);
 
-// A file (or folder) chosen into per6; a cancelled dialog, or a path that
-// does not fit, runs nothing, and is said.
+// A file (or folder) chosen into per6, the dialog opening in the
+// installation folder; a cancelled dialog, or a path that does not fit, runs
+// nothing, and is said.
 bool chosen(startup::Session& s, bool folder);
 
 // A load: the period checked, a file chosen, then `program`.

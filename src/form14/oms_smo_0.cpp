@@ -92,6 +92,8 @@ void unload(Session& s, const PeriodBoxes& boxes) {
     s.run_program("vgr_00");
 }
 
-void register_oms_smo_0(Session& s) { s.windows.add("oms_smo_0", [&s] { return new Form(window(s), s); }); }
+platform::Window* organisation_window(Session& s) { return new Form(window(s), s); }
+
+void register_oms_smo_0(Session& s) { s.windows.add("oms_smo_0", [&s] { return organisation_window(s); }); }
 
 }  // namespace form14

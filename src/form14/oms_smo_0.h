@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/window.h"
 #include "startup/period_check.h"
 #include "startup/session.h"
 
@@ -18,6 +19,9 @@ void review(startup::Session& s, const startup::PeriodBoxes& boxes);
 // then the form 14-Ф application's load or unload program.
 void load(startup::Session& s, const startup::PeriodBoxes& boxes);
 void unload(startup::Session& s, const startup::PeriodBoxes& boxes);
+
+// A new copy of the window, for the registry and the main window.
+platform::Window* organisation_window(startup::Session& s);
 
 void register_oms_smo_0(startup::Session& s);
 

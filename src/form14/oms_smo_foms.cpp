@@ -82,6 +82,8 @@ void month_entered(Session& s, const PeriodBoxes& boxes) {
     s.app.kvr = texts::quarter_captions[std::stoi(s.app.kvart0) - 1];
 }
 
-void register_oms_smo_foms(Session& s) { s.windows.add("oms_smo_foms", [&s] { return new Form(window(s), s); }); }
+platform::Window* fund_window(Session& s) { return new Form(window(s), s); }
+
+void register_oms_smo_foms(Session& s) { s.windows.add("oms_smo_foms", [&s] { return fund_window(s); }); }
 
 }  // namespace form14

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/window.h"
 #include "startup/period_check.h"
 #include "startup/session.h"
 
@@ -18,6 +19,9 @@ void list_organisations(startup::Session& s);
 // Enter in the month box: the period warned about from 2009 and, when it
 // passes, kvr the quarter's caption.
 void month_entered(startup::Session& s, const startup::PeriodBoxes& boxes);
+
+// A new copy of the window, for the registry and the main window.
+platform::Window* fund_window(startup::Session& s);
 
 void register_oms_smo_foms(startup::Session& s);
 

@@ -41,12 +41,6 @@ Decimal balance(Session& s) {
     return one.number("str_01_3") + one.number("str_02_3") - two.number("str_15_3");
 }
 
-void close_window(Session& s, platform::Form& window) {
-    const bool alone = s.windows.open_windows().size() <= 1;
-    window.release();
-    if (alone) s.ui.end_event_loop();
-}
-
 void delete_received(Session& s) {
     const auto inp = s.folders.database / "INP";
     for (int n = 1; n <= 3; ++n) {
@@ -101,7 +95,7 @@ void write_received_report(Session& s, platform::Form& window) {
                                         platform::Buttons::yes_no, true};
     if (s.ui.message_box(question) != platform::Answer::yes) {
         s.ui.message_box({texts::not_written, texts::not_written_title, Icon::question, platform::Buttons::ok, false, 3000});
-        close_window(s, window);
+        window.release();
         return;
     }
     sections::empty_control_errors(s);
@@ -133,7 +127,7 @@ void write_received_report(Session& s, platform::Form& window) {
     delete_received(s);
     s.current_folder = s.folders.database;
     s.ui.message_box({totals::texts::processed, totals::texts::intake_done_title, Icon::question, platform::Buttons::ok, false, 3000});
-    close_window(s, window);
+    window.release();
 }
 
 }  // namespace form14

@@ -15,8 +15,8 @@ std::optional<std::string> received_report_refusal(startup::Session& s);
 // question has Yes, its row 43 balance corrected in section 2, its three
 // sections stored into the working set s_1_0 .. s_3_0 as one change under
 // their own key, the received tables closed and deleted; then `window`
-// closes, and the run's wait ends when no other window is open. A refusal
-// writes nothing and leaves the window open.
+// closes, on No as well (the edition's main window opens it again). A
+// refusal writes nothing and leaves the window open.
 void write_received_report(startup::Session& s, platform::Form& window);
 
 }  // namespace form14

@@ -1,10 +1,13 @@
 #include "registration.h"
 
+#include "main_window.h"
 #include "oms_smo_0.h"
 #include "oms_smo_foms.h"
-#include "outside_programs.h"
+#include "unload_f14.h"
 #include "participants_sheet.h"
 #include "section1_f14.h"
+
+#include "exchange/loaders.h"
 
 #include "startup/config.h"
 #include "startup/texts.h"
@@ -27,12 +30,16 @@ bool fund_settings(startup::Session& s) {
 }  // namespace
 
 void register_form14_application(startup::Session& s) {
+    register_main_window(s);
     register_oms_smo_0(s);
     register_oms_smo_foms(s);
     register_form14_section1(s);
     register_participants_sheet(s);
-    register_form14_programs(s);
-    if (s.edition.kind == startup::EditionKind::form14) s.configuration_checks.push_back(fund_settings);
+    if (s.edition.kind != startup::EditionKind::form14) return;
+    // Its unload and reload under the names of form N-1's packer and reload.
+    s.programs["vgr_00"] = unload_to_fund;
+    s.programs["zagr_01_tfoms"] = exchange::run_form14_reload;
+    s.configuration_checks.push_back(fund_settings);
 }
 
 }  // namespace form14

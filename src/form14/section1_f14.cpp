@@ -189,9 +189,12 @@ void emergency_exit(Section1Screen& w) {
     w.release();
 }
 
-// The section 2 screen lies outside the system: nothing is stored or checked.
+// The section 2 sheet over the report's record: nothing is stored or checked.
 void next_sheet(Section1Screen& w) {
     Session& s = w.edition();
+    xbase::Table& work = area(s, db::area::working[1]);
+    if (!work.eof()) found(s, db::area::working[2], report_key(work));
+    s.areas.select(db::area::working[2]);
     s.open_window("form_n14_02");
     w.release();
     s.windows.refresh_active();

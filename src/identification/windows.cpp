@@ -11,7 +11,6 @@
 
 #include <QLineEdit>
 
-#include <algorithm>
 
 namespace identification {
 namespace {
@@ -23,6 +22,9 @@ struct Kind {
     const char* preset_login;
     bool login_editable;
     bool recipients;
+    // The outcome every account of its table must have (0: either): the
+    // form 14-Ф edition opens its main window for 2 alone.
+    int outcome = 0;
 };
 
 const Kind kinds[] = {
@@ -31,6 +33,8 @@ const Kind kinds[] = {
     {"passin_smo", "Идентификация  пользователя", "Введите код СМО", "CMO060", true, false},
     {"passin_smo_tfoms", "Идентификация  пользователя", "Введите код ТФОМС", "ТФОМС", false, false},
     {"passin_lpu_tfoms", "Идентификация  пользователя", "Введите код ТФОМС", "ТФОМС", false, false},
+    // Organisations and the fund alike: the code of the account tells them apart.
+    {"PassIn_f14_tfoms", "Идентификация  пользователя", texts::login_f14, "", true, false, 2},
 };
 
 const char* const main_windows[] = {"zor_eve", "zor_eve_kor", "zor_eve_korrek"};
@@ -112,9 +116,15 @@ platform::Window* recipient_choice_window(startup::Session& s) {
     return new platform::Form(f, s);
 }
 
-bool check_accounts(startup::Session& s) {
+bool check_accounts(startup::Session& s, const Kind& k) {
     try {
-        read_accounts(account_file(s.folders.program, s.edition.identification_window));
+        const auto file = account_file(s.folders.program, k.name);
+        const std::vector<Account> accounts = read_accounts(file);
+        for (std::size_t n = 0; n < accounts.size(); ++n)
+            if (k.outcome && accounts[n].outcome != k.outcome)
+                throw platform::FileError(file, false,
+                                          texts::account_outcome + std::to_string(n + 1) + texts::account_outcome_must +
+                                              std::to_string(k.outcome));
         return true;
     } catch (const platform::FileError& e) {
         s.stop(e.message(texts::no_accounts, texts::bad_accounts));
@@ -167,9 +177,9 @@ void press_ok(startup::Session& s, const std::string& window, const std::string&
 void register_windows(startup::Session& s) {
     for (const Kind& k : kinds) s.windows.add(k.name, [&s, &k] { return identification_window(s, k); });
     s.windows.add("kontr_lpu0", [&s] { return recipient_choice_window(s); });
-    // An edition whose login lies outside the system reads no accounts.
-    if (std::any_of(std::begin(kinds), std::end(kinds), [&s](const Kind& k) { return s.edition.identification_window == k.name; }))
-        s.configuration_checks.push_back(check_accounts);
+    for (const Kind& k : kinds)
+        if (s.edition.identification_window == k.name)
+            s.configuration_checks.push_back([&k](startup::Session& session) { return check_accounts(session, k); });
     if (s.edition.identification_window == "kontr_lpu") s.configuration_checks.push_back(check_recipients);
 }
 

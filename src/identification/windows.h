@@ -6,8 +6,9 @@
 namespace identification {
 
 // The identification windows kontr_lpu, passin_lpu, passin_smo,
-// passin_smo_tfoms, passin_lpu_tfoms and the recipient choice kontr_lpu0,
-// registered by name; the configuration they read is checked at start.
+// passin_smo_tfoms, passin_lpu_tfoms, PassIn_f14_tfoms and the recipient
+// choice kontr_lpu0, registered by name; the configuration they read is
+// checked at start.
 void register_windows(startup::Session& s);
 
 // The press of "ОК" in an identification window: the login log, the account

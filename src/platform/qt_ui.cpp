@@ -210,7 +210,7 @@ void QtUi::window_closed(const std::string& name) { trace_.line("close", {name})
 void QtUi::preview(const Report& r) {
     end_status();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(r.orientation);
+    r.apply_page(printer);
     QPrintPreviewDialog dialog(&printer);
     dialog.setWindowTitle(q(r.name));
     // Large enough to read a whole page's width, and inside the screen.
@@ -265,7 +265,7 @@ namespace platform {
 bool QtUi::print(const Report& r) {
     end_status();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(r.orientation);
+    r.apply_page(printer);
     QPrintDialog dialog(&printer);
     trace_.line("dialog", {"printer", "opened"});
     const bool chosen = dialog.exec() == QDialog::Accepted;

@@ -139,7 +139,12 @@ private:
         }
         xbase::Table& t = table(tag.substr(0, dot));
         std::string field = tag.substr(dot + 1);
-        if (!t.has_field(field)) fail("the table " + t.name() + " has no field " + field);
+        const bool optional = field.ends_with('?');
+        if (optional) field.pop_back();
+        if (!t.has_field(field)) {
+            if (optional) return "";
+            fail("the table " + t.name() + " has no field " + field);
+        }
         return field_text(t.record(), t.field(field), s_.dates);
     }
 
@@ -308,6 +313,8 @@ Report render_layout(const std::filesystem::path& program_folder, std::string_vi
             if (l.empty()) continue;
             if (l == "orientation = landscape") r.orientation = QPageLayout::Landscape;
             else if (l == "orientation = portrait") r.orientation = QPageLayout::Portrait;
+            else if (l == "size = A3") r.page_size = QPageSize::A3;
+            else if (l == "size = A4") r.page_size = QPageSize::A4;
             else throw LayoutError(*file, false, "НЕИЗВЕСТНЫЙ ПАРАМЕТР СТРАНИЦЫ \"" + l + "\"");
         } else if (into) {
             *into += line + "\n";
@@ -321,6 +328,11 @@ Report render_layout(const std::filesystem::path& program_folder, std::string_vi
     r.body_html = render.render(r.body_html);
     r.footer_html = render.render(r.footer_html);
     return r;
+}
+
+void Report::apply_page(QPagedPaintDevice& device) const {
+    device.setPageSize(QPageSize(page_size));
+    device.setPageOrientation(orientation);
 }
 
 void Report::paint(QPagedPaintDevice& device) const {
@@ -362,7 +374,7 @@ void Report::write_pdf(const std::filesystem::path& file) const {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(file.string()));
-        printer.setPageOrientation(orientation);
+        apply_page(printer);
         paint(printer);
     }
     if (!std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0)

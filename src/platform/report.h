@@ -5,6 +5,7 @@
 #include "xbase/work_areas.h"
 
 #include <QPageLayout>
+#include <QPageSize>
 
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,10 @@ public:
     std::string name;
     std::string header_html, body_html, footer_html;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QPageSize::PageSizeId page_size = QPageSize::A4;
+
+    // The page's size and orientation given to a printer or a PDF file.
+    void apply_page(QPagedPaintDevice& device) const;
 
     void paint(QPagedPaintDevice& device) const;
     // Writes the report as a PDF file; throws LayoutError when the file is
@@ -47,8 +52,10 @@ public:
 std::filesystem::path layout_file(const std::filesystem::path& program_folder, std::string_view name);
 
 // Reads the layout and fills it from the current tables. Layout files have
-// sections [page], [header], [body] and [footer] of HTML; {{alias.field}} is
-// a field of the current record of that alias, {{name}} a variable of the
+// sections [page] (orientation, size A4 or A3), [header], [body] and
+// [footer] of HTML; {{alias.field}} is a field of the current record of
+// that alias ({{alias.field?}} blank where the table lacks the field, so
+// that one layout prints over tables of other layouts), {{name}} a variable of the
 // run, and {{#band alias}}...{{/band}} repeats over the records of the alias
 // in its current order (whose position is given back afterwards);
 // {{#band alias if field}} over those whose field is not blank and, for a

@@ -149,6 +149,19 @@ void review_on_opening(SectionSheet& w) {
     if (append_failures(s, run) > 0) s.ui.message_box({g.correct_errors, "ВНИМАНИЕ !!!! (нажм.кл.) ", platform::Icon::stop});
 }
 
+// The record of the shown report's key in `area` made current on its
+// order 1, and the area selected.
+void stand_on_report(SectionSheet& w, int area) {
+    startup::Session& s = w.edition();
+    xbase::Table* shown = shown_table(w);
+    xbase::Table* t = s.areas.table(area);
+    if (shown && !shown->eof() && t) {
+        t->select_order(1);
+        t->seek(db::lpu_period_key(shown->text("lpu_cod"), shown->text("god_0"), shown->text("kvart"), shown->text("mes_0")));
+    }
+    s.areas.select(area);
+}
+
 std::string previous_window(SectionSheet& w) {
     const SheetUse& u = w.use();
     if (!u.previous_by_payer) return w.chain().region_total && !u.region_previous.empty() ? u.region_previous : u.previous;
@@ -158,9 +171,10 @@ std::string previous_window(SectionSheet& w) {
 storing::StoreUse store_use(SectionSheet& w, bool by_escape) {
     const SheetUse& u = w.use();
     const std::string& entered = by_escape ? w.grid().escape_notice : w.grid().button_notice;
-    if (u.form == db::Form::n2) {
-        storing::StoreUse su = storing::form2_store(u.section, u.area, u.store_area);
+    if (u.form != db::Form::n1) {
+        storing::StoreUse su = storing::form2_store(u.section, u.area, u.store_area, u.form);
         su.entered_text = entered;
+        su.corrected_text = w.grid().corrected_notice;
         return su;
     }
     const bool review = u.kind == SheetKind::review;
@@ -345,7 +359,7 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
             }
             platform::BoxSpec b{db::cell_name(r.row, c), box_at, field(db::cell_name(r.row, c)), true};
             b.shown_name = g.shown_name(b.name);
-            const bool typed = entry && r.kind == SheetRow::detail && col.period == db::CellPeriod::month;
+            const bool typed = entry && r.kind == SheetRow::detail && col.period != db::CellPeriod::year_to_date;
             b.read_only = !typed;
             if (std::find(u.unformatted.begin(), u.unformatted.end(), b.name) == u.unformatted.end())
                 b.integer_digits = u.format_digits;
@@ -418,7 +432,7 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
 }  // namespace
 
 storing::StoreUse section_store_use(const SheetUse& u) {
-    if (u.form == db::Form::n2) return storing::form2_store(u.section, u.area, u.store_area);
+    if (u.form != db::Form::n1) return storing::form2_store(u.section, u.area, u.store_area, u.form);
     storing::StoreUse su;
     su.source_area = u.area;
     su.store_area = u.store_area;
@@ -471,13 +485,14 @@ void leave(SectionSheet& w, Way way, bool by_escape) {
         s.stop(texts::cells_do_not_fit + cells);
         return;
     }
-    if (u.kind != SheetKind::archive_extract) empty_control_errors(s);
+    if (u.empties_errors && u.kind != SheetKind::archive_extract) empty_control_errors(s);
     (u.section == 2 ? s.app.ohib_razd2 : s.app.ohib_razd3) = 0;
     // A refused store says so in its own box; the chain goes on, so that
     // nobody is trapped on a sheet without a close box.
     if (u.store_area) storing::store_bound(s, store_use(w, by_escape), w.state().bound);
     s.areas.select(u.area);
     const std::string target = way == Way::next ? u.next : previous_window(w);
+    if (u.report_areas && !target.empty()) stand_on_report(w, (*u.report_areas)[u.section + (way == Way::next ? 1 : -1)]);
     if (!target.empty()) w.open_in_chain(target);
     w.release();
 }

@@ -188,6 +188,42 @@ SectionGrid make_form2_grid(int section) {
     return g;
 }
 
+// Form 14-Ф's sections 2 and 3 print no names of their rows: the rows and
+// columns of the record layout, each cell typed, nothing summed, compact
+// enough that section 2's 29 lines stand on a small screen.
+SectionGrid make_form14_grid(int section) {
+    SectionGrid g = common(db::Form::f14, section);
+    g.caption = section == 2 ? texts::form14_section2 : texts::form14_section3;
+    for (const db::Cell& c : g.layout->cells())
+        if (g.rows.empty() || g.rows.back().row != c.row)
+            g.rows.push_back({c.row, c.row, "", "", "", "", Row::detail, false, Carry::none});
+    g.caption_heading.clear();
+    g.unit_heading.clear();
+    g.measures.clear();
+    g.column_numbers = {"", "2"};
+    g.total_column = 0;
+    g.total_columns.clear();
+    g.escape_notice = g.button_notice = texts::data_entered;
+    g.corrected_notice = texts::data_corrected;
+    SheetGeometry& at = g.geometry;
+    at.caption = at.letter = at.unit = {70, 0};
+    at.number = {10, 100};
+    at.line_number = {10, 60};
+    at.cells_x = 80;
+    at.heading_y = 36;
+    at.heading_height = 20;
+    at.numbers_y = 58;
+    at.lines_y = 76;
+    at.line_height = 20;
+    at.line_gap = 1;
+    at.box_inset = 0;
+    at.box_height = 20;
+    at.buttons_y = 28;
+    at.bottom_margin = 36;
+    at.min_width = 760;
+    return g;
+}
+
 // The rows that the texts of a sum name: those with a number of their own,
 // not the sub-row lines.
 std::vector<std::string> numbered_rows(const SectionGrid& g, const std::vector<std::string>& rows) {
@@ -219,6 +255,10 @@ const SectionGrid& section_grid(int section) {
 
 const SectionGrid& section_grid(db::Form form, int section) {
     if (form == db::Form::n1) return section_grid(section);
+    if (form == db::Form::f14) {
+        static const SectionGrid grids[2] = {make_form14_grid(2), make_form14_grid(3)};
+        return grids[section == 2 ? 0 : 1];
+    }
     static const SectionGrid grids[2] = {make_form2_grid(2), make_form2_grid(3)};
     return grids[section == 2 ? 0 : 1];
 }

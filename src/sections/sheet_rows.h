@@ -2,6 +2,7 @@
 #include "controls.h"
 
 #include "db/record_layouts.h"
+#include "storing/texts.h"
 
 #include <string>
 #include <vector>
@@ -112,9 +113,10 @@ struct SectionGrid {
     std::vector<TotalLine> itogo;
     SheetGeometry geometry;
     // What the sheets of the section say: the store's notice of a new record
-    // after Esc and after a button, the review's call to correct and its
-    // answer when the correction is refused.
+    // after Esc and after a button, and of a stored one, the review's call to
+    // correct and its answer when the correction is refused.
     std::string escape_notice, button_notice, correct_errors, correction_refused;
+    std::string corrected_notice = storing::texts::corrected;
     // From the layout's cells, in the order of their numbers.
     std::vector<SheetColumn> columns;
 
@@ -138,7 +140,8 @@ struct SectionGrid {
     std::vector<std::string> summed_rows(RowSet set) const;
 };
 
-// The printed table of a section of form N-1, or of either form.
+// The printed table of a section of form N-1, or of any form: form 14-Ф's
+// its record layout's rows and columns alone.
 const SectionGrid& section_grid(int section);
 const SectionGrid& section_grid(db::Form form, int section);
 

@@ -173,6 +173,23 @@ std::vector<SheetUse> make_uses() {
         ta.label = "сборка СМО";
         u.push_back(ta);
     }
+    // Form 14-Ф: section 2 after its section 1 screen, then section 3; each
+    // stores the record it shows and computes nothing.
+    for (int section : {2, 3}) {
+        const std::string n = std::to_string(section);
+        SheetUse f{"form_n14_0" + n, section, SheetKind::entry, db::area::working[section], "r_" + n + "_0",
+                   db::area::stores[section]};
+        f.form = db::Form::f14;
+        f.computes = false;
+        f.says_missing_carry = false;
+        f.buttons = section == 2 ? std::vector<SheetButton>{next(), previous()} : std::vector<SheetButton>{previous()};
+        f.previous = section == 2 ? "form_n14_01" : "form_n14_02";
+        if (section == 2) f.next = "form_n14_03";
+        f.own_chain = Chain{};
+        f.empties_errors = false;
+        f.report_areas = db::area::working;
+        u.push_back(f);
+    }
     return u;
 }
 

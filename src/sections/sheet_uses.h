@@ -1,6 +1,8 @@
 #pragma once
 #include "sheet_rows.h"
 
+#include "db/work_area_map.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +76,13 @@ struct SheetUse {
     YearTotals year_totals = YearTotals::by_row_set;
     const std::vector<Check>& (*escape_checks)() = nullptr;
     std::string label;
+    // Whether its ways out empty the error table (form 14-Ф's leave the
+    // failures of its section 1 for the error list).
+    bool empties_errors = true;
+    // The areas of the report's three sections: the window a way out leads
+    // to finds its section's record of the shown key current, on order 1,
+    // and its area selected.
+    std::optional<db::SectionAreas> report_areas;
 };
 
 const std::vector<SheetUse>& sheet_uses();

@@ -10,10 +10,14 @@ inline constexpr const char* correct_section_3 = "НЕОБХОДИМО ИСПР�
 // Followed by the count of failures of a sheet's own controls.
 inline constexpr const char* failures_count = "НЕОБХОДИМО ИСПРАВИТЬ ОШИБКИ =  ";
 
-// The store notices of an emergency exit, and its farewell.
+// The store notices of an emergency exit and of form 14-Ф's screens, and
+// the exit's farewell.
 inline constexpr const char* data_corrected = "ДАННЫЕ ОТКОРРЕКТИРОВАНЫ";
 inline constexpr const char* data_entered = "ДАННЫЕ ВВЕДЕНЫ";
 inline constexpr const char* emergency_exit = "ВНИМАНИЕ АВАРИЙНЫЙ ВЫХОД ИЗ ПРОГРАММЫ ФОРМИРОВАНИЯ РАЗДЕЛОВ !";
+// The captions of form 14-Ф's section 2 and 3 sheets.
+inline constexpr const char* form14_section2 = "РАЗДЕЛ 2.  ФОРМА №14-Ф(ОМС)";
+inline constexpr const char* form14_section3 = "РАЗДЕЛ 3.  ФОРМА №14-Ф(ОМС)";
 
 inline constexpr const char* archive_key = " kod_fil+lpucod+ГОД,КВАРТАЛ,МЕСЯЦ ПО 1 РАЗДЕЛУ !!!= ";
 inline constexpr const char* archive_misses[3] = {" НЕТ ДАННЫХ ПО ГОДУ,КВАРТАЛУ,МЕСЯЦУ ПО 1 РАЗДЕЛУ !!!",

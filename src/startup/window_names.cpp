@@ -36,12 +36,12 @@ const std::vector<OpenedName>& opened_names() {
         {"form_smo_01_146"}, {"form_smo_01_foms"}, {"form_smo_01_146a"}, {"form_smo_01"},
         {"form_smo_02_W"}, {"form_smo_02"}, {"form_smo_02_foms_w"}, {"form_smo_02A"},
         {"form_smo_03"}, {"form_smo_03_foms"}, {"form_smo_03a"},
-        // The form 14-Ф application: its organisation's and fund's main windows, section 1
-        // screen (also by its own name) and error list (by both names), and
+        // The form 14-Ф application: its login and main window, the
+        // organisation's and fund's windows, section 1 screen (also by its own
+        // name), its section 2 and 3 sheets, error list (by both names), and
         // the section 1 sheet of the participating organisations.
-        {"oms_smo_0"}, {"oms_smo_foms"}, {"form_n14_01"}, {"form_lpu_01_kop"}, {"form_smo_ohib"}, {"form_f14_ohib"}, {"form_f14-f_lpu"},
-        // Its login, main window and section 2 screen lie outside the system.
-        {"PassIn_f14_tfoms", false, true}, {"fdxv2_n14_foms", false, true}, {"form_n14_02", false, true},
+        {"PassIn_f14_tfoms"}, {"fdxv2_n14_foms"}, {"oms_smo_0"}, {"oms_smo_foms"}, {"form_n14_01"}, {"form_lpu_01_kop"},
+        {"form_n14_02"}, {"form_n14_03"}, {"form_smo_ohib"}, {"form_f14_ohib"}, {"form_f14-f_lpu"},
     };
     return names;
 }

@@ -8,10 +8,6 @@ namespace startup {
 struct OpenedName {
     const char* name;
     bool to_come = false;  // its window is not built yet: opening it says so
-    // A window or program of the form 14-Ф application, which this system
-    // does not hold: that edition opens or runs it from that application's
-    // folder, or says that it is not there.
-    bool outside = false;
 };
 
 // The one list of every name that a window, packer, loader or the frame

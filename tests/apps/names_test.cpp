@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string> unregistered(startup::Session& s) {
     std::vector<std::string> missing;
     for (const startup::OpenedName& n : startup::opened_names())
-        if (!n.to_come && !n.outside && !s.windows.knows(n.name) && !s.programs.contains(n.name)) missing.push_back(n.name);
+        if (!n.to_come && !s.windows.knows(n.name) && !s.programs.contains(n.name)) missing.push_back(n.name);
     return missing;
 }
 
@@ -41,21 +41,19 @@ TEST(Names, EveryEditionRegistersEveryNameItOpens) {
     }
 }
 
-// The login, main window and section 2 screen of the form 14-Ф application
-// lie outside the system: listed, opened by name, registered by no layer.
-TEST(Names, TheFormFourteenApplicationsOwnWindowsAreOutsideNames) {
+// The form 14-Ф edition reaches its login, its main window and every window
+// and program that its windows open: none of them lies outside the system.
+TEST(Names, TheFormFourteenEditionReachesEveryWindowItsWindowsOpen) {
     const startup::Edition& f14 = *startup::find_edition("pr_oms_smo_foms");
     Edition r(f14);
     register_everything(*r.session);
-    for (const char* name : {"PassIn_f14_tfoms", "fdxv2_n14_foms", "form_n14_02"}) {
-        const auto& names = startup::opened_names();
-        const auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return std::string(n.name) == name; });
-        ASSERT_NE(it, names.end()) << name;
-        EXPECT_TRUE(it->outside) << name;
-        EXPECT_FALSE(r.session->windows.knows(name)) << name;
-    }
     EXPECT_EQ(f14.identification_window, "PassIn_f14_tfoms");
     EXPECT_EQ(f14.main_window, "fdxv2_n14_foms");
+    for (const char* name : {"PassIn_f14_tfoms", "fdxv2_n14_foms", "oms_smo_0", "oms_smo_foms", "form_n14_01", "form_n14_02",
+                             "form_n14_03", "form_f14_ohib", "form_lpu_pr"})
+        EXPECT_TRUE(r.session->windows.knows(name)) << name;
+    for (const char* name : {"zagr_00_tfoms", "zagr_01_tfoms", "vgr_00", "vgr_00_oms"})
+        EXPECT_TRUE(r.session->programs.contains(name)) << name;
 }
 
 TEST(Names, ANameThatNoLayerRegistersIsFound) {

@@ -90,9 +90,7 @@ TEST(Form14Received, ALoadedReportIsWrittenWithItsBalanceCorrected) {
     platform::Form& window = fund_window(site);
     site.ui.clear();
     site.ui.answer_next(Answer::yes);
-    // Alone on the screen, the window's close ends the run's wait.
-    site.ui.when_waiting([&] { Site::press(window, "ЗАПИСЬ В БД ТФОМС"); });
-    site.s().ui.run_event_loop();
+    Site::press(window, "ЗАПИСЬ В БД ТФОМС");
 
     const Strings said = site.box_texts();
     ASSERT_EQ(said.size(), 3u);

@@ -216,7 +216,8 @@ TEST(Form14Section1, TheNextSheetStoresNothing) {
     Report r;
     r.add(1, "str_09_3", 100);
     Site::press(*r.screen, " >>>>> Лист");
-    EXPECT_EQ(r.box_texts(), Strings{"НЕТ ОКНА ПРОГРАММЫ: form_n14_02"});
+    EXPECT_EQ(r.box_texts(), Strings{});
+    EXPECT_TRUE(r.is_open("form_n14_02"));
     EXPECT_FALSE(r.is_open("form_lpu_01_kop"));
     r.area(4).select_order(1);
     ASSERT_TRUE(r.area(4).seek("0120113 9 "));

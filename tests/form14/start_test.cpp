@@ -26,14 +26,15 @@ const std::string farewell = "ВЫХОД ИЗ МАКЕТА!!! | ВНИМАНИЕ
 
 }  // namespace
 
-// Every table in its area with its index files, then the outside login,
-// which is not there: its box, and the farewell.
-TEST(Form14Start, PreparesItsFolderAndEndsAtTheMissingLogin) {
+// Every table in its area with its index files, then its login, whose close
+// box ends the run with the farewell.
+TEST(Form14Start, PreparesItsFolderAndOpensItsLogin) {
     Site site("pr_oms_smo_foms", false);
     startup::Session& s = site.s();
+    site.ui.when_waiting([&] { s.windows.open_windows("PassIn_f14_tfoms").at(0)->close(); });
     startup::run_edition(s);
-    EXPECT_EQ(boxes_with_titles(site.ui),
-              (std::vector<std::string>{"НЕТ ОКНА ПРОГРАММЫ: PassIn_f14_tfoms | ВНИМАНИЕ !!!!", farewell}));
+    EXPECT_EQ(boxes_with_titles(site.ui), (std::vector<std::string>{farewell}));
+    EXPECT_EQ(site.ui.opened(), std::vector<std::string>{"passin_f14_tfoms"});
     EXPECT_EQ(index_files(site.folders.database), 54);
     EXPECT_EQ(s.edition.tables.size(), 26u);
     EXPECT_EQ(s.current_folder, site.folders.root / "bd_f14_bux");
@@ -165,30 +166,18 @@ TEST(Form14Start, TheFundsNamesAreSettingsOfTheEdition) {
     EXPECT_TRUE(site.ui.msgs().empty());
 }
 
-// In this edition the names of the form N-1 unload and load reach the
-// programs of the form 14-Ф application, with the period in their
-// environment; elsewhere they stay the packer and the loader.
-TEST(Form14Start, ItsLoadAndUnloadAreTheOutsideProgramsOfItsApplication) {
+// In this edition the names of the form N-1 unload and reload run that
+// application's own, in-process; elsewhere they stay the packer and the
+// reload of form N-1.
+TEST(Form14Start, ItsLoadAndUnloadAreItsApplicationsOwnPrograms) {
     Site site;
-    startup::AppState& a = site.app();
-    a.kod0 = "01";
-    a.god00 = "2011";
+    site.app().kod0 = "01";
     site.s().run_program("vgr_00");
-    EXPECT_EQ(site.ui.boxes().back().text,
-              "НЕТ ПРОГРАММЫ: " + (site.folders.root / "pr_n14" / "vgr_00").string());
-    EXPECT_TRUE(site.ui.programs().empty());
-    fs::create_directories(site.folders.root / "pr_n14");
-    for (const char* p : {"VGR_00", "zagr_01_tfoms"}) xbase::write_file_atomically(site.folders.root / "pr_n14" / p, "", 0755);
-    site.s().run_program("vgr_00");
+    EXPECT_EQ(site.box_texts(), std::vector<std::string>{"НЕСООТВЕТСТВИЕ ДАННЫХ С ЭКРАНА И БД. "});
+    site.ui.clear();
     site.s().run_program("zagr_01_tfoms");
-    const auto programs = site.ui.programs();
-    ASSERT_EQ(programs.size(), 2u);
-    EXPECT_EQ(programs[0].text, (site.folders.root / "pr_n14" / "VGR_00").string());
-    EXPECT_EQ(programs[1].text, (site.folders.root / "pr_n14" / "zagr_01_tfoms").string());
-    const std::map<std::string, std::string> want = {
-        {"DXV_ROOT", site.folders.root.string()}, {"DXV_KOD0", "01"},  {"DXV_GOD0", "2011"}, {"DXV_KVART0", "3 "},
-        {"DXV_MES0", "9 "},                       {"DXV_GOD00", "2011"}, {"DXV_KVART00", ""}, {"DXV_MES00", ""}};
-    EXPECT_EQ(programs[0].environment, want);
+    EXPECT_EQ(site.ui.boxes().back().text, "НЕТ НЕОБХОДИМОГО УПАКОВАННОГО ФАЙЛА ????");
+    EXPECT_TRUE(site.ui.programs().empty());
 
     Site lpu("pr_zor_eve_foms");
     lpu.s().run_program("vgr_00");

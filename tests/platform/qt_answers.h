@@ -1,8 +1,9 @@
 #pragma once
 // What a person at the real screen does with the boxes and file dialogs
 // that a handler shows: each is answered with its default button soon after
-// it shows (a file dialog with the next path given, else cancelled), and the
-// texts of the boxes are kept in their order.
+// it shows (a question with Yes when told so, a file dialog with the next
+// path given, else cancelled), and the texts of the boxes are kept in their
+// order.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -24,6 +25,8 @@ public:
         timer_.start();
     }
     void choose_next(std::filesystem::path p) { paths_.push_back(std::move(p)); }
+    // The next box that asks Yes or No is answered Yes, not its default.
+    void yes_next() { ++yes_; }
     const std::vector<std::string>& boxes() const { return boxes_; }
     void clear() { boxes_.clear(); }
 
@@ -32,6 +35,10 @@ private:
         QWidget* w = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             boxes_.push_back(box->text().toStdString());
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes); yes && yes_ > 0) {
+                --yes_;
+                return yes->click();
+            }
             QAbstractButton* b = box->defaultButton();
             (b ? b : box->button(QMessageBox::Ok))->click();
         } else if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
@@ -49,4 +56,5 @@ private:
     QTimer timer_;
     std::vector<std::string> boxes_;
     std::deque<std::filesystem::path> paths_;
+    int yes_ = 0;
 };

@@ -166,3 +166,30 @@ TEST(Report, ABandWithAConditionTakesTheRecordsWhoseFieldHoldsSomething) {
     EXPECT_NE(text.find("(01)(03)"), std::string::npos) << text;
     EXPECT_EQ(t.recno(), 2u);
 }
+
+// A field marked "?" that the table lacks prints blank, so that one layout
+// prints over tables of other layouts; a page may be A3.
+TEST(Report, AMarkedFieldTheTableLacksPrintsBlankAndAPageMayBeA3) {
+    Fixture f;
+    f.add("01", "ЦРБ", 100);
+    write_file(f.s / "other.layout",
+               "[page]\norientation = landscape\nsize = A3\n[body]\n<p>[{{7.lpu_cod?}}][{{7.str_15_3?}}]</p>\n");
+    ASSERT_TRUE(f.session.report_to_pdf("other", f.s / "other.pdf"));
+    EXPECT_NE(pdf_text(f.s / "other.pdf").find("[01][]"), std::string::npos) << pdf_text(f.s / "other.pdf");
+    std::string info;
+    if (FILE* p = popen(("pdfinfo '" + (f.s / "other.pdf").string() + "'").c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) info.append(buf, n);
+        pclose(p);
+    }
+    double width = 0, height = 0;
+    const auto size = info.find("Page size:");
+    ASSERT_NE(size, std::string::npos) << info;
+    std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height);
+    EXPECT_NEAR(width, 1190.55, 1) << info;  // A3 across
+    EXPECT_NEAR(height, 841.89, 1) << info;
+    f.ui.clear();
+    write_file(f.s / "unmarked.layout", "[body]\n<p>{{7.str_15_3}}</p>\n");
+    EXPECT_FALSE(f.session.preview_report("unmarked"));
+    EXPECT_TRUE(f.ui.boxes().at(0).text.starts_with(texts::broken_layout));
+}

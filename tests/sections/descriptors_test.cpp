@@ -75,7 +75,9 @@ TEST(Descriptors, EveryBoxOfEverySheetIsACellOfItsLayoutWithItsPeriod) {
                 if (name.starts_with("str_")) {
                     const std::optional<db::Cell> c = g.layout->cell(name);
                     ASSERT_TRUE(c) << u.name << " " << name;
-                    const bool typed = entry && rows.at(c->row)->kind == sections::SheetRow::detail && c->period == CellPeriod::month;
+                    // A month's cell, or the one cell of a row that has no periods.
+                    const bool typed = entry && rows.at(c->row)->kind == sections::SheetRow::detail &&
+                                       c->period != CellPeriod::year_to_date;
                     EXPECT_EQ(box->isReadOnly(), !typed) << u.name << " " << name;
                     ++cells;
                 } else if (name.starts_with("str")) {
@@ -87,7 +89,10 @@ TEST(Descriptors, EveryBoxOfEverySheetIsACellOfItsLayoutWithItsPeriod) {
                 }
             }
             EXPECT_GT(cells, 0) << u.name;
-            EXPECT_EQ(carried > 0, entry) << u.name;
+            const auto layout_cells = g.layout->cells();
+            const bool year_to_date = std::any_of(layout_cells.begin(), layout_cells.end(),
+                                                  [](const db::Cell& c) { return c.period == CellPeriod::year_to_date; });
+            EXPECT_EQ(carried > 0, entry && year_to_date) << u.name;
         }
 }
 

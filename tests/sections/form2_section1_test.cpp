@@ -273,21 +273,26 @@ TEST(Form2Section1, TheEarlierScreenStoresWithoutControlsAndPrintsItsLayouts) {
     EXPECT_NE(section1.find("7.77", fines), std::string::npos) << section1;
 
     // The form 14-Ф application's layouts, from its own folder, with the
-    // variables of their header.
+    // variables of their header, over the tables of form N-2: a cell that
+    // the table lacks prints blank and nothing stops.
     e.ui.clear();
+    e.set(2, {{"str_19_4", 1919}});
     const std::filesystem::path n14 = e.folders.root / "pr_n14";
-    std::filesystem::create_directories(n14);
     std::ofstream(n14 / "forma_f14_05.layout") << "[body]\n<p>[{{nomdog}}]{{kolzap}}[{{sumfio}}]</p>\n";
+    std::vector<QPushButton*> part2;
     for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == "Печать ч. №2(2)") {
-            QTest::mouseClick(b, Qt::LeftButton);
-            break;
-        }
-    ASSERT_EQ(e.ui.boxes().size(), 1u);
-    EXPECT_TRUE(e.last_box().starts_with("НЕТ МАКЕТА ОТЧЕТА: ")) << e.last_box();
-    EXPECT_NE(e.last_box().find("forma_f14_04"), std::string::npos);
-    EXPECT_EQ(e.ui.previews(), (Strings{"forma_f14_05"}));
-    EXPECT_NE(e.ui.report_texts().at(0).find("[ ]0[]"), std::string::npos) << e.ui.report_texts().at(0);
+        if (b->text() == "Печать ч. №2(2)") part2.push_back(b);
+    ASSERT_EQ(part2.size(), 2u);
+    QTest::mouseClick(part2[0], Qt::LeftButton);
+    EXPECT_TRUE(e.ui.boxes().empty()) << testing::PrintToString(e.box_texts());
+    EXPECT_EQ(e.ui.previews(), (Strings{"forma_f14_04", "forma_f14_05"}));
+    EXPECT_NE(e.ui.report_texts().at(0).find("19.19"), std::string::npos) << e.ui.report_texts().at(0);
+    EXPECT_NE(e.ui.report_texts().at(1).find("[ ]0[]"), std::string::npos) << e.ui.report_texts().at(1);
+    e.ui.clear();
+    QTest::mouseClick(part2[1], Qt::LeftButton);
+    EXPECT_TRUE(e.ui.boxes().empty()) << testing::PrintToString(e.box_texts());
+    EXPECT_EQ(e.ui.previews(), (Strings{"forma_f14_04_02", "forma_f14_05_01"}));
+    EXPECT_NE(e.ui.report_texts().at(0).find("19.19"), std::string::npos) << e.ui.report_texts().at(0);
 
     // Esc stores what it shows and closes without a word of control.
     e.ui.clear();
@@ -308,8 +313,8 @@ TEST(Form2Section1, TheEarlierScreenPrintsTheFundsForm14LayoutForTheFund) {
             QTest::mouseClick(b, Qt::LeftButton);
             break;
         }
-    ASSERT_EQ(e.ui.boxes().size(), 2u);
-    EXPECT_NE(e.box_texts()[1].find("forma_f14_05_foms"), std::string::npos) << e.box_texts()[1];
+    EXPECT_TRUE(e.ui.boxes().empty()) << testing::PrintToString(e.box_texts());
+    EXPECT_EQ(e.ui.previews(), (Strings{"forma_f14_04", "forma_f14_05_foms"}));
 }
 
 }  // namespace

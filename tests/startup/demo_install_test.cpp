@@ -175,7 +175,7 @@ TEST_F(DemoInstall, SecretsAreReadableByTheirOwnerOnly) {
     std::vector<fs::path> secrets = {folders().program / "archive.conf"};
     for (const auto& e : fs::directory_iterator(folders().program))
         if (e.path().extension() == ".accounts") secrets.push_back(e.path());
-    ASSERT_EQ(secrets.size(), 6u);
+    ASSERT_EQ(secrets.size(), 7u);
     for (const fs::path& p : secrets)
         EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << p;
 }
@@ -308,10 +308,14 @@ TEST(DemoInstallRun, CopiesOnlyLayoutFiles) {
     fs::create_directories(s / "layouts");
     write_file(s / "layouts" / "list.layout", "[body]\n<p>x</p>\n");
     write_file(s / "layouts" / "notes.txt", "not a layout");
+    write_file(s / "layouts" / "forma_f14_00.layout", "[body]\n<p>14</p>\n");
     tools::make_demo_install(s / "dxv", s / "layouts");
     const Folders f = Folders::under(s / "dxv");
     EXPECT_EQ(read_file(f.program / "list.layout"), "[body]\n<p>x</p>\n");
     EXPECT_FALSE(fs::exists(f.program / "notes.txt"));
+    // The form 14-Ф application's layouts go into its own folder.
+    EXPECT_EQ(read_file(s / "dxv" / "pr_n14" / "forma_f14_00.layout"), "[body]\n<p>14</p>\n");
+    EXPECT_FALSE(fs::exists(f.program / "forma_f14_00.layout"));
 }
 
 TEST(DemoInstallRun, RefusesAnExistingDatabase) {
