@@ -203,18 +203,20 @@ private:
         norm_values(rows_, norm_out_, r.kateg, pr_all, annual_norm(s_, code_ + r.otd_cod + r.kateg));
     }
 
-    // A summed record (of a group and a category) first writes the blocks of
-    // the earlier groups not yet written; its group, when it is summed.
+    // The record first writes the blocks of the earlier groups that it
+    // closes and that are not yet written; its group, when it is summed.
     std::optional<std::size_t> sum(const Read& r) {
         const auto g = group_of(r.otd_cod);
         const auto c = category_of(r.kateg);
+        const std::size_t closes = w_.blocks == Blocks::at_next_code    ? g.value_or(1)
+                                   : w_.blocks == Blocks::at_next_group ? (g && c ? *g : 0)
+                                                                        : 0;
+        for (std::size_t earlier = 0; earlier < closes; ++earlier)
+            if (!written_[earlier]) {
+                block(w_.groups[earlier], group_sums_[earlier], r.record, group_norms(earlier));
+                written_[earlier] = true;
+            }
         if (!g || !c) return std::nullopt;
-        if (w_.blocks == Blocks::at_next_group)
-            for (std::size_t earlier = 0; earlier < *g; ++earlier)
-                if (!written_[earlier]) {
-                    block(w_.groups[earlier], group_sums_[earlier], r.record, group_norms(earlier));
-                    written_[earlier] = true;
-                }
         const Measures& m = r.measures;
         add(group_sums_[*g][*c], m);
         add(organisation_sums_[*c], m);
