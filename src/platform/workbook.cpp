@@ -9,6 +9,7 @@
 #include <gsf/gsf.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -64,15 +65,14 @@ std::string bof_data(std::uint16_t kind) {
     return d;
 }
 
-// A text as the sheet holds it: cp1251, trailing blanks cut, at most 254
+// A text as the sheet holds it: cp1251, blanks as they stand, at most 254
 // bytes; a character that cp1251 lacks becomes "?".
 std::string cp1251(const std::string& utf8) {
-    const std::string kept = xbase::trim_right(utf8);
     std::string out;
-    if (auto whole = xbase::encode(xbase::CodePage::cp1251, kept)) {
+    if (auto whole = xbase::encode(xbase::CodePage::cp1251, utf8)) {
         out = *whole;
     } else {
-        for (char32_t c : xbase::utf8_to_u32(kept).value_or(std::u32string())) {
+        for (char32_t c : xbase::utf8_to_u32(utf8).value_or(std::u32string())) {
             std::string one;
             xbase::append_utf8(one, c);
             out += xbase::encode(xbase::CodePage::cp1251, one).value_or("?");
@@ -95,7 +95,8 @@ std::string cell_head(std::uint16_t row, std::uint16_t column, std::uint16_t xf_
     return d;
 }
 
-// The 1900 system with its day 60, 29 February 1900, that never was.
+// The 1900 system with its day 60, 29 February 1900, that never was; none
+// before 1900.
 std::optional<double> serial(const xbase::Date& date) {
     auto days = [](int y, int m, int d) {  // days since 1 March of year 0
         y -= m <= 2;
@@ -116,6 +117,16 @@ double nearest_double(xbase::Decimal d) {
     std::from_chars(text.data(), text.data() + text.size(), v);
     return v;
 }
+
+// The dates' cell format, and the text of a date that no serial holds.
+const char* const date_format_text = "DD.MM.YYYY";
+std::string date_text(const xbase::Date& d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return text;
+}
+
+bool blank(std::string_view raw) { return raw.find_first_not_of(' ') == std::string_view::npos; }
 
 struct Formats {
     std::map<int, std::uint16_t> number_xf;  // decimals -> XF
@@ -151,7 +162,7 @@ void globals(Stream& s, const std::map<int, std::uint16_t>& format_of_decimals, 
     };
     for (const auto& [decimals, index] : format_of_decimals)
         put_format(index, decimals == 0 ? "0" : "0." + std::string(std::size_t(decimals), '0'));
-    put_format(date_format, "DD.MM.YYYY");
+    put_format(date_format, date_format_text);
     auto put_xf = [&](std::uint16_t format_index, bool style_xf) {
         std::string d;
         Stream::u16(d, 0);
@@ -212,16 +223,21 @@ void sheet(Stream& s, const xbase::Table& t, const Formats& formats, std::uint32
             const xbase::FieldDescriptor& f = fields[c];
             const auto column = std::uint16_t(c);
             switch (f.type) {
-                case 'C': text_cell(row, column, cp1251(r.text(f.name))); break;
-                case 'L': text_cell(row, column, cp1251(std::string(r.raw(f.name)))); break;
+                // The field as the table holds it, its blanks included.
+                case 'C': text_cell(row, column, cp1251(r.text(int(c)))); break;
+                case 'L': text_cell(row, column, cp1251(xbase::trim_right(std::string(r.raw(f.name))))); break;
                 case 'N':
-                case 'F': number_cell(row, column, formats.number_xf.at(f.decimals), nearest_double(r.number(f.name))); break;
+                case 'F':
+                    // A field left blank reads as 0 but is no number: no cell.
+                    if (!blank(r.raw(f.name)))
+                        number_cell(row, column, formats.number_xf.at(f.decimals), nearest_double(r.number(int(c))));
+                    break;
                 case 'D':
                     if (const auto date = r.date(f.name)) {
                         if (const auto v = serial(*date))
                             number_cell(row, column, formats.date_xf, *v);
-                        else  // before 1900: as the text the date format shows
-                            text_cell(row, column, cp1251(std::string(r.raw(f.name))));
+                        else  // before 1900: the text the dates' format shows
+                            text_cell(row, column, date_text(*date));
                     }
                     break;
             }
