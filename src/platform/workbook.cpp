@@ -8,10 +8,12 @@
 
 #include <gsf/gsf.h>
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -33,11 +35,14 @@ constexpr std::uint16_t style_xfs = 15, general_xf = 15;
 
 class Stream {
 public:
-    void record(std::uint16_t type, const std::string& data) {
-        if (data.size() > max_record) throw std::logic_error("BIFF record too long");
+    void record(std::uint16_t type, std::string_view data) { record(type, {data}); }
+    void record(std::uint16_t type, std::initializer_list<std::string_view> parts) {
+        std::size_t size = 0;
+        for (std::string_view p : parts) size += p.size();
+        if (size > max_record) throw std::logic_error("BIFF record too long");
         u16(bytes_, type);
-        u16(bytes_, std::uint16_t(data.size()));
-        bytes_ += data;
+        u16(bytes_, std::uint16_t(size));
+        for (std::string_view p : parts) bytes_ += p;
     }
     std::size_t size() const { return bytes_.size(); }
     std::string& bytes() { return bytes_; }
@@ -81,19 +86,47 @@ std::string cp1251(const std::string& utf8) {
     return out.substr(0, std::min(out.size(), max_text));
 }
 
+// A text of a cp1251 table as the sheet holds it: its bytes, when every
+// one of them reads back as itself (cp1251 leaves one byte undefined).
+std::optional<std::string_view> as_it_stands(std::string_view bytes) {
+    static const std::array<bool, 256> itself = [] {
+        std::array<bool, 256> a{};
+        for (std::size_t b = 0; b < a.size(); ++b) {
+            const std::string one(1, char(b));
+            a[b] = xbase::encode(xbase::CodePage::cp1251, xbase::decode(xbase::CodePage::cp1251, one)) == one;
+        }
+        return a;
+    }();
+    for (char c : bytes)
+        if (!itself[static_cast<unsigned char>(c)]) return std::nullopt;
+    return bytes.substr(0, std::min(bytes.size(), max_text));
+}
+
 std::string short_text(const std::string& bytes) {
     std::string d;
     Stream::u8(d, std::uint8_t(bytes.size()));
     return d + bytes;
 }
 
-std::string cell_head(std::uint16_t row, std::uint16_t column, std::uint16_t xf_index) {
-    std::string d;
-    Stream::u16(d, row);
-    Stream::u16(d, column);
-    Stream::u16(d, xf_index);
-    return d;
-}
+// A cell's row, column and format, with the length of a text after them.
+struct CellHead {
+    char bytes[8];
+    std::size_t size = 6;
+    CellHead(std::uint16_t row, std::uint16_t column, std::uint16_t xf_index) {
+        put(0, row);
+        put(2, column);
+        put(4, xf_index);
+    }
+    void text_length(std::size_t n) {
+        put(6, std::uint16_t(n));
+        size = 8;
+    }
+    void put(std::size_t at, std::uint16_t v) {
+        bytes[at] = char(v & 0xFF);
+        bytes[at + 1] = char(v >> 8);
+    }
+    std::string_view view() const { return {bytes, size}; }
+};
 
 // The 1900 system with its day 60, 29 February 1900, that never was; none
 // before 1900.
@@ -203,18 +236,18 @@ void sheet(Stream& s, const xbase::Table& t, const Formats& formats, std::uint32
         Stream::u16(d, 0);
         s.record(dimensions, d);
     }
-    auto text_cell = [&](std::uint16_t row, std::uint16_t column, const std::string& bytes) {
+    auto text_cell = [&](std::uint16_t row, std::uint16_t column, std::string_view bytes) {
         if (bytes.empty()) return;
-        std::string d = cell_head(row, column, general_xf);
-        Stream::u16(d, std::uint16_t(bytes.size()));
-        s.record(label, d + bytes);
+        CellHead head(row, column, general_xf);
+        head.text_length(bytes.size());
+        s.record(label, {head.view(), bytes});
     };
     auto number_cell = [&](std::uint16_t row, std::uint16_t column, std::uint16_t xf_index, double v) {
-        std::string d = cell_head(row, column, xf_index);
         char raw[8];
         std::memcpy(raw, &v, 8);
-        s.record(number, d + std::string(raw, 8));
+        s.record(number, {CellHead(row, column, xf_index).view(), std::string_view(raw, 8)});
     };
+    const bool in_1251 = t.code_page() == xbase::CodePage::cp1251;
     for (std::size_t c = 0; c < fields.size(); ++c) text_cell(0, std::uint16_t(c), cp1251(fields[c].name));
     for (std::uint32_t n = first; n <= last; ++n) {
         const xbase::Record r = t.record(n);
@@ -222,14 +255,20 @@ void sheet(Stream& s, const xbase::Table& t, const Formats& formats, std::uint32
         for (std::size_t c = 0; c < fields.size(); ++c) {
             const xbase::FieldDescriptor& f = fields[c];
             const auto column = std::uint16_t(c);
+            const std::string_view raw(r.bytes() + f.offset, f.width);
             switch (f.type) {
                 // The field as the table holds it, its blanks included.
-                case 'C': text_cell(row, column, cp1251(r.text(int(c)))); break;
-                case 'L': text_cell(row, column, cp1251(xbase::trim_right(std::string(r.raw(f.name))))); break;
+                case 'C':
+                    if (const auto bytes = in_1251 ? as_it_stands(raw) : std::nullopt)
+                        text_cell(row, column, *bytes);
+                    else
+                        text_cell(row, column, cp1251(r.text(int(c))));
+                    break;
+                case 'L': text_cell(row, column, cp1251(xbase::trim_right(std::string(raw)))); break;
                 case 'N':
                 case 'F':
                     // A field left blank reads as 0 but is no number: no cell.
-                    if (!blank(r.raw(f.name)))
+                    if (!blank(raw))
                         number_cell(row, column, formats.number_xf.at(f.decimals), nearest_double(r.number(int(c))));
                     break;
                 case 'D':
