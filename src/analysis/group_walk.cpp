@@ -1,5 +1,6 @@
 #include "group_walk.h"
 
+#include "field_bytes.h"
 #include "norm_rows.h"
 #include "result_rows.h"
 #include "texts.h"
@@ -10,7 +11,6 @@
 #include "xbase/text_compare.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -60,26 +60,31 @@ struct NrFields {
     std::vector<std::size_t> summed;
 };
 
-Measures measures_of(const xbase::Record& r, const NrFields& f) {
+Measures measures_of(const xbase::Record& r, const xbase::Table& nr, const NrFields& f) {
     Measures m{};
-    for (std::size_t i : f.summed) m[i] = r.number(f.fields[i]);
+    for (std::size_t i : f.summed) m[i] = number_in(r, nr, f.fields[i]);
     return m;
 }
 
 // The text of a field, decoded once for each of the last few values it
-// held: an organisation's code, a department's, the three categories repeat
-// from record to record. A value is told by its bytes, when they are few.
+// held, with the category it names: an organisation's code, a department's,
+// the three categories repeat from record to record. A value is told by its
+// bytes, when they are few.
 class FieldTexts {
 public:
+    struct Text {
+        std::string text;
+        std::optional<std::size_t> category;
+    };
     FieldTexts(const xbase::Table& t, int field) : field_(field), f_(t.fields()[std::size_t(field)]) {}
-    const std::string& of(const xbase::Record& r) {
-        if (f_.width > sizeof(std::uint64_t)) return decoded_ = r.text(field_);
+    const Text& of(const xbase::Record& r) {
+        if (f_.width > sizeof(std::uint64_t)) return decoded_ = text(r);
         std::uint64_t bytes = 0;
         std::memcpy(&bytes, r.bytes() + f_.offset, f_.width);
         for (const Seen& s : seen_)
             if (s.filled && s.bytes == bytes) return s.text;
         Seen& s = seen_[next_++ % seen_.size()];
-        s = {true, bytes, r.text(field_)};
+        s = {true, bytes, text(r)};
         return s.text;
     }
 
@@ -87,13 +92,18 @@ private:
     struct Seen {
         bool filled = false;
         std::uint64_t bytes = 0;
-        std::string text;
+        Text text;
     };
+    Text text(const xbase::Record& r) const {
+        std::string t = r.text(field_);
+        const auto c = category_of(t);
+        return {std::move(t), c};
+    }
     int field_;
     const xbase::FieldDescriptor& f_;
     std::array<Seen, 4> seen_;
     std::size_t next_ = 0;
-    std::string decoded_;
+    Text decoded_;
 };
 
 struct RecordTexts {
@@ -103,13 +113,20 @@ struct RecordTexts {
 };
 
 // An NR record's texts, read once (each field's texts stay while the
-// record is walked), and its measures once the walk takes it.
+// record is walked), its category, and its measures once the walk takes
+// it. The norms read no department type.
 struct Read {
-    Read(const xbase::Record& r, RecordTexts& t)
-        : record(r), n4(t.n4.of(r)), otd_cod(t.otd_cod.of(r)), kateg(t.kateg.of(r)), otd_type(t.otd_type.of(r)) {}
+    Read(const xbase::Record& r, RecordTexts& t, bool with_type)
+        : record(r), n4(t.n4.of(r).text), otd_cod(t.otd_cod.of(r).text), kateg_text(t.kateg.of(r)),
+          kateg(kateg_text.text), category(kateg_text.category), otd_type(with_type ? t.otd_type.of(r).text : none) {}
     const xbase::Record& record;
-    const std::string &n4, &otd_cod, &kateg, &otd_type;
+    const std::string &n4, &otd_cod;
+    const FieldTexts::Text& kateg_text;
+    const std::string& kateg;
+    const std::optional<std::size_t> category;
+    const std::string& otd_type;
     Measures measures;
+    static inline const std::string none;
 };
 
 bool all_zero(const Measures& m) {
@@ -135,61 +152,83 @@ const char* const found_notice = "Проводится формирование 
 const char* const read_notice = "Проводится формирование формы :кол-во прочитанных записей----> ";
 
 // The records of a walk in the table's order from its current record:
-// their numbers read some way ahead, and their bytes asked of the memory
-// before the walk reaches them, since the order leaps about the file. The
-// table's own pointer runs ahead of the walk.
+// their numbers read some way ahead, and each one's bytes asked of the
+// memory as its number is read, well before the walk reaches it, since the
+// order leaps about the file. The table's own pointer runs ahead of the
+// walk.
 class Ahead {
 public:
     explicit Ahead(xbase::Table& t) : t_(t) {
         if (t_.eof()) return;
-        numbers_.push_back(t_.recno());
-        fetch(t_.recno());
-        more();
+        read(t_.recno());
+        while (count_ <= distance && !ended_) read_next();
     }
     // The record walked, 0 past the last.
-    std::uint32_t current() const { return at_ < numbers_.size() ? numbers_[at_] : 0; }
+    std::uint32_t current() const { return count_ ? numbers_[first_] : 0; }
     // The record after it, 0 when there is none.
-    std::uint32_t following() const { return at_ + 1 < numbers_.size() ? numbers_[at_ + 1] : 0; }
+    std::uint32_t following() const { return count_ > 1 ? numbers_[(first_ + 1) % numbers_.size()] : 0; }
     void advance() {
-        ++at_;
-        if (numbers_.size() - std::min(at_, numbers_.size()) <= distance) more();
+        if (!count_) return;
+        first_ = (first_ + 1) % numbers_.size();
+        --count_;
+        if (!ended_) read_next();
     }
 
 private:
-    static constexpr std::size_t distance = 32, batch = 64;
-    void more() {
-        numbers_.erase(numbers_.begin(), numbers_.begin() + std::ptrdiff_t(std::min(at_, numbers_.size())));
-        at_ = 0;
-        for (std::size_t k = 0; k < batch && !ended_; ++k) {
-            t_.skip();
-            ended_ = t_.eof();
-            if (ended_) break;
-            numbers_.push_back(t_.recno());
-            fetch(t_.recno());
-        }
+    static constexpr std::size_t distance = 16;
+    void read_next() {
+        t_.skip();
+        ended_ = t_.eof();
+        if (!ended_) read(t_.recno());
     }
-    void fetch(std::uint32_t n) const {
-        const char* bytes = t_.record(n).bytes();
-        for (std::size_t at = 0; at < t_.header().record_length; at += 64) __builtin_prefetch(bytes + at);
+    void read(std::uint32_t n) {
+        numbers_[(first_ + count_++) % numbers_.size()] = n;
+        const auto first = reinterpret_cast<std::uintptr_t>(t_.record(n).bytes());
+        for (std::uintptr_t line = first & ~std::uintptr_t(63); line < first + t_.header().record_length; line += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(line));
     }
     xbase::Table& t_;
-    std::vector<std::uint32_t> numbers_;
-    std::size_t at_ = 0;
+    std::array<std::uint32_t, distance + 1> numbers_{};
+    std::size_t first_ = 0, count_ = 0;
     bool ended_ = false;
 };
 
-// A count right-aligned in ten places, as STR(n, 10) writes it.
-void append_count(std::string& to, long long n) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    const std::size_t length = std::size_t(end - digits);
-    if (length > 10) {
-        to += xbase::str(Decimal::integer(n), 10);
-        return;
+// A count of a progress text, right-aligned in ten places as STR(n, 10)
+// writes it, in place in the text; a count one above the one shown changes
+// its last digits only.
+class CountText {
+public:
+    explicit CountText(std::size_t at) : at_(at) {}
+    void show(std::string& text, long long n) {
+        if (n != shown_ + 1 || !counted_on(text)) {
+            const std::string whole = xbase::str(Decimal::integer(n), width);
+            std::copy(whole.begin(), whole.end(), text.begin() + std::ptrdiff_t(at_));
+        }
+        shown_ = n;
     }
-    to.append(10 - length, ' ');
-    to.append(digits, length);
-}
+
+private:
+    static constexpr std::size_t width = 10;
+    bool counted_on(std::string& text) const {
+        for (std::size_t i = at_ + width; i-- > at_;) {
+            char& c = text[i];
+            if (c == '9') {
+                c = '0';
+            } else if (c == ' ') {
+                c = '1';
+                return true;
+            } else if (c >= '0' && c <= '8') {
+                ++c;
+                return true;
+            } else {
+                return false;
+            }
+        }
+        return false;
+    }
+    std::size_t at_;
+    long long shown_ = -2;
+};
 
 class Walker {
 public:
@@ -211,7 +250,7 @@ public:
         ahead_ = &ahead;
         for (; here && ahead.current(); ahead.advance()) {
             const xbase::Record record = nr_.record(ahead.current());
-            Read r(record, texts_);
+            Read r(record, texts_, w_.rows == Rows::volumes);
             if (open && !xbase::exact_equal(r.n4, code_)) {
                 if (w_.scope == Scope::picked) break;
                 close(last, ahead.current());
@@ -250,10 +289,15 @@ private:
         if (w_.progress == Progress::count) {
             s_.ui.msg(read_);
         } else {
-            if (notice_.empty()) notice_ = notice_prefix_ = w_.progress == Progress::found ? found_notice : read_notice;
-            notice_.resize(notice_prefix_.size());
-            if (w_.progress == Progress::read) append_count(notice_, read_);
-            append_count(notice_, walked_);
+            if (notice_.empty()) {
+                notice_ = w_.progress == Progress::found ? found_notice : read_notice;
+                for (int count = w_.progress == Progress::read ? 2 : 1; count > 0; --count) {
+                    counts_.emplace_back(notice_.size());
+                    notice_.append(10, ' ');
+                }
+            }
+            if (w_.progress == Progress::read) counts_.front().show(notice_, read_);
+            counts_.back().show(notice_, walked_);
             s_.ui.msg(notice_);
         }
         ++walked_;
@@ -261,7 +305,7 @@ private:
 
     void visit(Read& r) {
         if (w_.rows == Rows::norms) return visit_norm(r);
-        r.measures = measures_of(r.record, in_);
+        r.measures = measures_of(r.record, nr_, in_);
         const Measures& m = r.measures;
         if (w_.details == Details::none) {
             sum(r);
@@ -290,8 +334,8 @@ private:
     // A department's code and name stand on its first detail row, the
     // other rows leave them blank.
     void visit_norm(Read& r) {
-        const Decimal pr_all = r.record.number(in_.fields[pr_all_]);
-        if (pr_all.is_zero() && r.record.number(in_.fields[norm_]).is_zero()) return;
+        const Decimal pr_all = number_in(r.record, nr_, in_.fields[pr_all_]);
+        if (pr_all.is_zero() && number_in(r.record, nr_, in_.fields[norm_]).is_zero()) return;
         r.measures[pr_all_] = pr_all;
         const auto g = sum(r);
         if (g && r.kateg == " ") return;
@@ -324,7 +368,7 @@ private:
     // closes and that are not yet written; its group, when it is summed.
     std::optional<std::size_t> sum(const Read& r) {
         const auto g = group_of(r.otd_cod);
-        const auto c = category_of(r.kateg);
+        const auto c = r.category;
         const std::size_t closes = w_.blocks == Blocks::at_next_code    ? g.value_or(1)
                                    : w_.blocks == Blocks::at_next_group ? (g && c ? *g : 0)
                                                                         : 0;
@@ -357,7 +401,7 @@ private:
         const std::uint32_t following = ahead_->following();
         if (!following) return false;
         const xbase::Record next = nr_.record(following);
-        return next.text(in_.n4) == r.n4 && next.text(in_.otd_cod) == r.otd_cod && measures_of(next, in_) == r.measures;
+        return next.text(in_.n4) == r.n4 && next.text(in_.otd_cod) == r.otd_cod && measures_of(next, nr_, in_) == r.measures;
     }
 
     void measures(const Measures& m) {
@@ -449,7 +493,8 @@ private:
     std::uint32_t file_first_ = 0, walk_first_ = 0;
     Ahead* ahead_ = nullptr;
     long long read_ = 0, walked_ = 0;
-    std::string department_ = "   ", memory_, row_code_, row_name_, saved_name_, name_, notice_, notice_prefix_, code_bytes_;
+    std::string department_ = "   ", memory_, row_code_, row_name_, saved_name_, name_, notice_, code_bytes_;
+    std::vector<CountText> counts_;
     std::map<std::string, std::string> department_bytes_;
     bool dropped_ = false;
 };

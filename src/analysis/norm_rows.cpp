@@ -1,5 +1,6 @@
 #include "norm_rows.h"
 
+#include "field_bytes.h"
 #include "frame.h"
 
 #include "db/work_area_map.h"
@@ -61,7 +62,7 @@ std::optional<Decimal> AnnualNorms::looked_up(std::string_view bytes) {
     const xbase::KeyExpression& x = t.index_expression(t.order());
     if (!short_keys_ || bytes.size() != x.width()) return std::nullopt;
     const auto found = first_.find(packed(x.weigh(bytes)));
-    return found == first_.end() ? Decimal() : t.record(found->second).number(norm_year_);
+    return found == first_.end() ? Decimal() : number_in(t.record(found->second), t, norm_year_);
 }
 
 Decimal AnnualNorms::at(const std::string& key) {

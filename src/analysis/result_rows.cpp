@@ -1,5 +1,6 @@
 #include "result_rows.h"
 
+#include "field_bytes.h"
 #include "texts.h"
 
 #include "platform/texts.h"
@@ -16,10 +17,6 @@ namespace {
 // Rows a write: a result of a million records goes out in some hundred
 // writes of a few hundred kilobytes.
 constexpr std::size_t batch = 2048;
-
-std::string_view field_bytes(const xbase::Record& r, const xbase::FieldDescriptor& f) {
-    return {r.bytes() + f.offset, f.width};
-}
 
 // What format_field_number writes for a value already at the field's
 // scale, made straight in the field's bytes from its right end; false when
@@ -158,7 +155,7 @@ void ResultRows::copy(CopiedNumber& c, const xbase::Record& source) {
         std::memcpy(at(c.to.index), c.last_bytes.data(), c.last_bytes.size());
         return;
     }
-    number(c.to, source.number(c.from));
+    number(c.to, number_in(source, source_, c.from));
     if (!short_field) return;
     c.last_source = bytes;
     c.last_bytes.assign(at(c.to.index), t_.fields()[std::size_t(c.to.index)].width);
