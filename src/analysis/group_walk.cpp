@@ -2,6 +2,7 @@
 
 #include "field_bytes.h"
 #include "norm_rows.h"
+#include "records_ahead.h"
 #include "result_rows.h"
 #include "texts.h"
 
@@ -151,48 +152,6 @@ std::string register_name(startup::Session& s, const std::string& code) {
 const char* const found_notice = "Проводится формирование формы :кол-во найденных записей----> ";
 const char* const read_notice = "Проводится формирование формы :кол-во прочитанных записей----> ";
 
-// The records of a walk in the table's order from its current record:
-// their numbers read some way ahead, and each one's bytes asked of the
-// memory as its number is read, well before the walk reaches it, since the
-// order leaps about the file. The table's own pointer runs ahead of the
-// walk.
-class Ahead {
-public:
-    explicit Ahead(xbase::Table& t) : t_(t) {
-        if (t_.eof()) return;
-        read(t_.recno());
-        while (count_ <= distance && !ended_) read_next();
-    }
-    // The record walked, 0 past the last.
-    std::uint32_t current() const { return count_ ? numbers_[first_] : 0; }
-    // The record after it, 0 when there is none.
-    std::uint32_t following() const { return count_ > 1 ? numbers_[(first_ + 1) % numbers_.size()] : 0; }
-    void advance() {
-        if (!count_) return;
-        first_ = (first_ + 1) % numbers_.size();
-        --count_;
-        if (!ended_) read_next();
-    }
-
-private:
-    static constexpr std::size_t distance = 16;
-    void read_next() {
-        t_.skip();
-        ended_ = t_.eof();
-        if (!ended_) read(t_.recno());
-    }
-    void read(std::uint32_t n) {
-        numbers_[(first_ + count_++) % numbers_.size()] = n;
-        const auto first = reinterpret_cast<std::uintptr_t>(t_.record(n).bytes());
-        for (std::uintptr_t line = first & ~std::uintptr_t(63); line < first + t_.header().record_length; line += 64)
-            __builtin_prefetch(reinterpret_cast<const void*>(line));
-    }
-    xbase::Table& t_;
-    std::array<std::uint32_t, distance + 1> numbers_{};
-    std::size_t first_ = 0, count_ = 0;
-    bool ended_ = false;
-};
-
 // A count of a progress text, right-aligned in ten places as STR(n, 10)
 // writes it, in place in the text; a count one above the one shown changes
 // its last digits only.
@@ -246,7 +205,7 @@ public:
         walk_first_ = here;
         bool open = false;
         std::uint32_t last = 0;
-        Ahead ahead(nr_);
+        RecordsAhead ahead(nr_);
         ahead_ = &ahead;
         for (; here && ahead.current(); ahead.advance()) {
             const xbase::Record record = nr_.record(ahead.current());
@@ -491,7 +450,7 @@ private:
     std::vector<Measures> split_sums_;
     std::array<bool, 3> written_{};
     std::uint32_t file_first_ = 0, walk_first_ = 0;
-    Ahead* ahead_ = nullptr;
+    RecordsAhead* ahead_ = nullptr;
     long long read_ = 0, walked_ = 0;
     std::string department_ = "   ", memory_, row_code_, row_name_, saved_name_, name_, notice_, code_bytes_;
     std::vector<CountText> counts_;
