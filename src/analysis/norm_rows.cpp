@@ -29,14 +29,14 @@ Decimal norm_sought(startup::Session& s, const std::string& key) {
     return t.seek(key) ? t.number("NORM_YEAR") : Decimal();
 }
 
-}  // namespace
-
 // A short key's bytes as one number.
 std::uint64_t packed(std::string_view key) {
     std::uint64_t v = 0;
     std::memcpy(&v, key.data(), std::min(key.size(), sizeof v));
     return v;
 }
+
+}  // namespace
 
 AnnualNorms::AnnualNorms(startup::Session& s, const xbase::Table& nr)
     : s_(s), nr_(nr),

@@ -110,13 +110,16 @@ void ResultRows::text(Field& field, std::string_view value) { bytes(field, encod
 void ResultRows::number(Field& field, xbase::Decimal value) {
     const int i = found(field);
     const xbase::FieldDescriptor& f = t_.fields()[i];
+    // The value at the field's scale, when it is exactly that.
     xbase::Decimal exact = value.is_zero() ? xbase::Decimal(0, f.decimals) : value;
     bool fits = exact.scale() == f.decimals;
-    if (!fits) try {
+    try {
+        if (!fits) {
             exact = value.rescaled(f.decimals);
             fits = exact == value;
-        } catch (const xbase::Error&) {
         }
+    } catch (const xbase::Error&) {
+    }
     if (!fits || !put_number(at(i), f.width, exact)) throw DoesNotFit(std::string(field.name));
 }
 
