@@ -9,7 +9,7 @@
 namespace analysis {
 
 inline std::string_view field_bytes(const xbase::Record& r, const xbase::FieldDescriptor& f) {
-    return {r.bytes() + f.offset, f.width};
+    return {r.bytes() + f.offset, std::size_t(f.width)};
 }
 
 // The number a numeric field holds; a field that holds none is refused as

@@ -79,7 +79,7 @@ public:
     };
     FieldTexts(const xbase::Table& t, int field) : field_(field), f_(t.fields()[std::size_t(field)]) {}
     const Text& of(const xbase::Record& r) {
-        if (f_.width > sizeof(std::uint64_t)) return decoded_ = text(r);
+        if (std::size_t(f_.width) > sizeof(std::uint64_t)) return decoded_ = text(r);
         std::uint64_t bytes = 0;
         std::memcpy(&bytes, r.bytes() + f_.offset, f_.width);
         for (const Seen& s : seen_)

@@ -79,8 +79,8 @@ Decimal AnnualNorms::of(const xbase::Record& r) {
     bool translated = short_keys_;
     for (int f : key_fields_) {
         const xbase::FieldDescriptor& d = nr_.fields()[std::size_t(f)];
-        translated = translated && length + d.width <= sizeof bytes &&
-                     from_nr_->translate({r.bytes() + d.offset, d.width}, bytes + length);
+        translated = translated && length + std::size_t(d.width) <= sizeof bytes &&
+                     from_nr_->translate({r.bytes() + d.offset, std::size_t(d.width)}, bytes + length);
         length += d.width;
     }
     const auto norm = translated ? looked_up({bytes, length}) : std::nullopt;
