@@ -7,6 +7,8 @@
 #include "startup/session.h"
 #include "xbase/table.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <stdexcept>
 
@@ -30,12 +32,40 @@ const Department departments[] = {
 
 const char* const categories[] = {" ", "В", "Д"};
 
+struct Period {
+    int year, month;
+};
+
+Period statistics_period(const xbase::Date& made) {
+    return made.month == 1 ? Period{made.year - 1, 12} : Period{made.year, made.month - 1};
+}
+
 // A record's figure: its organisation, department, category and measure
 // give a different number each.
 Decimal figure(std::size_t lpu, std::size_t department, std::size_t category, std::size_t measure, int month) {
     const std::int64_t base = std::int64_t(120 + 35 * lpu + 17 * department + 9 * measure) * month;
     const std::int64_t share = category == 0 ? 100 : category == 1 ? 60 : 40;
     return Decimal(base * share, 2);
+}
+
+std::size_t measure_of(const char* name) {
+    const auto& m = db::nr_measures();
+    return std::size_t(std::find(m.begin(), m.end(), name) - m.begin());
+}
+
+// The annual norm of a department's category: the year so far has reached
+// 80 % to 120 % of it, a different share for each. The NR file carries it as
+// its own norm too.
+Decimal annual_norm(std::size_t lpu, std::size_t department, std::size_t category, int month) {
+    const std::int64_t percent = 80 + std::int64_t((7 * lpu + 11 * department + 5 * category) % 41);
+    const Decimal accepted = figure(lpu, department, category, measure_of("pr_all"), month);
+    return Decimal::divide(accepted * Decimal::integer(100), Decimal::integer(percent), 2);
+}
+
+// The NR file's measure of a record: its norm, or its figure.
+Decimal measure_value(std::size_t lpu, std::size_t department, std::size_t category, std::size_t measure, int month) {
+    return measure == measure_of("norm") ? annual_norm(lpu, department, category, month)
+                                         : figure(lpu, department, category, measure, month);
 }
 
 void period(xbase::Table& t, int year, int month) {
@@ -65,7 +95,7 @@ void nr_file(const fs::path& file, int year, int month, const xbase::Environment
                 t->replace("kateg", categories[c]);
                 t->replace("otd_type", departments[d].type);
                 for (std::size_t m = 0; m < db::nr_measures().size(); ++m)
-                    t->replace(db::nr_measures()[m], figure(l, d, c, m, month));
+                    t->replace(db::nr_measures()[m], measure_value(l, d, c, m, month));
                 period(*t, year, month);
             }
     t->close();
@@ -104,7 +134,7 @@ void write_text(const fs::path& file, const std::string& text) {
 
 }  // namespace
 
-void write_analysis_tables(const fs::path& installation) {
+void write_analysis_tables(const fs::path& installation, const xbase::Date& made) {
     const startup::Folders folders = startup::Folders::under(installation);
     const fs::path stat = folders.database / "stat";
     const xbase::Environment env;
@@ -124,30 +154,43 @@ void write_analysis_tables(const fs::path& installation) {
         t->close();
     }
     {
+        // The norms of a group, an organisation and the region are the sums
+        // of their departments', so that their shares lie between theirs.
+        const int month = statistics_period(made).month;
         auto t = xbase::Table::create(stat / "lpu_norm.dbf", db::lpu_norm_fields(), env);
-        std::int64_t n = 0;
-        for (const std::string& lpu : demo_organisations()) {
-            auto row = [&](const std::string& otd, const char* kateg, const std::string& name) {
-                t->append_blank();
-                t->replace("N4", lpu);
-                t->replace("OTD", otd);
-                t->replace("KATEG", kateg);
-                t->replace("NORM_YEAR", Decimal((++n) * 150000, 2));
-                t->replace("N5", name);
-            };
-            row(lpu + " ", " ", "Медицинская организация " + lpu);
-            for (const Department& d : departments)
-                for (const char* k : {"В", "Д"}) row(d.code, k, "");
-            for (const char* group : {"1  ", "2  ", "3  "})
-                for (const char* k : categories) row(group, k, "");
+        auto row = [&](const std::string& n4, const std::string& otd, std::size_t c, Decimal norm,
+                       const std::string& code_r = "", const std::string& name = "") {
+            t->append_blank();
+            t->replace("N4", n4);
+            t->replace("OTD", otd);
+            t->replace("KATEG", categories[c]);
+            t->replace("CODE_R", code_r);
+            t->replace("NORM_YEAR", norm);
+            t->replace("N5", name);
+        };
+        std::array<Decimal, std::size(categories)> region{};
+        const auto& lpus = demo_organisations();
+        for (std::size_t l = 0; l < lpus.size(); ++l) {
+            std::array<std::array<Decimal, std::size(categories)>, 3> groups{};
+            for (std::size_t d = 0; d < std::size(departments); ++d)
+                for (std::size_t c = 0; c < std::size(categories); ++c) {
+                    const Decimal norm = annual_norm(l, d, c, month);
+                    Decimal& group = groups[std::size_t(departments[d].code[0] - '1')][c];
+                    group = group + norm;
+                    if (c > 0) row(lpus[l], departments[d].code, c, norm);
+                }
+            for (std::size_t c = 0; c < std::size(categories); ++c) {
+                Decimal organisation;
+                for (std::size_t g = 0; g < groups.size(); ++g) {
+                    row(lpus[l], std::to_string(g + 1) + "  ", c, groups[g][c]);
+                    organisation = organisation + groups[g][c];
+                }
+                row(lpus[l], lpus[l] + " ", c, organisation, "", c == 0 ? "Медицинская организация " + lpus[l] : "");
+                region[c] = region[c] + organisation;
+            }
         }
         // The region's norms: blank organisation and department, "s3".
-        for (const char* k : categories) {
-            t->append_blank();
-            t->replace("KATEG", k);
-            t->replace("CODE_R", "s3");
-            t->replace("NORM_YEAR", Decimal((++n) * 1500000, 2));
-        }
+        for (std::size_t c = 0; c < std::size(categories); ++c) row("", "", c, region[c], "s3");
         t->close();
     }
     write_text(folders.program / "smo_naim.conf",
@@ -156,12 +199,11 @@ void write_analysis_tables(const fs::path& installation) {
                "60 = \"АО «СК Забота-Мед»\"\n61 = \"ООО «МСК Здоровье»\"\n");
 }
 
-void write_demo_statistics(const fs::path& installation) {
+void write_demo_statistics(const fs::path& installation, const xbase::Date& made) {
     const startup::Folders folders = startup::Folders::under(installation);
     const fs::path import = folders.database / "import";
     const xbase::Environment env;
-    const xbase::Date today = xbase::system_date();
-    const int month = today.month == 1 ? 12 : today.month - 1, year = today.month == 1 ? today.year - 1 : today.year;
+    const auto [year, month] = statistics_period(made);
     const std::string y = std::to_string(year);
     nr_file(import / ("NR" + y + ".DBF"), year, month, env);
     st_file(import / ("ST" + y + ".DBF"), year, month, env);

@@ -1,6 +1,8 @@
 #include "group_walk.h"
 
+#include "field_bytes.h"
 #include "norm_rows.h"
+#include "records_ahead.h"
 #include "result_rows.h"
 #include "texts.h"
 
@@ -10,13 +12,20 @@
 #include "xbase/text_compare.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <optional>
+#include <stdexcept>
 
 namespace analysis {
 namespace {
 
 using xbase::Decimal;
-using Measures = std::vector<Decimal>;
+// The eight measures of a record or a sum, in the order of db::nr_measures;
+// a walk sums those its rows show (the norms pr_all alone), the others stay
+// zero.
+constexpr std::size_t measure_count = 8;
+using Measures = std::array<Decimal, measure_count>;
 using Sums = std::array<Measures, 3>;
 
 constexpr std::string_view groups = "123";
@@ -32,48 +41,100 @@ std::optional<std::size_t> category_of(const std::string& kateg) {
     return c == categories.end() ? std::nullopt : std::optional(std::size_t(c - categories.begin()));
 }
 
-// The NR fields that the walk reads, found once.
+std::size_t measure(const char* name) {
+    return std::size_t(std::find(db::nr_measures().begin(), db::nr_measures().end(), name) - db::nr_measures().begin());
+}
+
+// The NR fields that the walk reads, found once, and the measures it sums.
 struct NrFields {
-    explicit NrFields(const xbase::Table& nr)
+    NrFields(const xbase::Table& nr, Rows rows)
         : n4(nr.field_number("n4")), otd_cod(nr.field_number("otd_cod")), kateg(nr.field_number("kateg")),
-          otd_type(nr.field_number("otd_type")), period(ResultRows::period_fields(nr)) {
-        for (const std::string& m : db::nr_measures()) measures.push_back(nr.field_number(m));
+          otd_type(nr.field_number("otd_type")) {
+        if (db::nr_measures().size() != measure_count) throw std::logic_error("the NR file has eight measures");
+        for (std::size_t m = 0; m < measure_count; ++m) {
+            fields[m] = nr.field_number(db::nr_measures()[m]);
+            if (rows == Rows::volumes || m == measure("pr_all")) summed.push_back(m);
+        }
     }
     int n4, otd_cod, kateg, otd_type;
-    std::vector<int> measures;
-    ResultRows::PeriodFields period;
+    std::array<int, measure_count> fields;
+    std::vector<std::size_t> summed;
 };
 
-Measures measures_of(const xbase::Record& r, const NrFields& f) {
-    Measures m;
-    m.reserve(f.measures.size());
-    for (int i : f.measures) m.push_back(r.number(i));
+Measures measures_of(const xbase::Record& r, const xbase::Table& nr, const NrFields& f) {
+    Measures m{};
+    for (std::size_t i : f.summed) m[i] = number_in(r, nr, f.fields[i]);
     return m;
 }
 
-// An NR record's texts, read once, and its measures once the walk takes it.
+// The text of a field, decoded once for each of the last few values it
+// held, with the category it names: an organisation's code, a department's,
+// the three categories repeat from record to record. A value is told by its
+// bytes, when they are few.
+class FieldTexts {
+public:
+    struct Text {
+        std::string text;
+        std::optional<std::size_t> category;
+    };
+    FieldTexts(const xbase::Table& t, int field) : field_(field), f_(t.fields()[std::size_t(field)]) {}
+    const Text& of(const xbase::Record& r) {
+        if (std::size_t(f_.width) > sizeof(std::uint64_t)) return decoded_ = text(r);
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, r.bytes() + f_.offset, f_.width);
+        for (const Seen& s : seen_)
+            if (s.filled && s.bytes == bytes) return s.text;
+        Seen& s = seen_[next_++ % seen_.size()];
+        s = {true, bytes, text(r)};
+        return s.text;
+    }
+
+private:
+    struct Seen {
+        bool filled = false;
+        std::uint64_t bytes = 0;
+        Text text;
+    };
+    Text text(const xbase::Record& r) const {
+        std::string t = r.text(field_);
+        const auto c = category_of(t);
+        return {std::move(t), c};
+    }
+    int field_;
+    const xbase::FieldDescriptor& f_;
+    std::array<Seen, 4> seen_;
+    std::size_t next_ = 0;
+    Text decoded_;
+};
+
+struct RecordTexts {
+    RecordTexts(const xbase::Table& nr, const NrFields& f)
+        : n4(nr, f.n4), otd_cod(nr, f.otd_cod), kateg(nr, f.kateg), otd_type(nr, f.otd_type) {}
+    FieldTexts n4, otd_cod, kateg, otd_type;
+};
+
+// An NR record's texts, read once (each field's texts stay while the
+// record is walked), its category, and its measures once the walk takes
+// it. The norms read no department type.
 struct Read {
-    Read(const xbase::Record& r, const NrFields& f)
-        : record(r), n4(r.text(f.n4)), otd_cod(r.text(f.otd_cod)), kateg(r.text(f.kateg)), otd_type(r.text(f.otd_type)) {}
+    Read(const xbase::Record& r, RecordTexts& t, bool with_type)
+        : record(r), n4(t.n4.of(r).text), otd_cod(t.otd_cod.of(r).text), kateg_text(t.kateg.of(r)),
+          kateg(kateg_text.text), category(kateg_text.category), otd_type(with_type ? t.otd_type.of(r).text : none) {}
     const xbase::Record& record;
-    std::string n4, otd_cod, kateg, otd_type;
+    const std::string &n4, &otd_cod;
+    const FieldTexts::Text& kateg_text;
+    const std::string& kateg;
+    const std::optional<std::size_t> category;
+    const std::string& otd_type;
     Measures measures;
+    static inline const std::string none;
 };
 
 bool all_zero(const Measures& m) {
     return std::all_of(m.begin(), m.end(), [](Decimal d) { return d.is_zero(); });
 }
 
-void add(Measures& to, const Measures& m) {
-    for (std::size_t i = 0; i < m.size(); ++i) to[i] = to[i] + m[i];
-}
-
-Measures zeros() { return Measures(db::nr_measures().size()); }
-Sums zero_sums() { return {zeros(), zeros(), zeros()}; }
-
-std::size_t measure(const char* name) {
-    return std::size_t(std::find(db::nr_measures().begin(), db::nr_measures().end(), name) - db::nr_measures().begin());
-}
+Sums zero_sums() { return {}; }
 
 // The name of a department: the first directory row whose key begins
 // with its code.
@@ -91,11 +152,48 @@ std::string register_name(startup::Session& s, const std::string& code) {
 const char* const found_notice = "Проводится формирование формы :кол-во найденных записей----> ";
 const char* const read_notice = "Проводится формирование формы :кол-во прочитанных записей----> ";
 
+// A count of a progress text, right-aligned in ten places as STR(n, 10)
+// writes it, in place in the text; a count one above the one shown changes
+// its last digits only.
+class CountText {
+public:
+    explicit CountText(std::size_t at) : at_(at) {}
+    void show(std::string& text, long long n) {
+        if (n != shown_ + 1 || !counted_on(text)) {
+            const std::string whole = xbase::str(Decimal::integer(n), width);
+            std::copy(whole.begin(), whole.end(), text.begin() + std::ptrdiff_t(at_));
+        }
+        shown_ = n;
+    }
+
+private:
+    static constexpr std::size_t width = 10;
+    bool counted_on(std::string& text) const {
+        for (std::size_t i = at_ + width; i-- > at_;) {
+            char& c = text[i];
+            if (c == '9') {
+                c = '0';
+            } else if (c == ' ') {
+                c = '1';
+                return true;
+            } else if (c >= '0' && c <= '8') {
+                ++c;
+                return true;
+            } else {
+                return false;
+            }
+        }
+        return false;
+    }
+    std::size_t at_;
+    long long shown_ = -2;
+};
+
 class Walker {
 public:
     Walker(startup::Session& s, const GroupWalk& w, std::string& code)
-        : s_(s), w_(w), code_(code), nr_(*s.areas.table(db::area::statistics)), in_(nr_),
-          rows_(*s.areas.table(db::area::analysis_result)) {
+        : s_(s), w_(w), code_(code), nr_(*s.areas.table(db::area::statistics)), in_(nr_, w.rows),
+          rows_(*s.areas.table(db::area::analysis_result), nr_) {
         run_sums_ = zero_sums();
     }
 
@@ -107,32 +205,37 @@ public:
         walk_first_ = here;
         bool open = false;
         std::uint32_t last = 0;
-        for (; here && !nr_.eof(); nr_.skip()) {
-            const xbase::Record record = nr_.record();
-            Read r(record, in_);
+        RecordsAhead ahead(nr_);
+        ahead_ = &ahead;
+        for (; here && ahead.current(); ahead.advance()) {
+            const xbase::Record record = nr_.record(ahead.current());
+            Read r(record, texts_, w_.rows == Rows::volumes);
             if (open && !xbase::exact_equal(r.n4, code_)) {
                 if (w_.scope == Scope::picked) break;
-                close(last, nr_.recno());
+                close(last, ahead.current());
                 open = false;
             }
             if (!open) begin(r.n4);
             open = true;
             progress();
             visit(r);
-            last = nr_.recno();
+            last = ahead.current();
         }
-        if (open) close(last, nr_.eof() ? 0 : nr_.recno());
+        if (open) close(last, ahead.current());
+        ahead_ = nullptr;
         if (!w_.run_total.empty()) run_total();
+        rows_.finish();
     }
 
 private:
     void begin(const std::string& code) {
         code_ = code;
+        code_bytes_ = rows_.encoded(out_.n4, code_);
         if (w_.moves_pick) s_.app.dogcod_a = code;
         if (w_.naming == Naming::norms && w_.scope != Scope::picked) s_.app.name_lpu_62 = norm_name(s_, code);
         group_sums_ = {zero_sums(), zero_sums(), zero_sums()};
         organisation_sums_ = zero_sums();
-        split_sums_.assign(w_.split_types.size(), zeros());
+        split_sums_.assign(w_.split_types.size(), Measures{});
         written_ = {};
         walked_ = 0;
         department_ = "   ";
@@ -145,9 +248,15 @@ private:
         if (w_.progress == Progress::count) {
             s_.ui.msg(read_);
         } else {
-            notice_ = w_.progress == Progress::found ? found_notice : read_notice;
-            if (w_.progress == Progress::read) notice_ += xbase::str(Decimal::integer(read_), 10);
-            notice_ += xbase::str(Decimal::integer(walked_), 10);
+            if (notice_.empty()) {
+                notice_ = w_.progress == Progress::found ? found_notice : read_notice;
+                for (int count = w_.progress == Progress::read ? 2 : 1; count > 0; --count) {
+                    counts_.emplace_back(notice_.size());
+                    notice_.append(10, ' ');
+                }
+            }
+            if (w_.progress == Progress::read) counts_.front().show(notice_, read_);
+            counts_.back().show(notice_, walked_);
             s_.ui.msg(notice_);
         }
         ++walked_;
@@ -155,7 +264,7 @@ private:
 
     void visit(Read& r) {
         if (w_.rows == Rows::norms) return visit_norm(r);
-        r.measures = measures_of(r.record, in_);
+        r.measures = measures_of(r.record, nr_, in_);
         const Measures& m = r.measures;
         if (w_.details == Details::none) {
             sum(r);
@@ -181,40 +290,53 @@ private:
         if (shown && !dropped_ && !all_zero(m)) volume_detail(r);
     }
 
+    // A department's code and name stand on its first detail row, the
+    // other rows leave them blank.
     void visit_norm(Read& r) {
-        if (r.record.number(in_.measures[pr_all_]).is_zero() && r.record.number(in_.measures[norm_]).is_zero()) return;
-        r.measures = measures_of(r.record, in_);
-        const Decimal pr_all = r.measures[pr_all_];
+        const Decimal pr_all = number_in(r.record, nr_, in_.fields[pr_all_]);
+        if (pr_all.is_zero() && number_in(r.record, nr_, in_.fields[norm_]).is_zero()) return;
+        r.measures[pr_all_] = pr_all;
         const auto g = sum(r);
         if (g && r.kateg == " ") return;
-        if (r.otd_cod != memory_) {
-            memory_ = row_code_ = r.otd_cod;
-            row_name_ = department_name(s_, r.otd_cod);
-        } else {
-            row_code_.clear();
-            row_name_.clear();
+        const bool heading = r.otd_cod != memory_;
+        const std::string* name = nullptr;
+        if (heading) {
+            memory_ = r.otd_cod;
+            name = &department_bytes(r.otd_cod);
         }
         rows_.append();
-        rows_.period(r.record, in_.period);
-        rows_.text(out_.n4, code_);
-        rows_.text(out_.otd_cod, row_code_);
-        rows_.text(out_.kateg, r.kateg);
-        rows_.text(out_.naim_otd, row_name_);
-        norm_values(rows_, norm_out_, r.kateg, pr_all, annual_norm(s_, code_ + r.otd_cod + r.kateg));
+        rows_.period(r.record);
+        rows_.bytes(out_.n4, code_bytes_);
+        if (heading) {
+            rows_.copy(otd_cod_, r.record);
+            rows_.bytes(out_.naim_otd, *name);
+        }
+        rows_.copy(kateg_, r.record);
+        norm_values(rows_, norm_out_, r.kateg, pr_all, norms_.of(r.record));
     }
 
-    // A summed record (of a group and a category) first writes the blocks of
-    // the earlier groups not yet written; its group, when it is summed.
+    // A department's name as naim_otd holds it, looked up once a run.
+    const std::string& department_bytes(const std::string& otd_cod) {
+        auto d = department_bytes_.find(otd_cod);
+        if (d == department_bytes_.end())
+            d = department_bytes_.emplace(otd_cod, rows_.encoded(out_.naim_otd, department_name(s_, otd_cod))).first;
+        return d->second;
+    }
+
+    // The record first writes the blocks of the earlier groups that it
+    // closes and that are not yet written; its group, when it is summed.
     std::optional<std::size_t> sum(const Read& r) {
         const auto g = group_of(r.otd_cod);
-        const auto c = category_of(r.kateg);
+        const auto c = r.category;
+        const std::size_t closes = w_.blocks == Blocks::at_next_code    ? g.value_or(1)
+                                   : w_.blocks == Blocks::at_next_group ? (g && c ? *g : 0)
+                                                                        : 0;
+        for (std::size_t earlier = 0; earlier < closes; ++earlier)
+            if (!written_[earlier]) {
+                block(w_.groups[earlier], group_sums_[earlier], r.record, group_norms(earlier));
+                written_[earlier] = true;
+            }
         if (!g || !c) return std::nullopt;
-        if (w_.blocks == Blocks::at_next_group)
-            for (std::size_t earlier = 0; earlier < *g; ++earlier)
-                if (!written_[earlier]) {
-                    block(w_.groups[earlier], group_sums_[earlier], r.record, group_norms(earlier));
-                    written_[earlier] = true;
-                }
         const Measures& m = r.measures;
         add(group_sums_[*g][*c], m);
         add(organisation_sums_[*c], m);
@@ -226,18 +348,19 @@ private:
         return g;
     }
 
+    void add(Measures& to, const Measures& m) const {
+        for (std::size_t i : in_.summed) to[i] = to[i] + m[i];
+    }
+
     static std::string group_norms(std::size_t g) { return std::string(1, groups[g]) + "  "; }
 
     // The next record of the same organisation and department holds the
     // same eight measures.
     bool equals_next(const Read& r) {
-        const std::uint32_t here = nr_.recno();
-        nr_.skip();
-        const xbase::Record next = nr_.record();
-        const bool same = !nr_.eof() && next.text(in_.n4) == r.n4 && next.text(in_.otd_cod) == r.otd_cod &&
-                          measures_of(next, in_) == r.measures;
-        nr_.go_to(here);
-        return same;
+        const std::uint32_t following = ahead_->following();
+        if (!following) return false;
+        const xbase::Record next = nr_.record(following);
+        return next.text(in_.n4) == r.n4 && next.text(in_.otd_cod) == r.otd_cod && measures_of(next, nr_, in_) == r.measures;
     }
 
     void measures(const Measures& m) {
@@ -246,12 +369,12 @@ private:
 
     void volume_detail(const Read& r) {
         rows_.append();
-        rows_.period(r.record, in_.period);
-        rows_.text(out_.n4, r.n4);
+        rows_.period(r.record);
+        rows_.bytes(out_.n4, code_bytes_);
         rows_.text(out_.otd_cod, row_code_);
-        rows_.text(out_.kateg, r.kateg);
+        rows_.copy(kateg_, r.record);
         rows_.text(out_.naim_otd, row_name_);
-        if (w_.detail_otd_type) rows_.text(out_.otd_type, r.otd_type);
+        if (w_.detail_otd_type) rows_.copy(otd_type_, r.record);
         measures(r.measures);
     }
 
@@ -279,19 +402,19 @@ private:
                const std::optional<std::string>& norm_otd) {
         for (const BlockRow& row : b) {
             rows_.append();
-            if (source) rows_.period(*source, in_.period);
-            if (row.n4 != BlockRow::Code::blank) rows_.text(out_.n4, code_);
+            if (source) rows_.period(*source);
+            if (row.n4 != BlockRow::Code::blank) rows_.bytes(out_.n4, code_bytes_);
             if (row.n4 == BlockRow::Code::named) rows_.text(out_.lpu_name, name_);
             rows_.text(out_.kateg, row.kateg);
             rows_.text(out_.naim_otd, row.label);
-            if (row.otd_type == BlockRow::Type::source && source) rows_.text(out_.otd_type, source->text(in_.otd_type));
+            if (row.otd_type == BlockRow::Type::source && source) rows_.copy(otd_type_, *source);
             const Measures& m = row.split_type ? split(row.split_type) : sums[*category_of(row.kateg)];
             if (row.split_type) rows_.text(out_.otd_type, row.split_type);
             if (w_.rows == Rows::volumes)
                 measures(m);
             else
                 norm_values(rows_, norm_out_, row.kateg, m[pr_all_],
-                            norm_otd ? annual_norm(s_, code_ + *norm_otd + row.kateg) : region_norm(s_, row.kateg));
+                            norm_otd ? norms_.at(code_ + *norm_otd + row.kateg) : region_norm(s_, row.kateg));
         }
     }
 
@@ -315,17 +438,23 @@ private:
     std::string& code_;
     xbase::Table& nr_;
     const NrFields in_;
+    RecordTexts texts_{nr_, in_};
     ResultRows rows_;
     Out out_;
     NormFields norm_out_;
+    AnnualNorms norms_{s_, nr_};
+    ResultRows::Copied otd_cod_{{"otd_cod"}, in_.otd_cod}, kateg_{{"kateg"}, in_.kateg}, otd_type_{{"otd_type"}, in_.otd_type};
     const std::size_t pr_all_ = measure("pr_all"), norm_ = measure("norm");
     std::array<Sums, 3> group_sums_;
     Sums organisation_sums_, run_sums_;
     std::vector<Measures> split_sums_;
     std::array<bool, 3> written_{};
     std::uint32_t file_first_ = 0, walk_first_ = 0;
+    RecordsAhead* ahead_ = nullptr;
     long long read_ = 0, walked_ = 0;
-    std::string department_ = "   ", memory_, row_code_, row_name_, saved_name_, name_, notice_;
+    std::string department_ = "   ", memory_, row_code_, row_name_, saved_name_, name_, notice_, code_bytes_;
+    std::vector<CountText> counts_;
+    std::map<std::string, std::string> department_bytes_;
     bool dropped_ = false;
 };
 

@@ -47,9 +47,13 @@ enum class Rows { volumes, norms };
 // Which records get a detail row.
 enum class Details { every_record, department_118, none };
 
-// When the groups' blocks are written: at the first summed record of a later
-// group, or all of them as the organisation closes.
-enum class Blocks { at_next_group, at_close };
+// When the groups' blocks are written: at the first record whose code lies
+// past the group, before it is summed and whatever it adds to (a code not
+// beginning with "1" closes the polyclinic, one beginning with "3" the day
+// hospital as well); at the first summed record of a later group, so that a
+// record of no group or of no category closes nothing; or all of them as the
+// organisation closes.
+enum class Blocks { at_next_code, at_next_group, at_close };
 
 // The progress notice of each record: the count, the count of the
 // organisation's records found so far, or the records read and found.
@@ -70,7 +74,7 @@ struct GroupWalk {
     Block organisation;
     std::vector<std::string> split_types;  // summed from the polyclinic's blank-category records
     Block run_total;                       // after the last organisation, when it has rows
-    Blocks blocks = Blocks::at_next_group;
+    Blocks blocks = Blocks::at_next_code;
     Progress progress = Progress::count;
     Naming naming = Naming::none;
     bool moves_pick = false;  // dogcod_a follows the organisation walked

@@ -69,25 +69,38 @@ const Button buttons[] = {
      "stat_f14_03", true},
 };
 
+// The ST fields that the walk reads, found once: the texts, and the terms
+// of each measure of both sets.
+struct StFields {
+    explicit StFields(const xbase::Table& st)
+        : n4(st.field_number("n4")), n1(st.field_number("n1")), otd_cod(st.field_number("otd_cod")),
+          kateg(st.field_number("kateg")) {
+        for (const Measures* m : {&accepted, &paid})
+            for (std::size_t i = 0; i < m->size(); ++i)
+                for (const char* term : (*m)[i].terms) terms[m == &paid][i].push_back(st.field_number(term));
+    }
+    int n4, n1, otd_cod, kateg;
+    std::array<std::array<std::vector<int>, 7>, 2> terms;  // accepted, paid
+};
+
+// An ST record's texts, read once.
+struct Read {
+    Read(const xbase::Record& r, const StFields& f)
+        : record(r), n4(r.text(f.n4)), n1(r.text(f.n1)), otd_cod(r.text(f.otd_cod)), kateg(r.text(f.kateg)) {}
+    const xbase::Record& record;
+    std::string n4, n1, otd_cod, kateg;
+};
+
 // The sum groups, the first that a record fits: dentistry by category,
 // then every department by category.
-std::optional<std::size_t> sum_group(const xbase::Record& r) {
+std::optional<std::size_t> sum_group(const Read& r) {
     static const std::array<std::string, 3> categories = {" ", "В", "Д"};
-    const auto c = std::find(categories.begin(), categories.end(), r.text("kateg"));
+    const auto c = std::find(categories.begin(), categories.end(), r.kateg);
     if (c == categories.end()) return std::nullopt;
-    return std::size_t(c - categories.begin()) + (r.text("otd_cod") == "118" ? 0 : 3);
+    return std::size_t(c - categories.begin()) + (r.otd_cod == "118" ? 0 : 3);
 }
 
-Values values(const xbase::Record& r, const Measures& m) {
-    Values v;
-    for (std::size_t i = 0; i < m.size(); ++i)
-        for (const char* term : m[i].terms) v[i] = v[i] + r.number(term);
-    return v;
-}
-
-bool out_of_region_record(const xbase::Record& r) {
-    return r.text("otd_cod") == "   " && r.text("n1") == "  " && r.text("kateg") == " ";
-}
+bool out_of_region_record(const Read& r) { return r.otd_cod == "   " && r.n1 == "  " && r.kateg == " "; }
 
 std::vector<db::FieldNeed> reads() {
     std::vector<db::FieldNeed> r = {{"n4", 'C', 2}, {"n1", 'C', 2}, {"otd_cod", 'C', 3}, {"kateg", 'C', 1}};
@@ -103,8 +116,8 @@ std::vector<db::FieldNeed> reads() {
 class Walk {
 public:
     Walk(startup::Session& s, const Button& b, const std::string& code)
-        : s_(s), b_(b), code_(code), st_(*s.areas.table(db::area::statistics)),
-          rows_(*s.areas.table(db::area::analysis_result)), captions_(read_insurer_captions(s.folders)) {}
+        : s_(s), b_(b), code_(code), st_(*s.areas.table(db::area::statistics)), in_(st_),
+          rows_(*s.areas.table(db::area::analysis_result), st_), captions_(read_insurer_captions(s.folders)) {}
 
     // The organisation's records stand together in the order n4 + n1 +
     // otd_cod: sought, they are the records a walk of the whole file would
@@ -112,17 +125,19 @@ public:
     void run() {
         const std::uint32_t first = st_.eof() ? 0 : st_.recno();
         long long count = 0;
-        if (!b_.whole_file && !st_.seek(code_)) return close_rows(first);
-        for (; !st_.eof(); st_.skip()) {
-            const xbase::Record r = st_.record();
-            if (!b_.whole_file && !xbase::exact_equal(r.text("n4"), code_)) break;
-            s_.ui.msg(++count);
-            caption(r.text("n1"));
-            if (const auto g = sum_group(r)) add(sums_[*g], values(r, *b_.sums));
-            if (out_of_region_record(r)) add(sums_[out_of_region_sums], values(r, *b_.sums));
-            detail(r);
-        }
+        if (b_.whole_file || st_.seek(code_))
+            for (; !st_.eof(); st_.skip()) {
+                const xbase::Record record = st_.record();
+                const Read r(record, in_);
+                if (!b_.whole_file && !xbase::exact_equal(r.n4, code_)) break;
+                s_.ui.msg(++count);
+                caption(r.n1);
+                if (const auto g = sum_group(r)) add(sums_[*g], values(record, b_.sums));
+                if (out_of_region_record(r)) add(sums_[out_of_region_sums], values(record, b_.sums));
+                detail(r);
+            }
         close_rows(first);
+        rows_.finish();
     }
 
 private:
@@ -156,18 +171,25 @@ private:
         for (std::size_t i = 0; i < v.size(); ++i) to[i] = to[i] + v[i];
     }
 
-    void detail(const xbase::Record& r) {
+    Values values(const xbase::Record& r, const Measures* m) const {
+        Values v;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            for (int term : in_.terms[m == &paid][i]) v[i] = v[i] + r.number(term);
+        return v;
+    }
+
+    void detail(const Read& r) {
         const bool outside = out_of_region_record(r);
         if (b_.details == Details::none || b_.details == Details::out_of_region_sum ||
             (b_.details == Details::out_of_region_only && !outside))
             return;
         rows_.append();
-        rows_.period(r, period_);
-        rows_.text("otd_cod", r.text("otd_cod"));
-        rows_.text("kateg", r.text("kateg"));
-        rows_.text("n1", r.text("n1"));
+        rows_.period(r.record);
+        rows_.text("otd_cod", r.otd_cod);
+        rows_.text("kateg", r.kateg);
+        rows_.text("n1", r.n1);
         rows_.text("n1_nam", outside && b_.details != Details::every_record ? out_of_region : caption_);
-        const Values a = values(r, accepted), p = values(r, paid);
+        const Values a = values(r.record, &accepted), p = values(r.record, &paid);
         for (std::size_t i = 0; i < 6; ++i) rows_.number(accepted[i].result, a[i]);
         for (std::size_t i = 0; i < 7; ++i) rows_.number(paid[i].result, p[i]);
     }
@@ -176,7 +198,7 @@ private:
                  const std::string& n4, std::size_t values) {
         static const std::array<const char*, 7> kateg = {" ", "В", "Д", " ", "В", "Д", " "};
         rows_.append();
-        if (period) rows_.period(*period, period_);
+        if (period) rows_.period(*period);
         rows_.text("n4", b_.after == After::summary ? n4 : "");
         rows_.text("n1_nam", label);
         rows_.text("kateg", kateg[group]);
@@ -187,7 +209,7 @@ private:
     const Button& b_;
     const std::string code_;
     xbase::Table& st_;
-    const ResultRows::PeriodFields period_ = ResultRows::period_fields(st_);
+    const StFields in_;
     ResultRows rows_;
     const std::map<std::string, std::string> captions_;
     static constexpr std::size_t out_of_region_sums = 6;

@@ -8,9 +8,12 @@
 
 #include <gsf/gsf.h>
 
+#include <array>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -32,11 +35,14 @@ constexpr std::uint16_t style_xfs = 15, general_xf = 15;
 
 class Stream {
 public:
-    void record(std::uint16_t type, const std::string& data) {
-        if (data.size() > max_record) throw std::logic_error("BIFF record too long");
+    void record(std::uint16_t type, std::string_view data) { record(type, {data}); }
+    void record(std::uint16_t type, std::initializer_list<std::string_view> parts) {
+        std::size_t size = 0;
+        for (std::string_view p : parts) size += p.size();
+        if (size > max_record) throw std::logic_error("BIFF record too long");
         u16(bytes_, type);
-        u16(bytes_, std::uint16_t(data.size()));
-        bytes_ += data;
+        u16(bytes_, std::uint16_t(size));
+        for (std::string_view p : parts) bytes_ += p;
     }
     std::size_t size() const { return bytes_.size(); }
     std::string& bytes() { return bytes_; }
@@ -64,15 +70,14 @@ std::string bof_data(std::uint16_t kind) {
     return d;
 }
 
-// A text as the sheet holds it: cp1251, trailing blanks cut, at most 254
+// A text as the sheet holds it: cp1251, blanks as they stand, at most 254
 // bytes; a character that cp1251 lacks becomes "?".
 std::string cp1251(const std::string& utf8) {
-    const std::string kept = xbase::trim_right(utf8);
     std::string out;
-    if (auto whole = xbase::encode(xbase::CodePage::cp1251, kept)) {
+    if (auto whole = xbase::encode(xbase::CodePage::cp1251, utf8)) {
         out = *whole;
     } else {
-        for (char32_t c : xbase::utf8_to_u32(kept).value_or(std::u32string())) {
+        for (char32_t c : xbase::utf8_to_u32(utf8).value_or(std::u32string())) {
             std::string one;
             xbase::append_utf8(one, c);
             out += xbase::encode(xbase::CodePage::cp1251, one).value_or("?");
@@ -81,21 +86,50 @@ std::string cp1251(const std::string& utf8) {
     return out.substr(0, std::min(out.size(), max_text));
 }
 
+// A text of a cp1251 table as the sheet holds it: its bytes, when every
+// one of them reads back as itself (cp1251 leaves one byte undefined).
+std::optional<std::string_view> as_it_stands(std::string_view bytes) {
+    static const std::array<bool, 256> itself = [] {
+        std::array<bool, 256> a{};
+        for (std::size_t b = 0; b < a.size(); ++b) {
+            const std::string one(1, char(b));
+            a[b] = xbase::encode(xbase::CodePage::cp1251, xbase::decode(xbase::CodePage::cp1251, one)) == one;
+        }
+        return a;
+    }();
+    for (char c : bytes)
+        if (!itself[static_cast<unsigned char>(c)]) return std::nullopt;
+    return bytes.substr(0, std::min(bytes.size(), max_text));
+}
+
 std::string short_text(const std::string& bytes) {
     std::string d;
     Stream::u8(d, std::uint8_t(bytes.size()));
     return d + bytes;
 }
 
-std::string cell_head(std::uint16_t row, std::uint16_t column, std::uint16_t xf_index) {
-    std::string d;
-    Stream::u16(d, row);
-    Stream::u16(d, column);
-    Stream::u16(d, xf_index);
-    return d;
-}
+// A cell's row, column and format, with the length of a text after them.
+struct CellHead {
+    char bytes[8];
+    std::size_t size = 6;
+    CellHead(std::uint16_t row, std::uint16_t column, std::uint16_t xf_index) {
+        put(0, row);
+        put(2, column);
+        put(4, xf_index);
+    }
+    void text_length(std::size_t n) {
+        put(6, std::uint16_t(n));
+        size = 8;
+    }
+    void put(std::size_t at, std::uint16_t v) {
+        bytes[at] = char(v & 0xFF);
+        bytes[at + 1] = char(v >> 8);
+    }
+    std::string_view view() const { return {bytes, size}; }
+};
 
-// The 1900 system with its day 60, 29 February 1900, that never was.
+// The 1900 system with its day 60, 29 February 1900, that never was; none
+// before 1900.
 std::optional<double> serial(const xbase::Date& date) {
     auto days = [](int y, int m, int d) {  // days since 1 March of year 0
         y -= m <= 2;
@@ -116,6 +150,16 @@ double nearest_double(xbase::Decimal d) {
     std::from_chars(text.data(), text.data() + text.size(), v);
     return v;
 }
+
+// The dates' cell format, and the text of a date that no serial holds.
+const char* const date_format_text = "DD.MM.YYYY";
+std::string date_text(const xbase::Date& d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return text;
+}
+
+bool blank(std::string_view raw) { return raw.find_first_not_of(' ') == std::string_view::npos; }
 
 struct Formats {
     std::map<int, std::uint16_t> number_xf;  // decimals -> XF
@@ -151,7 +195,7 @@ void globals(Stream& s, const std::map<int, std::uint16_t>& format_of_decimals, 
     };
     for (const auto& [decimals, index] : format_of_decimals)
         put_format(index, decimals == 0 ? "0" : "0." + std::string(std::size_t(decimals), '0'));
-    put_format(date_format, "DD.MM.YYYY");
+    put_format(date_format, date_format_text);
     auto put_xf = [&](std::uint16_t format_index, bool style_xf) {
         std::string d;
         Stream::u16(d, 0);
@@ -192,18 +236,18 @@ void sheet(Stream& s, const xbase::Table& t, const Formats& formats, std::uint32
         Stream::u16(d, 0);
         s.record(dimensions, d);
     }
-    auto text_cell = [&](std::uint16_t row, std::uint16_t column, const std::string& bytes) {
+    auto text_cell = [&](std::uint16_t row, std::uint16_t column, std::string_view bytes) {
         if (bytes.empty()) return;
-        std::string d = cell_head(row, column, general_xf);
-        Stream::u16(d, std::uint16_t(bytes.size()));
-        s.record(label, d + bytes);
+        CellHead head(row, column, general_xf);
+        head.text_length(bytes.size());
+        s.record(label, {head.view(), bytes});
     };
     auto number_cell = [&](std::uint16_t row, std::uint16_t column, std::uint16_t xf_index, double v) {
-        std::string d = cell_head(row, column, xf_index);
         char raw[8];
         std::memcpy(raw, &v, 8);
-        s.record(number, d + std::string(raw, 8));
+        s.record(number, {CellHead(row, column, xf_index).view(), std::string_view(raw, 8)});
     };
+    const bool in_1251 = t.code_page() == xbase::CodePage::cp1251;
     for (std::size_t c = 0; c < fields.size(); ++c) text_cell(0, std::uint16_t(c), cp1251(fields[c].name));
     for (std::uint32_t n = first; n <= last; ++n) {
         const xbase::Record r = t.record(n);
@@ -211,17 +255,28 @@ void sheet(Stream& s, const xbase::Table& t, const Formats& formats, std::uint32
         for (std::size_t c = 0; c < fields.size(); ++c) {
             const xbase::FieldDescriptor& f = fields[c];
             const auto column = std::uint16_t(c);
+            const std::string_view raw(r.bytes() + f.offset, f.width);
             switch (f.type) {
-                case 'C': text_cell(row, column, cp1251(r.text(f.name))); break;
-                case 'L': text_cell(row, column, cp1251(std::string(r.raw(f.name)))); break;
+                // The field as the table holds it, its blanks included.
+                case 'C':
+                    if (const auto bytes = in_1251 ? as_it_stands(raw) : std::nullopt)
+                        text_cell(row, column, *bytes);
+                    else
+                        text_cell(row, column, cp1251(r.text(int(c))));
+                    break;
+                case 'L': text_cell(row, column, cp1251(xbase::trim_right(std::string(raw)))); break;
                 case 'N':
-                case 'F': number_cell(row, column, formats.number_xf.at(f.decimals), nearest_double(r.number(f.name))); break;
+                case 'F':
+                    // A field left blank reads as 0 but is no number: no cell.
+                    if (!blank(raw))
+                        number_cell(row, column, formats.number_xf.at(f.decimals), nearest_double(r.number(int(c))));
+                    break;
                 case 'D':
                     if (const auto date = r.date(f.name)) {
                         if (const auto v = serial(*date))
                             number_cell(row, column, formats.date_xf, *v);
-                        else  // before 1900: as the text the date format shows
-                            text_cell(row, column, cp1251(std::string(r.raw(f.name))));
+                        else  // before 1900: the text the dates' format shows
+                            text_cell(row, column, date_text(*date));
                     }
                     break;
             }

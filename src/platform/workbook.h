@@ -9,7 +9,9 @@
 // stream "Book" in code page 1251. Row 0 holds the field names, then one row
 // per record in record order; a sheet holds at most 16 383 records, and a
 // longer table goes on in further sheets (name, name_2, ...), each with its
-// heading row.
+// heading row. A character field is a text of its full width, blanks
+// included; a number field left blank and a blank date are empty cells; a
+// date before 1900 is the text "DD.MM.YYYY".
 namespace platform {
 
 // A field that no cell can hold (a type other than C, N, F, D and L), or a

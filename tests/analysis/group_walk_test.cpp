@@ -161,3 +161,70 @@ TEST(NormFulfilment, ASumThatDoesNotFitStopsThePressWithTheResultEmpty) {
     EXPECT_TRUE(f.nr_00().empty());
     EXPECT_TRUE(f.ui.previews().empty());
 }
+
+// The first record outside the polyclinic closes its block before it is
+// summed, whatever its category or group: a category of no sum, a group of
+// no sum, an all-zero record; one of the hospital closes the day hospital's
+// block as well. The block takes that record's period and type, in each
+// summary of the picked organisation.
+TEST(VolumeSummary, TheFirstRecordOutsideThePolyclinicClosesItsBlockWhateverItAddsTo) {
+    using Rows = std::vector<std::string>;
+    auto joined = [](std::initializer_list<Rows> parts) {
+        Rows all;
+        for (const Rows& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    auto zeros = [](const char* label, const char* type, const char* n3_end) {
+        return Rows{std::string("01|||") + label + "|" + type + "|0|0|" + n3_end, std::string("01||В|||0|0|") + n3_end,
+                    std::string("01||Д|||0|0|") + n3_end};
+    };
+    const char* const day_hospital = " ИТОГО : по ДН.СТАЦИОНАРУ";
+    const Rows polyclinic = {"01|100||Поликлиника, общий прием|П|10|80|9"};
+    // The polyclinic's six rows at the outside record, of period 5 and type "Н".
+    const Rows split_at_5 = {"01||| ИТОГО :  по ПОЛИКЛИНИКЕ|Н|10|80|5", "01||||П|10|80|5", "01||||О|0|0|5",
+                             "01||||Н|0|0|5"};
+    const Rows closed_at_5 = joined({split_at_5, {"01||В||Н|0|0|5", "01||Д||Н|0|0|5"}});
+    const Rows hospital_302 = {"01|302||Хирургическое отделение|О|3|24|7", "01||| ИТОГО :  по СТАЦИОНАРУ||3|24|7",
+                               "01||В|||0|0|7", "01||Д|||0|0|7", "01||| ИТОГО :||13|104|7", "01||В|||0|0|7",
+                               "01||Д|||0|0|7"};
+    const Analyses::Nr first = {"01", "100", " ", "П", 10}, last = {"01", "302", " ", "О", 3, 7};
+    void (*const fulfilment)(startup::Session&) = [](startup::Session& s) { analysis::norm_fulfilment(s, "stat_f14_01"); };
+    struct Case {
+        const char* what;
+        void (*press)(startup::Session&);
+        std::vector<Analyses::Nr> records;
+        Rows rows;
+    } cases[] = {
+        {"a day-hospital record of a category of no sum", analysis::volume_summary,
+         {first, {"01", "201", "X", "Н", 2, 5}, last},
+         joined({polyclinic, closed_at_5, {"01|201|X|Дневной стационар при поликлинике|Н|2|16|5"},
+                 zeros(day_hospital, "", "7"), hospital_302})},
+        {"a hospital record of a category of no sum", analysis::volume_summary,
+         {first, {"01", "301", "X", "Н", 2, 5}, last},
+         joined({polyclinic, closed_at_5, zeros(day_hospital, "", "5"), {"01|301|X|Терапевтическое отделение|Н|2|16|5"},
+                 hospital_302})},
+        {"an all-zero day-hospital record", analysis::volume_summary, {first, {"01", "201", " ", "Н", 0, 5}, last},
+         joined({polyclinic, closed_at_5, zeros(day_hospital, "", "7"), hospital_302})},
+        {"a record of a group of no sum", analysis::volume_summary, {first, {"01", "401", " ", "Н", 2, 5}},
+         joined({polyclinic, closed_at_5, {"01|401||  нет в справочнике|Н|2|16|5"}, zeros(day_hospital, "", "5"),
+                 zeros(" ИТОГО :  по СТАЦИОНАРУ", "", "5"),
+                 {"01||| ИТОГО :||10|80|5", "01||В|||0|0|5", "01||Д|||0|0|5"}})},
+        {"the norm fulfilment", fulfilment, {first, {"01", "201", "X", "Н", 2, 5}, last},
+         joined({{"01|100||Поликлиника, общий прием||10|80|9", "01||| ИТОГО :  по ПОЛИКЛИНИКЕ||10|80|5",
+                  "01||В|||0|0|5", "01||Д|||0|0|5", "01|201|X|Дневной стационар при поликлинике||2|16|5"},
+                 zeros(day_hospital, "", "7"),
+                 {"01|302||Хирургическое отделение||3|24|7", "01||| ИТОГО :  по СТАЦИОНАРУ||3|24|7", "01||В|||0|0|7",
+                  "01||Д|||0|0|7", "01||| ИТОГО :||13|104|7", "01||В|||0|0|7", "01||Д|||0|0|7"}})},
+        {"the summary by department type", analysis::department_type_summary,
+         {first, {"01", "201", "X", "Н", 2, 5}, last},
+         joined({split_at_5, {"01||В|||0|0|5", "01||Д|||0|0|5"}, zeros(day_hospital, "", "7"),
+                 Rows(hospital_302.begin() + 1, hospital_302.end())})},
+    };
+    for (const Case& c : cases) {
+        Analyses f;
+        f.nr(c.records);
+        f.app().dogcod_a = "01";
+        c.press(*f.session);
+        EXPECT_EQ(f.nr_00(), c.rows) << c.what;
+    }
+}

@@ -256,3 +256,26 @@ TEST(NormAnalysis, AnEmptyFileGivesTheRegionRowsAloneWithABlankPeriod) {
     auto t = xbase::Table::open(f.stat() / "nr_02.dbf", f.session->environment, {xbase::OpenMode::shared, true, false});
     for (const char* field : {"n2", "n3_start", "n3_end"}) EXPECT_EQ(xbase::trim_right(t->record(1).text(field)), "") << field;
 }
+
+// Each record's notice gives the records read and the organisation's found
+// before it, each as STR(n, 10) writes it, past 9 and 99 as well.
+TEST(NormAnalysis, EveryNoticeCountsAsSTRWritesIt) {
+    std::vector<Analyses::Nr> records;
+    std::vector<std::string> codes;
+    for (int n = 0; n < 105; ++n) codes.push_back(std::to_string(100 + n));
+    for (const std::string& c : codes) records.push_back({"01", c.c_str(), "В", "П", 1});
+    for (int n = 0; n < 12; ++n) records.push_back({"02", codes[std::size_t(n)].c_str(), "В", "П", 1});
+    Analyses f;
+    f.nr(records);
+    analysis::norm_analysis(*f.session, NormAnalysis::every_06);
+    std::vector<std::string> notices;
+    for (const std::string& m : f.ui.msgs())
+        if (m.rfind("Проводится формирование формы", 0) == 0) notices.push_back(m);
+    std::vector<std::string> expected;
+    for (long long read = 1, found = 0; read <= 117; ++read, ++found) {
+        if (read == 106) found = 0;
+        expected.push_back("Проводится формирование формы :кол-во прочитанных записей----> " +
+                           xbase::str(xbase::Decimal::integer(read), 10) + xbase::str(xbase::Decimal::integer(found), 10));
+    }
+    EXPECT_EQ(notices, expected);
+}

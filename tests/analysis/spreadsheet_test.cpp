@@ -97,8 +97,8 @@ std::string plain(xbase::Decimal d) {
     return t == "-0" ? "0" : t;
 }
 
-// The table's values as the workbook holds them: texts without their
-// right blanks, numbers by value.
+// The table's values as the workbook holds them: texts as the fields hold
+// them, blanks included, numbers by value, a number field left blank empty.
 std::vector<std::vector<std::string>> shown(const fs::path& table) {
     xbase::Environment env;
     auto t = xbase::Table::open(table, env, {xbase::OpenMode::shared, true, false});
@@ -107,7 +107,9 @@ std::vector<std::vector<std::string>> shown(const fs::path& table) {
     for (std::uint32_t n = 1; n <= t->record_count(); ++n) {
         std::vector<std::string> row;
         for (const auto& f : t->fields())
-            row.push_back(f.type == 'C' ? xbase::trim_right(t->record(n).text(f.name)) : plain(t->record(n).number(f.name)));
+            row.push_back(f.type == 'C'                                                 ? t->record(n).text(f.name)
+                          : xbase::trim_right(std::string(t->record(n).raw(f.name))).empty() ? ""
+                                                                                          : plain(t->record(n).number(f.name)));
         while (!row.empty() && row.back().empty()) row.pop_back();
         rows.push_back(row);
     }
@@ -150,19 +152,62 @@ TEST(Workbook, XlrdReadsTheCodePageTheCellTypesAndTheValues) {
                                                       "mixed|0|2|text|COUNT",
                                                       "mixed|0|3|text|DAY",
                                                       "mixed|0|4|text|FLAG",
-                                                      "mixed|1|0|text|Иванов",
+                                                      "mixed|1|0|text|Иванов      ",
                                                       "mixed|1|1|number|1234.56",
                                                       "mixed|1|2|number|7.0",
                                                       "mixed|1|3|date|01.03.2020",
                                                       "mixed|1|4|text|T",
+                                                      "mixed|2|0|text|" + std::string(12, ' '),
                                                       "mixed|2|1|number|-0.1",
                                                       "mixed|2|2|number|0.0",
                                                       "mixed|2|4|text|F",
-                                                      "mixed|3|0|text|Ёлка «1»",
+                                                      "mixed|3|0|text|Ёлка «1»    ",
                                                       "mixed|3|1|number|0.3",
                                                       "mixed|3|2|number|100.0",
                                                       "mixed|3|3|date|01.03.1900",
                                                   }));
+}
+
+// A text cell holds its field as the table holds it, blanks included, so
+// the labels of blanks stay texts of blanks; a number field left blank is
+// an empty cell, not 0; a date before 1900, which the 1900 system lacks, is
+// the text the dates' format shows.
+TEST(Workbook, TextsKeepTheirBlanksBlankNumbersStayEmptyAndEarlyDatesAreTexts) {
+    if (!xlrd_present()) GTEST_SKIP() << "Debian's python3-xlrd is not installed for /usr/bin/python3";
+    Scratch dir;
+    xbase::Environment env;
+    auto t = xbase::Table::create(dir.dir / "labels.dbf", {{"label", 'C', 30, 0}, {"amount", 'N', 12, 2}, {"day", 'D', 8, 0}},
+                                  env);
+    struct Case {
+        const char* label;
+        std::optional<xbase::Decimal> amount;  // none: left blank
+        std::optional<xbase::Date> day;
+        const char *amount_cell, *day_cell;  // as xlrd reads them; "" for no cell
+    } cases[] = {
+        {" ИТОГО :  по ПОЛИКЛИНИКЕ  ", std::nullopt, xbase::Date{1899, 12, 31}, "", "text|31.12.1899"},
+        {"   ", xbase::Decimal(), xbase::Date{1900, 3, 1}, "number|0.0", "date|01.03.1900"},
+        {"      ", xbase::Decimal(-150, 2), xbase::Date{1, 1, 1}, "number|-1.5", "text|01.01.0001"},
+        {"        ", std::nullopt, std::nullopt, "", ""},
+    };
+    for (const Case& c : cases) {
+        t->append_blank();
+        t->replace("label", c.label);
+        if (c.amount) t->replace("amount", *c.amount);
+        t->replace("day", c.day);
+    }
+    t->commit();
+    platform::write_workbook(platform::workbook(*t, "labels"), dir.dir / "labels.xls");
+    std::vector<std::string> expected = {"encoding|cp1251", "sheet|labels|5", "labels|0|0|text|LABEL",
+                                         "labels|0|1|text|AMOUNT", "labels|0|2|text|DAY"};
+    for (std::size_t r = 0; r < std::size(cases); ++r) {
+        const std::string row = "labels|" + std::to_string(r + 1) + "|";
+        std::string label = cases[r].label;
+        label.resize(label.size() + 30 - xbase::utf8_length(label), ' ');
+        expected.push_back(row + "0|text|" + label);
+        if (*cases[r].amount_cell) expected.push_back(row + "1|" + cases[r].amount_cell);
+        if (*cases[r].day_cell) expected.push_back(row + "2|" + cases[r].day_cell);
+    }
+    EXPECT_EQ(read_back(dir.dir / "labels.xls"), expected);
 }
 
 // Texts of a table in another code page arrive in cp1251.
@@ -181,7 +226,7 @@ TEST(Workbook, TextsOfAnotherCodePageAreConverted) {
     t->commit();
     platform::write_workbook(platform::workbook(*t, "dos"), dir.dir / "dos.xls");
     EXPECT_EQ(read_back(dir.dir / "dos.xls"),
-              (std::vector<std::string>{"encoding|cp1251", "sheet|dos|2", "dos|0|0|text|NAME", "dos|1|0|text|Ёжик"}));
+              (std::vector<std::string>{"encoding|cp1251", "sheet|dos|2", "dos|0|0|text|NAME", "dos|1|0|text|Ёжик      "}));
 }
 
 // A table longer than a sheet goes on in further sheets, each with its
