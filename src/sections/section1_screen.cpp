@@ -202,7 +202,25 @@ bool Section1Screen::still_bound() const {
     return bound_ && storing::still_bound(*session_, store_use_, *bound_);
 }
 
+// Committed before the store, so that a store is never followed by a commit
+// of the working record that fails and takes the typed values back with it.
+// The failed commit has put the record's old bytes back; the typed ones are
+// held in it again, as the boxes still show them, for the next try.
+void Section1Screen::commit_typed() {
+    xbase::Table* t = session_->areas.table(store_use_.source_area);
+    if (!t || !t->uncommitted() || !still_bound()) return;
+    const std::uint32_t record = t->recno();
+    const std::string typed(t->record().bytes(), t->header().record_length);
+    try {
+        t->commit();
+    } catch (...) {
+        if (!t->eof() && t->recno() == record) t->replace_record(typed);
+        throw;
+    }
+}
+
 bool Section1Screen::store(bool emergency) {
+    commit_typed();
     storing::StoreUse su = store_use_;
     if (emergency && use_->emergency_notices) {
         su.corrected_text = use_->emergency_notices->corrected;

@@ -20,11 +20,15 @@ public:
     const Section1Use& use() const { return *use_; }
     bool stores() const { return use_->store_area != 0; }
     // Stores the shown section 1 under the key it opened on, with the
-    // emergency exit's notices where the use has its own.
+    // emergency exit's notices where the use has its own. What was typed is
+    // committed into the working record first; a commit that fails throws
+    // before anything is stored, the record still holding what was typed.
     bool store(bool emergency = false);
     bool still_bound() const;
 
 private:
+    void commit_typed();
+
     startup::Session* session_;
     const Section1Use* use_;
     storing::StoreUse store_use_;
