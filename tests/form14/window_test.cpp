@@ -6,6 +6,7 @@
 #include "db/work_area_map.h"
 #include "platform/form.h"
 #include "sections/control_errors.h"
+#include "sections/press_faults.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
@@ -87,6 +88,25 @@ TEST(Form14Window, RaschetRefusesBeforeItEmptiesAnything) {
         EXPECT_EQ(site.area(1).record_count(), 1u);
         EXPECT_EQ(site.area(23).record_count(), 1u);
         EXPECT_TRUE(site.ui.opened().empty());
+    }
+}
+
+// "РАСЧЕТ" is one change: whatever write or sync fails, the working tables,
+// the error table and prom_izm hold what they held before; one that
+// completes writes what it writes without the change. The stored report
+// copied, and blank records for a code the stores lack.
+TEST(Form14Window, AFailedWriteAnywhereInRaschetLeavesTheReportPreparedBefore) {
+    for (const char* code : {"01", "77"}) {
+        const Press<Site> press{[code] {
+                                    auto site = std::make_unique<Site>();
+                                    site->app().kod0 = code;
+                                    for (int n = 1; n <= 3; ++n) keyed(site->area(n), "02");  // an older report
+                                    site->area(23).append_blank();
+                                    return site;
+                                },
+                                [](Site& site) { form14::raschet(site.s(), september); }};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << code;
+        expect_same_as_without_changes(press);
     }
 }
 

@@ -5,15 +5,18 @@
 // file below the database folder (index files aside) is as it was before
 // the press and the stop box names a table by its own name; once the press
 // completes, it has written what it writes with changes switched off.
-#include "sections/edition_fixture.h"
-
 #include "platform/guard.h"
+#include "platform/test_ui.h"
 #include "xbase/file_faults.h"
 #include "xbase/scratch.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 template <class Site>
 struct Press {
@@ -22,8 +25,10 @@ struct Press {
 };
 
 // The bytes of every file below the database folder, the site's own folder
-// written out of them, so that two sites compare.
-inline std::map<std::string, std::string> site_files(Edition& site) {
+// written out of them, so that two sites compare. A site is anything with
+// the installation's `folders` and the test double `ui`.
+template <class Site>
+std::map<std::string, std::string> site_files(const Site& site) {
     std::map<std::string, std::string> files = files_below(site.folders.database);
     const std::string root = site.folders.root.string();
     for (auto& [name, bytes] : files)
@@ -33,7 +38,8 @@ inline std::map<std::string, std::string> site_files(Edition& site) {
 }
 
 // The last stop box names a table's own file, never a file of the engine's.
-inline void expect_table_named(const Edition& site, const std::string& at) {
+template <class Site>
+void expect_table_named(const Site& site, const std::string& at) {
     std::string last;
     for (const auto& b : site.ui.boxes())
         if (b.icon == platform::Icon::stop) last = b.text;
