@@ -219,15 +219,29 @@ void Section1Screen::commit_typed() {
     }
 }
 
-bool Section1Screen::store(bool emergency) {
-    commit_typed();
+storing::StoreUse Section1Screen::use_for(bool emergency) const {
     storing::StoreUse su = store_use_;
     if (emergency && use_->emergency_notices) {
         su.corrected_text = use_->emergency_notices->corrected;
         su.entered_text = use_->emergency_notices->entered;
         su.notice_ms = use_->emergency_notices->ms;
     }
-    return storing::store_bound(*session_, su, bound_);
+    return su;
+}
+
+std::optional<storing::Stored> Section1Screen::write(bool emergency) {
+    commit_typed();
+    return storing::write_bound(*session_, use_for(emergency), bound_);
+}
+
+void Section1Screen::notice(const storing::Stored& done, bool emergency) {
+    storing::store_notice(*session_, use_for(emergency), done);
+}
+
+bool Section1Screen::store(bool emergency) {
+    const auto done = write(emergency);
+    if (done) notice(*done, emergency);
+    return done.has_value();
 }
 
 void recompute_sum(Section1Screen& w, const RowSum& sum) {

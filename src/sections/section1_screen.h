@@ -24,10 +24,18 @@ public:
     // committed into the working record first; a commit that fails throws
     // before anything is stored, the record still holding what was typed.
     bool store(bool emergency = false);
+    // The same in two steps, for a key whose store is part of a change that
+    // writes more: the store without its notice, and the notice once the
+    // change has ended.
+    std::optional<storing::Stored> write(bool emergency = false);
+    void notice(const storing::Stored& done, bool emergency = false);
+    // What was typed committed into the working record, before a change
+    // that stores it opens (a put-back would take the typed bytes with it).
+    void commit_typed();
     bool still_bound() const;
 
 private:
-    void commit_typed();
+    storing::StoreUse use_for(bool emergency) const;
 
     startup::Session* session_;
     const Section1Use* use_;

@@ -48,9 +48,14 @@ void expect_table_named(const Site& site, const std::string& at) {
         EXPECT_EQ(last.find(engine_name), std::string::npos) << at << ": " << last;
 }
 
-// Every failure, writes and syncs; gives how many presses failed.
+// The writes of everything but index files, which are derived and which a
+// press may write again after its change has ended.
+inline bool not_index_file(const fs::path& p) { return p.extension() != ".idx"; }
+
+// Every failure, writes (those `which` takes, every one without it) and
+// syncs; gives how many presses failed.
 template <class Site>
-int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000) {
+int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000, const FileFaults::Filter& which = {}) {
     int failed = 0;
     for (const bool syncs : {false, true}) {
         for (int n = 1; n <= most; ++n) {
@@ -59,7 +64,7 @@ int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000) {
             const auto before = site_files(*site);
             FileFaults faults;
             if (syncs) faults.fail_sync(n);
-            else faults.fail_write(n);
+            else faults.fail_write(n, which);
             platform::guarded(site->ui, [&] { press.run(*site); });
             const std::string at = std::string(syncs ? "sync " : "write ") + std::to_string(n);
             if (!faults.fired()) break;
