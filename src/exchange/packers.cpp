@@ -11,6 +11,7 @@
 #include "db/work_area_map.h"
 #include "platform/date_texts.h"
 #include "startup/settings_record.h"
+#include "xbase/change.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -25,15 +26,19 @@ enum class Naming { organisation, insurer, organisation_dated };
 
 struct Profile {
     const char* name;
+    const char* press;  // the button that runs it, as its change is named
     db::Form form;
     Naming naming;
     bool archive_copy;
 };
 
 const Profile profiles[] = {
-    {"vgr_00", db::Form::n1, Naming::organisation, true},
-    {"vgr_01", db::Form::n2, Naming::insurer, false},
-    {"vgr_01_00", db::Form::n2, Naming::organisation_dated, false},  // no window runs it
+    {.name = "vgr_00", .press = "ВЫГР. в СМО\\ТФОМС", .form = db::Form::n1, .naming = Naming::organisation,
+     .archive_copy = true},
+    {.name = "vgr_01", .press = "ВЫГРУЗКА в  ТФОМС", .form = db::Form::n2, .naming = Naming::insurer, .archive_copy = false},
+    // No window runs it.
+    {.name = "vgr_01_00", .press = "vgr_01_00", .form = db::Form::n2, .naming = Naming::organisation_dated,
+     .archive_copy = false},
 };
 
 std::string today(const Session& s) {
@@ -90,10 +95,16 @@ void pack(Session& s, const Profile& p) {
         box(s, " ДАННЫЕ ДОЛЖНЫ БЫТЬ СФОРМИРОВАНЫ !!!", "ВНИМАНИЕ !!!!, СФОРМИРУЙТЕ ДАННЫЕ *");
         return;
     }
-    for (int area : db::area::working) {
-        xbase::Table& t = *s.areas.table(area);
-        if (!t.eof()) t.replace("ver", s.app.versi_p);
-        t.flush();
+    {
+        // The three records get the version together, before anything reads
+        // their files.
+        xbase::Change change(s.environment, s.folders.database, p.press);
+        for (int area : db::area::working) {
+            xbase::Table& t = *s.areas.table(area);
+            if (!t.eof()) t.replace("ver", s.app.versi_p);
+            t.flush();
+        }
+        change.commit();
     }
     const auto destination = chosen_destination(s);
     if (!destination) return;

@@ -12,6 +12,7 @@
 #include "sections/texts.h"
 #include "startup/settings_record.h"
 #include "totals/texts.h"
+#include "xbase/change.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -115,13 +116,21 @@ void export_for_form123(Session& s, const startup::PeriodBoxes& boxes) {
         s.stop(std::string(sections::texts::cells_do_not_fit) + *field);
         return;
     }
-    table.zap();
-    for (const ExportRow& r : rows) {
-        table.append_blank();
-        table.replace("cd", r.cd);
-        table.replace("naim", r.naim);
-        for (const auto& [field, value] : r.cells)
-            if (table.has_field(field)) table.replace(field, value);
+    {
+        // The table holds every row of the export or what it held before;
+        // the change ends before the boxes and before the packer reads the
+        // file by its path.
+        xbase::Change change(s.environment, s.folders.database, "ВЫГРУЗКА в Ф.123");
+        table.zap();
+        for (const ExportRow& r : rows) {
+            table.append_blank();
+            table.replace("cd", r.cd);
+            table.replace("naim", r.naim);
+            for (const auto& [field, value] : r.cells)
+                if (table.has_field(field)) table.replace(field, value);
+        }
+        table.flush();  // the last row too is the change's
+        change.commit();
     }
     s.areas.close(area);
     if (rows.empty()) {

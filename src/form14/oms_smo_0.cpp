@@ -12,6 +12,7 @@
 #include "sections/control_errors.h"
 #include "startup/main_window_frame.h"
 #include "startup/settings_record.h"
+#include "xbase/change.h"
 #include "xbase/text.h"
 
 namespace form14 {
@@ -64,6 +65,9 @@ void raschet(Session& s, const PeriodBoxes& boxes) {
         s.ui.message_box({texts::no_organisation, texts::refused_title, platform::Icon::stop});
         return;
     }
+    // The tables emptied and the records prepared are one change: a failed
+    // write leaves the report that was there before.
+    xbase::Change change(s.environment, s.folders.database, "РАСЧЕТ");
     sections::empty_control_errors(s);
     for (int area : db::area::working) s.areas.table(area)->zap();
     take_out_of_region_amount(s, organisation(s));
@@ -75,6 +79,7 @@ void raschet(Session& s, const PeriodBoxes& boxes) {
         db::copy_report(*s.areas.table(db::area::stores[n]), *s.areas.table(db::area::working[n]), key,
                         db::section_layout(db::Form::f14, n), s.clock.today());
     startup::set_status_text(s, texts::status_f14);
+    change.commit();
     open_section1(s);
     s.windows.refresh_active();
 }

@@ -10,6 +10,7 @@
 #include "sections/control_errors.h"
 #include "sections/section1_screen.h"
 #include "sections/texts.h"
+#include "xbase/change.h"
 #include "xbase/text.h"
 
 namespace form14 {
@@ -19,6 +20,9 @@ using sections::Check;
 using sections::Section1Screen;
 using startup::Session;
 using xbase::Decimal;
+
+// The legend of Esc, which names its change.
+constexpr const char* escape_legend = "ESC - Проверка с Выходом";
 
 std::string row_text(int row) { return (row < 10 ? "0" : "") + std::to_string(row); }
 std::string cell3(int row) { return db::cell_name(row_text(row), 3); }
@@ -154,19 +158,33 @@ void escape(Section1Screen& w) {
             if (reg->seek(key)) a.ostkon = reg->number("ost_kon");
         }
     }
-    using sections::no_area;
-    const int failures = sections::run_controls(
-        s, {{db::area::working[1], two ? db::area::working[2] : no_area, three ? db::area::working[3] : no_area},
-            form14_checks()});
-    // Corrected in the working record whatever the controls found; stored
-    // only once they pass.
-    const bool fits = correct_row43(s, work, two, false);
-    s.areas.select(db::area::working[1]);
-    if (!sections::controls_passed(s, failures) || !fits) return;
-    a.ohib_razd1 = 0;
-    sections::empty_control_errors(s);
-    if (!w.store()) return;
-    store_row43(s, key, two);
+    // What was typed is committed first, so that a put-back keeps it; the
+    // controls' failures, row 43 and, once they pass, section 1 and row 43
+    // of the stored section 2 are one change, whose boxes follow it.
+    w.commit_typed();
+    int failures = 0;
+    bool fits = false;
+    std::optional<storing::Stored> stored;
+    {
+        xbase::Change change(s.environment, s.folders.database, escape_legend);
+        using sections::no_area;
+        failures = sections::run_controls(
+            s, {{db::area::working[1], two ? db::area::working[2] : no_area, three ? db::area::working[3] : no_area},
+                form14_checks()});
+        // Corrected in the working record whatever the controls found; stored
+        // only once they pass.
+        fits = correct_row43(s, work, two, false);
+        s.areas.select(db::area::working[1]);
+        if (failures == 0 && fits) {
+            a.ohib_razd1 = 0;
+            sections::empty_control_errors(s);
+            stored = w.write();
+            if (stored) store_row43(s, key, two);
+        }
+        change.commit();
+    }
+    if (!sections::controls_passed(s, failures) || !fits || !stored) return;
+    w.notice(*stored);
     exchange::reindex_store(s);
     notice(s, texts::no_errors, sections::texts::attention_title, platform::Icon::question, 1000);
     a.sss153 = a.sss443 = Decimal();
@@ -175,16 +193,25 @@ void escape(Section1Screen& w) {
 
 void emergency_exit(Section1Screen& w) {
     Session& s = w.edition();
-    sections::empty_control_errors(s);
-    xbase::Table& work = area(s, db::area::working[1]);
-    if (!work.eof()) {
-        const std::string key = report_key(work);
-        xbase::Table* two = found(s, db::area::working[2], key);
-        if (correct_row43(s, work, two, true)) store_row43(s, key, two);
+    w.commit_typed();
+    std::optional<storing::Stored> stored;
+    {
+        // Row 43 of section 2, working and stored, and section 1 are one
+        // change.
+        xbase::Change change(s.environment, s.folders.database, "Авар.выход");
+        sections::empty_control_errors(s);
+        xbase::Table& work = area(s, db::area::working[1]);
+        if (!work.eof()) {
+            const std::string key = report_key(work);
+            xbase::Table* two = found(s, db::area::working[2], key);
+            if (correct_row43(s, work, two, true)) store_row43(s, key, two);
+        }
+        // A refused store is said in its own box; the window is left all the
+        // same, since this is the way out that keeps nothing from being trapped.
+        stored = w.write(true);
+        change.commit();
     }
-    // A refused store is said in its own box; the window is left all the
-    // same, since this is the way out that keeps nothing from being trapped.
-    w.store(true);
+    if (stored) w.notice(*stored, true);
     notice(s, sections::texts::emergency_exit, sections::texts::attention_title, platform::Icon::stop, 3000);
     w.release();
 }
@@ -222,7 +249,7 @@ sections::Section1Use make_use() {
     u.next_sheet = "form_n14_02";
     u.store_notices = sections::StoreNotices{sections::texts::data_corrected, sections::texts::data_entered, 500};
     u.emergency_notices = sections::StoreNotices{sections::texts::data_corrected, sections::texts::data_entered, 1000};
-    u.legend = "ESC - Проверка с Выходом";
+    u.legend = escape_legend;
     u.close_box = platform::CloseBox::absent;
     u.maximised = true;
     u.escape_step = escape;

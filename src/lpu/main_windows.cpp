@@ -9,6 +9,7 @@
 #include "startup/period_check.h"
 #include "startup/settings_record.h"
 #include "startup/texts.h"
+#include "xbase/change.h"
 
 namespace lpu {
 namespace {
@@ -61,16 +62,26 @@ void raschet(Session& s, const Variant& v, platform::Form& f) {
     const PeriodBoxes b = period_boxes(f);
     if (!period_step(s, v, b, 2017, correction_rule)) return;
     // Barred until the working records are prepared again, so that a
-    // preparation that fails half-way is never unloaded.
+    // preparation that failed is never unloaded.
     const std::string flag = s.app.dxv_avi;
     if (uses_flag(v)) s.app.dxv_avi = "-";
-    empty_working_tables(s);
-    if (v.rule == PeriodRule::typed && !zero_test(s, b, platform::Icon::stop)) {
+    // A blank period empties the tables and prepares nothing; its box comes
+    // once that is written.
+    const bool blank_period = v.rule == PeriodRule::typed && startup::zero_in_period(b);
+    {
+        // The tables emptied and the records prepared are one change: a
+        // failed write leaves the report that was there before.
+        xbase::Change change(s.environment, s.folders.database, "РАСЧЕТ");
+        empty_working_tables(s);
+        if (!blank_period) prepare_working_records(s);
+        change.commit();
+    }
+    if (blank_period) {
+        startup::zero_box(s, platform::Icon::stop);
         s.app.dxv_avi = flag;
         s.windows.refresh_active();
         return;
     }
-    prepare_working_records(s);
     if (uses_flag(v)) s.app.dxv_avi = "+";
     if (!route_to_section_1(s, v.insurers()) && uses_flag(v)) s.app.dxv_avi = "-";
     s.windows.refresh_active();

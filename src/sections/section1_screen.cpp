@@ -207,14 +207,46 @@ bool Section1Screen::still_bound() const {
     return bound_ && storing::still_bound(*session_, store_use_, *bound_);
 }
 
-bool Section1Screen::store(bool emergency) {
+// Committed before the store, so that a store is never followed by a commit
+// of the working record that fails and takes the typed values back with it.
+// The failed commit has put the record's old bytes back; the typed ones are
+// held in it again, as the boxes still show them, for the next try.
+void Section1Screen::commit_typed() {
+    xbase::Table* t = session_->areas.table(store_use_.source_area);
+    if (!t || !t->uncommitted() || !still_bound()) return;
+    const std::uint32_t record = t->recno();
+    const std::string typed(t->record().bytes(), t->header().record_length);
+    try {
+        t->commit();
+    } catch (...) {
+        if (!t->eof() && t->recno() == record) t->replace_record(typed);
+        throw;
+    }
+}
+
+storing::StoreUse Section1Screen::use_for(bool emergency) const {
     storing::StoreUse su = store_use_;
     if (emergency && use_->emergency_notices) {
         su.corrected_text = use_->emergency_notices->corrected;
         su.entered_text = use_->emergency_notices->entered;
         su.notice_ms = use_->emergency_notices->ms;
     }
-    return storing::store_bound(*session_, su, bound_);
+    return su;
+}
+
+std::optional<storing::Stored> Section1Screen::write(bool emergency) {
+    commit_typed();
+    return storing::write_bound(*session_, use_for(emergency), bound_);
+}
+
+void Section1Screen::notice(const storing::Stored& done, bool emergency) {
+    storing::store_notice(*session_, use_for(emergency), done);
+}
+
+bool Section1Screen::store(bool emergency) {
+    const auto done = write(emergency);
+    if (done) notice(*done, emergency);
+    return done.has_value();
 }
 
 void recompute_sum(Section1Screen& w, const RowSum& sum) {

@@ -20,11 +20,23 @@ public:
     const Section1Use& use() const { return *use_; }
     bool stores() const { return use_->store_area != 0; }
     // Stores the shown section 1 under the key it opened on, with the
-    // emergency exit's notices where the use has its own.
+    // emergency exit's notices where the use has its own. What was typed is
+    // committed into the working record first; a commit that fails throws
+    // before anything is stored, the record still holding what was typed.
     bool store(bool emergency = false);
+    // The same in two steps, for a key whose store is part of a change that
+    // writes more: the store without its notice, and the notice once the
+    // change has ended.
+    std::optional<storing::Stored> write(bool emergency = false);
+    void notice(const storing::Stored& done, bool emergency = false);
+    // What was typed committed into the working record, before a change
+    // that stores it opens (a put-back would take the typed bytes with it).
+    void commit_typed();
     bool still_bound() const;
 
 private:
+    storing::StoreUse use_for(bool emergency) const;
+
     startup::Session* session_;
     const Section1Use* use_;
     storing::StoreUse store_use_;

@@ -9,6 +9,7 @@
 #include "db/work_area_map.h"
 #include "startup/period_check.h"
 #include "startup/settings_record.h"
+#include "xbase/change.h"
 #include "xbase/decimal.h"
 #include "xbase/text.h"
 
@@ -69,7 +70,11 @@ void print_row(Session& s, bool row_period) {
     }
     s.app.naim0 = s.app.lpuname = name;
     s.app.adr0 = s.app.adrpoh = row_text(reg, "adr_poh");
-    copy_report(s, Report::n1_for_payer, code, true);
+    {
+        xbase::Change change(s.environment, s.folders.database, row_period ? texts::key_print_2 : texts::key_print_1);
+        copy_report(s, Report::n1_for_payer, code, true);
+        change.commit();
+    }
     select_copies(s);
     for (const char* layout : row_period ? n1_layouts_print : n1_layouts_preview) {
         if (row_period) s.print_report(layout);
@@ -92,8 +97,7 @@ void open_report(Session& s) {
     s.app.naim0 = s.app.naim0_1 = row_text(reg, "lpu_name");
     s.app.adr0 = row_text(reg, "adr_poh");
     header_from_register(s, code, &startup::AppState::naim0_1);
-    copy_report(s, Report::n1_for_payer, code, true);
-    open_copied_report(s, Report::n1_for_payer, reg, code, "form_lpu_01lpu_146");
+    open_report_copy(s, Report::n1_for_payer, reg, code, "form_lpu_01lpu_146");
     s.windows.refresh_active();
 }
 
@@ -115,12 +119,18 @@ bool new_entry(Session& s) {
     const std::string code = a.kod0;
     header_from_register(s, code, &startup::AppState::naim0);
     a.naim0_1 = a.naim0;
-    copy_report(s, Report::n1_any_payer, code, false);
-    if (db::find_by_code(reg, code)) {
-        db::set_submission_mark(reg, "0 ", a.god0, a.kvart0, a.mes0, s.clock.today());
-        reg.flush();
+    {
+        // The copy and the row's mark are one change, written before the
+        // screen takes input.
+        xbase::Change change(s.environment, s.folders.database, texts::key_new_entry);
+        copy_report(s, Report::n1_any_payer, code, false);
+        if (db::find_by_code(reg, code)) {
+            db::set_submission_mark(reg, "0 ", a.god0, a.kvart0, a.mes0, s.clock.today());
+            reg.flush();
+        }
+        startup::set_status_text(s, texts::status_new_entry);
+        change.commit();
     }
-    startup::set_status_text(s, texts::status_new_entry);
     select_copies(s);
     s.open_window("form_lpu_01lpu_146");
     s.windows.refresh_active();
@@ -186,8 +196,8 @@ platform::FormSpec describe(Session& s) {
     f.options.modal = true;
     f.options.placement = platform::Placement::maximised;
     f.options.on_bottom = true;
-    const char* legend[] = {"ESC - Выход", "F3  - Печать 1", "F4  - Печать 2", "F5  - copy на диск ЛПУ", "F6  - КОРР.",
-                            "F8  - ВВОД ВНОВЬ"};
+    const char* legend[] = {"ESC - Выход", texts::key_print_1, texts::key_print_2, "F5  - copy на диск ЛПУ", "F6  - КОРР.",
+                            texts::key_new_entry};
     for (int i = 0; i < 6; ++i) f.labels.push_back({legend[i], {10 + 200 * i, 70, 190, 22}});
 
     // The search: typed as the Russian layout types it; a click sets order

@@ -15,6 +15,7 @@
 #include "startup/settings_record.h"
 #include "totals/report_header.h"
 #include "totals/texts.h"
+#include "xbase/change.h"
 #include "xbase/decimal.h"
 #include "xbase/text.h"
 
@@ -49,8 +50,12 @@ bool barred(const startup::PeriodBoxes& b) {
 // The insurer's report N-2 of the current period in rr_1_0 .. rr_3_0, and
 // its section 1 screen.
 void prepare_insurer_report(Session& s) {
-    copy_report(s, Report::n2, insurer(s), false);
-    startup::set_status_text(s, texts::status_n2);
+    {
+        xbase::Change change(s.environment, s.folders.database, "РАСЧЕТ СМО");
+        copy_report(s, Report::n2, insurer(s), false);
+        startup::set_status_text(s, texts::status_n2);
+        change.commit();
+    }
     s.areas.select(db::area::working[1]);
     s.open_window("form_smo_01_146");
     s.windows.refresh_active();

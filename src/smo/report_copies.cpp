@@ -9,6 +9,7 @@
 #include "sections/control_errors.h"
 #include "startup/settings_record.h"
 #include "totals/texts.h"
+#include "xbase/change.h"
 
 namespace smo {
 namespace {
@@ -41,23 +42,32 @@ void copy_report(startup::Session& s, Report which, const std::string& code, boo
     }
 }
 
-void open_copied_report(startup::Session& s, Report which, xbase::Table& reg, const std::string& code,
-                        const std::string& screen) {
+void open_report_copy(startup::Session& s, Report which, xbase::Table& reg, const std::string& code,
+                      const std::string& screen) {
     const int first = which == Report::n2 ? db::area::working[1] : db::area::n1_review[1];
-    s.areas.select(first);
-    s.areas.current().go_top();
-    if (s.areas.current().eof()) {
+    bool copied = false;
+    {
+        xbase::Change change(s.environment, s.folders.database, texts::key_open);
+        copy_report(s, which, code, true);
+        s.areas.select(first);
+        s.areas.current().go_top();
+        copied = !s.areas.current().eof();
+        if (copied) {
+            startup::set_status_text(s, texts::status_opened);
+            if (db::find_by_code(reg, code)) {
+                db::mark_opened(reg);
+                reg.flush();
+            }
+        }
+        change.commit();
+    }
+    if (!copied) {
         s.ui.message_box({texts::no_data_for_payer, texts::no_data_for_payer_title, platform::Icon::stop,
                           platform::Buttons::ok, false, 500});
         return;
     }
     s.ui.message_box({totals::texts::processed, texts::processed_short_title, platform::Icon::question, platform::Buttons::ok,
                       false, 500});
-    startup::set_status_text(s, texts::status_opened);
-    if (db::find_by_code(reg, code)) {
-        db::mark_opened(reg);
-        reg.flush();
-    }
     s.areas.select(first);
     s.open_window(screen);
 }

@@ -17,13 +17,14 @@ enum class Report { n1_for_payer, n1_any_payer, n2 };
 // ohib_oms and the working tables emptied, then for each section the
 // stored records of `code` and the current period copied, or one blank
 // record keyed with them; with `notices` a missing section says so before
-// its blank record is made.
+// its blank record is made. The caller's press holds the change.
 void copy_report(startup::Session& s, Report which, const std::string& code, bool notices);
 
-// A register's Enter after the copy: the report opened on `screen` and the
-// register's row of `code` marked as opened, or, when the copies are empty,
-// the box that says so.
-void open_copied_report(startup::Session& s, Report which, xbase::Table& reg, const std::string& code,
-                        const std::string& screen);
+// A register's Enter, as one change: the copy of the row's report, per_1
+// and the row of `code` marked as opened; once they are written, the box
+// that says so and the report opened on `screen`, or, when the copies are
+// empty, the box that says that.
+void open_report_copy(startup::Session& s, Report which, xbase::Table& reg, const std::string& code,
+                      const std::string& screen);
 
 }  // namespace smo

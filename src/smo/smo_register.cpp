@@ -9,6 +9,7 @@
 #include "exchange/texts.h"
 #include "platform/outside_program.h"
 #include "startup/settings_record.h"
+#include "xbase/change.h"
 #include "xbase/text.h"
 
 namespace smo {
@@ -28,7 +29,11 @@ void print_insurer(Session& s, InsurerRegister which) {
     s.app.adrpoh = row_text(reg, "q_adres");
     if (which == InsurerRegister::fund) {
         // The layouts print the chosen insurer's own figures under its name.
-        copy_report(s, Report::n2, reg.text("cod"), true);
+        {
+            xbase::Change change(s.environment, s.folders.database, texts::key_print_insurer);
+            copy_report(s, Report::n2, reg.text("cod"), true);
+            change.commit();
+        }
         s.areas.select(db::area::working[1]);
         s.areas.current().go_top();
         for (const char* layout : n2_layouts) s.preview_report(layout);
@@ -69,8 +74,7 @@ void open_insurer_report(Session& s, InsurerRegister which) {
     a.naim0_1 = row_text(reg, "q_name");
     const auto row = db::look_up(reg, db::Register::smo, code);
     startup::take_organisation(a, row);
-    copy_report(s, Report::n2, code, true);
-    open_copied_report(s, Report::n2, reg, code, which == InsurerRegister::fund ? "form_smo_01_foms" : "form_smo_01_146");
+    open_report_copy(s, Report::n2, reg, code, which == InsurerRegister::fund ? "form_smo_01_foms" : "form_smo_01_146");
     s.windows.refresh_active();
 }
 
@@ -88,7 +92,7 @@ platform::FormSpec describe(Session& s, const char* name, InsurerRegister which)
                                            {"ohib_0", "Ohib_0"},
                                            {"data_ras", "Data_ras"}},
                                           {980, 520}, {10, 100, 960, 360});
-    const char* legend[] = {"ESC - Выход", "F5  - copy на диск ЛПУ", "F3  - печать СМО", "ENT  - ппросмотр ЛПУ"};
+    const char* legend[] = {"ESC - Выход", "F5  - copy на диск ЛПУ", texts::key_print_insurer, texts::key_open};
     for (int i = 0; i < 4; ++i) f.labels.push_back({legend[i], {10 + 220 * i, 70, 210, 22}});
     f.buttons = {{"exit", "ВЫХОД", {780, 475, 190, 30}, [](platform::Form& form) { form.release(); }}};
     f.on_close = [&s](platform::Form&) { startup::take_own_organisation_back(s.app); };

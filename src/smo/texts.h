@@ -34,6 +34,13 @@ inline constexpr const char* status_new_entry = "Формирование фор
 inline constexpr const char* not_processed_title = "ВНИМАНИЕ !!!!! ЗАПРОС НЕ ОБРАБОТАН";
 inline constexpr const char* period_already_set = "ВВОД НЕВОЗМОЖЕН т.к. УЖЕ ЗАДАНЫ ПАРАМЕТРЫ ВВОДА :";
 inline constexpr const char* period_not_set = "ВВОД НЕВОЗМОЖЕН т.к. НЕ ЗАДАНЫ ПАРАМЕТРЫ ВВОДА :";
+// The keys of the registers, as their legends name them; the keys that
+// write name their changes so.
+inline constexpr const char* key_print_1 = "F3  - Печать 1";
+inline constexpr const char* key_print_2 = "F4  - Печать 2";
+inline constexpr const char* key_new_entry = "F8  - ВВОД ВНОВЬ";
+inline constexpr const char* key_print_insurer = "F3  - печать СМО";
+inline constexpr const char* key_open = "ENT  - ппросмотр ЛПУ";
 // The program of another application that F5 of the register of insurers runs.
 inline constexpr const char* insurer_unload_program = "pr_n10_oms\\vgr_00";
 

@@ -111,12 +111,18 @@ bool system_date_rule(Session& s, const std::string& typed_month) {
     return true;
 }
 
+bool zero_in_period(const PeriodBoxes& b) {
+    return value(first(b.god, 4)).is_zero() || value(first(b.kvart, 2)).is_zero() || value(first(b.mes, 2)).is_zero();
+}
+
+void zero_box(Session& s, platform::Icon icon) {
+    s.ui.message_box({"Правильно введите год,квартал,месяц", "Пустое значение", icon});
+}
+
 bool zero_test(Session& s, const PeriodBoxes& b, platform::Icon icon) {
-    if (value(first(b.god, 4)).is_zero() || value(first(b.kvart, 2)).is_zero() || value(first(b.mes, 2)).is_zero()) {
-        s.ui.message_box({"Правильно введите год,квартал,месяц", "Пустое значение", icon});
-        return false;
-    }
-    return true;
+    if (!zero_in_period(b)) return true;
+    zero_box(s, icon);
+    return false;
 }
 
 bool check_period(Session& s, const PeriodBoxes& boxes, std::optional<int> lower_bound, bool date_rule) {

@@ -34,6 +34,10 @@ bool system_date_rule(Session& s, const std::string& typed_month);
 
 // A year, quarter or month box of value 0 stops the handler.
 bool zero_test(Session& s, const PeriodBoxes& boxes, platform::Icon icon);
+// The same test without its box, and the box alone, for a handler that
+// shows the box only after it has written what comes before it.
+bool zero_in_period(const PeriodBoxes& boxes);
+void zero_box(Session& s, platform::Icon icon);
 
 // What a button runs: the copy, then the four checks (when it has a bound)
 // and the system-date rule (when it applies).

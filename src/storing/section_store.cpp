@@ -260,12 +260,18 @@ bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses, cons
     return false;
 }
 
-bool store_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound) {
-    if (bound) return store_section(s, u, &*bound);
+std::optional<Stored> write_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound) {
+    if (bound) return write_section(s, u, &*bound);
     // Opened on no record: whatever stands there now is not its own.
     xbase::Table* t = s.areas.table(u.source_area);
     s.stop(t && !t->eof() ? texts::record_changed : texts::blank_key);
-    return false;
+    return std::nullopt;
+}
+
+bool store_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound) {
+    const auto done = write_bound(s, u, bound);
+    if (done) store_notice(s, u, *done);
+    return done.has_value();
 }
 
 }  // namespace storing

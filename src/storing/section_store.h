@@ -123,5 +123,8 @@ bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses, cons
 // Stores for a window that opened on `bound`; one that opened on no record
 // stores nothing, with a stop box.
 bool store_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound);
+// The same without the notice, for a key whose store is part of a change
+// that writes more: the notice follows once the change has ended.
+std::optional<Stored> write_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound);
 
 }  // namespace storing

@@ -434,9 +434,19 @@ void Table::write_header() {
 }
 
 void Table::write_header_as_held(std::uint32_t count) {
-    header_.stamp(count, header_.raw[1] + 1900, header_.raw[2], header_.raw[3]);
-    write(0, header_.raw.data(), 32);
+    // The file gets `count`; records appended since and not yet committed
+    // stay counted in memory, so that their own commit writes them.
+    const std::uint32_t in_memory = header_.record_count;
+    const int year = header_.raw[1] + 1900, month = header_.raw[2], day = header_.raw[3];
+    header_.stamp(count, year, month, day);
+    try {
+        write(0, header_.raw.data(), 32);
+    } catch (...) {
+        header_.stamp(in_memory, year, month, day);
+        throw;
+    }
     std::copy_n(header_.raw.begin(), file_header_.size(), file_header_.begin());
+    header_.stamp(in_memory, year, month, day);
 }
 
 Table::Pending Table::pending_from_here(std::uint32_t record, bool appended) const {

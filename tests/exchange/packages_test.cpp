@@ -4,6 +4,7 @@
 
 #include "exchange/report_tables.h"
 #include "sections/edition_fixture.h"
+#include "sections/press_faults.h"
 
 #include "db/index_families.h"
 #include "db/keys.h"
@@ -211,6 +212,56 @@ TEST(Packages, TheUnloadRefusesWhatHasNoPlaceOrNoName) {
         EXPECT_TRUE(o.last_box().starts_with(c.text)) << c.what << ": " << o.last_box();
         EXPECT_TRUE(fs::is_empty(o.outside)) << c.what;
         EXPECT_FALSE(fs::exists(o.folders.database / "ARX_088_0110.02.2020.zip")) << c.what;
+    }
+}
+
+// The packers stamp the version into the three working records as one
+// change: whatever write or sync fails, the records keep what they held.
+// The destination is refused right after the stamp, so that the press ends
+// with its change.
+TEST(Packages, APackersStampOfTheVersionIsOneChange) {
+    struct Case {
+        const char* program;
+        const char* edition;
+        const char* code;
+        const char* recipient;
+        std::function<std::string(Site&)> destination;
+    } cases[] = {
+        {"vgr_00", "pr_zor_eve", "01", "WW", [](Site&) { return std::string(); }},
+        {"vgr_01", "pr_oms_smo", "60", "60", [](Site&) { return std::string("c:\\dxv\\bd_oms\\out\\"); }},
+    };
+    for (const Case& c : cases) {
+        const Press<Site> press{[&c] {
+                                    auto site = std::make_unique<Site>(c.edition);
+                                    site->app().kod0 = c.code;
+                                    site->app().kod_fil = c.recipient;
+                                    for (int n : {1, 2, 3}) {
+                                        xbase::Table& t = site->area(n);
+                                        t.append_blank();
+                                        t.replace("lpu_cod", c.code);
+                                        if (t.has_field("smo")) t.replace("smo", c.recipient);  // form N-2 has none
+                                    }
+                                    site->choose(c.destination(*site));
+                                    return site;
+                                },
+                                [&c](Site& site) { site.session->run_program(c.program); }};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.program;
+        expect_same_as_without_changes(press);
+    }
+}
+
+// The package holds the records as the stamp left them.
+TEST(Packages, ThePackageHoldsTheStampedVersion) {
+    Organisation o;
+    o.choose(o.outside.string() + "/");
+    o.run("vgr_00");
+    const auto read = exchange::read_zip(bytes_of(o.outside / "OMS_088_01.ZIP"), {"r_1_0.dbf", "r_2_0.dbf", "r_3_0.dbf"},
+                                         "demo", 1 << 20, exchange::Plain::refused);
+    ASSERT_FALSE(read.fault);
+    for (const auto& m : read.members) {
+        const auto image = xbase::DbfImage::parse(m.bytes, m.name, xbase::Environment{});
+        ASSERT_EQ(image.header().record_count, 1u) << m.name;
+        EXPECT_EQ(xbase::trim_right(image.value(1, *image.field("ver")).text), "V-test") << m.name;
     }
 }
 

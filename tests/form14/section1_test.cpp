@@ -4,6 +4,7 @@
 #include "form14/section1_f14.h"
 
 #include "db/work_area_map.h"
+#include "sections/press_faults.h"
 #include "sections/section1_screen.h"
 
 #include <QLabel>
@@ -238,3 +239,32 @@ TEST(Form14Section1, TheScreenShowsItsRows) {
                                                            "в отчетном месяце на оплату медицинской помощи"})
         EXPECT_NE(std::find(labels.begin(), labels.end(), want), labels.end()) << want;
 }
+
+// Esc and the emergency exit are each one change: the controls' failures,
+// row 43 of section 2 in the working record and, once stored, in the store,
+// and section 1. Whatever write or sync fails, every table holds what it
+// held; one that completes writes what it writes without the change. A
+// passing Esc, a failing one, and the emergency exit.
+TEST(Form14Section1, AFailedWriteAnywhereLeavesBothStoresAsBefore) {
+    const struct Case {
+        const char* way;
+        bool failing;
+        void (*leave)(sections::Section1Screen&);
+    } cases[] = {{"Esc", false, [](sections::Section1Screen& w) { sections::escape(w); }},
+                 {"Esc", true, [](sections::Section1Screen& w) { sections::escape(w); }},
+                 {"Авар.выход", true, [](sections::Section1Screen& w) { Site::press(w, "Авар.выход"); }}};
+    for (const Case& c : cases) {
+        const Press<Report> press{[&c] {
+                                      auto r = std::make_unique<Report>();
+                                      r->add(1, "str_01_3", 10000);  // row 43 follows
+                                      if (c.failing) r->add(1, "str_09_3", 100);
+                                      r->area(23).append_blank();
+                                      return r;
+                                  },
+                                  [&c](Report& r) { c.leave(*r.screen); }};
+        // A passing Esc builds the stores' index files after its change.
+        EXPECT_GT(expect_every_failure_puts_back(press, 5000, not_index_file), 0) << c.way << c.failing;
+        expect_same_as_without_changes(press);
+    }
+}
+

@@ -4,8 +4,10 @@
 #include "form14/oms_smo_0.h"
 
 #include "db/work_area_map.h"
+#include "exchange/zip_package.h"
 #include "platform/form.h"
 #include "sections/control_errors.h"
+#include "sections/press_faults.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
@@ -87,6 +89,25 @@ TEST(Form14Window, RaschetRefusesBeforeItEmptiesAnything) {
         EXPECT_EQ(site.area(1).record_count(), 1u);
         EXPECT_EQ(site.area(23).record_count(), 1u);
         EXPECT_TRUE(site.ui.opened().empty());
+    }
+}
+
+// "РАСЧЕТ" is one change: whatever write or sync fails, the working tables,
+// the error table and prom_izm hold what they held before; one that
+// completes writes what it writes without the change. The stored report
+// copied, and blank records for a code the stores lack.
+TEST(Form14Window, AFailedWriteAnywhereInRaschetLeavesTheReportPreparedBefore) {
+    for (const char* code : {"01", "77"}) {
+        const Press<Site> press{[code] {
+                                    auto site = std::make_unique<Site>();
+                                    site->app().kod0 = code;
+                                    for (int n = 1; n <= 3; ++n) keyed(site->area(n), "02");  // an older report
+                                    site->area(23).append_blank();
+                                    return site;
+                                },
+                                [](Site& site) { form14::raschet(site.s(), september); }};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << code;
+        expect_same_as_without_changes(press);
     }
 }
 
@@ -187,6 +208,48 @@ TEST(Form14Export, ASumThatDoesNotFitEmptiesNothing) {
     site.area(6).commit();
     form14::export_for_form123(site.s(), september);
     EXPECT_EQ(site.box_texts().back(), "ЗНАЧЕНИЯ НЕ ПОМЕЩАЮТСЯ В ПОЛЯ, ИСПРАВЬТЕ ДАННЫЕ: str_65_3");
+}
+
+// The export's table is one change: whatever write or sync fails, it holds
+// the rows of the export before; an export that completes writes what it
+// writes without the change. Rows of the period (the folder then refused,
+// so that nothing is written after the change), and a period without
+// section 3, which only empties the table.
+TEST(Form14Export, AFailedWriteAnywhereLeavesTheRowsOfTheExportBefore) {
+    const struct Case {
+        const char* what;
+        startup::PeriodBoxes boxes;
+    } cases[] = {{"rows", september}, {"no row", {"2011", "3 ", "8 "}}};
+    for (const Case& c : cases) {
+        const Press<Site> press{[] {
+                                    auto site = std::make_unique<Site>();
+                                    keyed(site->area(4), "02", "8 ");
+                                    auto before = xbase::Table::open(site->folders.database / "OMS_OUT" / "SPR_124_BUX.dbf",
+                                                                     site->s().environment);
+                                    before->append_blank();  // a row of an earlier export
+                                    before->replace("cd", "02");
+                                    before->close();
+                                    site->ui.choose_next(std::string(300, 'x'));
+                                    return site;
+                                },
+                                [&c](Site& site) { form14::export_for_form123(site.s(), c.boxes); }};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.what;
+        expect_same_as_without_changes(press);
+    }
+}
+
+// The packer reads the table that the export's change has written.
+TEST(Form14Export, ThePackageHoldsTheRowsJustWritten) {
+    Site site;
+    site.ui.choose_next(site.scratch.dir);
+    form14::export_for_form123(site.s(), september);
+    const fs::path table = site.folders.database / "OMS_OUT" / "SPR_124_BUX.dbf";
+    ASSERT_EQ(xbase::Table::open(table, xbase::Environment{})->record_count(), 1u);
+    const auto read = exchange::read_zip(read_file(site.scratch.dir / "SPR_124_BUX.ZIP"), {"spr_124_bux.dbf"}, "demo",
+                                         1 << 20, exchange::Plain::accepted);
+    ASSERT_FALSE(read.fault);
+    ASSERT_EQ(read.members.size(), 1u);
+    EXPECT_EQ(read.members[0].bytes, read_file(table));
 }
 
 TEST(Form14ErrorList, ListsAreaTwentyThreeInRedUnlessANoteSaysOtherwise) {

@@ -11,6 +11,8 @@
 #include "startup/preparation.h"
 #include "xbase/text.h"
 #include "startup/test_installation.h"
+#include "sections/press_faults.h"
+#include "db/keys.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -315,4 +317,41 @@ TEST(MainWindow, AMedicalOrganisationGoesFromItsLoginToTheSection1Screen) {
     run_edition(x);
     EXPECT_EQ(ui.opened(), (std::vector<std::string>{"kontr_lpu", "zor_eve", "form_lpu_01-1_146"}));
     EXPECT_EQ(ui.boxes().back().text, "ВЫХОД ИЗ МАКЕТА!!!");
+}
+
+// "РАСЧЕТ" is one change: whatever write or sync fails, the working tables,
+// ohib_oms and prom_izm hold the report prepared before; one that completes
+// writes what it writes without the change. A stored report copied with
+// blank records beside it, a payer refused after the preparation, and the
+// free-period window's blank period, which only empties.
+TEST(MainWindow, AFailedWriteAnywhereInRaschetLeavesTheReportPreparedBefore) {
+    const struct Case {
+        const char* program;
+        xbase::Date today;
+        const char* payer;
+        const char* typed_month;  // into the free-period window's month box
+    } cases[] = {{"pr_zor_eve", {2020, 2, 10}, "WW", nullptr},
+                 {"pr_zor_eve", {2020, 2, 10}, "56", nullptr},
+                 {"pr_zor_eve_k", {2026, 12, 21}, "WW", ""}};
+    for (const Case& c : cases) {
+        const Press<Office> press{[&c] {
+                                      auto o = std::make_unique<Office>(c.program, c.today);
+                                      o->session->app.kod_fil = c.payer;
+                                      if (c.typed_month) o->type("mes0", c.typed_month);
+                                      const std::string period = db::period_key(o->session->app.god0, o->session->app.kvart0,
+                                                                                 o->session->app.mes0);
+                                      o->store(1, c.payer, period, 500);
+                                      o->store(2, c.payer, period, 100);
+                                      o->store(2, c.payer, period, 200);
+                                      for (int n = 1; n <= 3; ++n) {  // an older report in the working tables
+                                          o->area(n).append_blank();
+                                          o->area(n).replace("lpu_cod", "01");
+                                      }
+                                      o->area(23).append_blank();
+                                      return o;
+                                  },
+                                  [](Office& o) { o.press("raschet"); }};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.program << " " << c.payer;
+        expect_same_as_without_changes(press);
+    }
 }

@@ -1,4 +1,5 @@
 #include "edition_fixture.h"
+#include "xbase/file_faults.h"
 
 #include "db/record_layouts.h"
 #include "platform/window.h"
@@ -398,6 +399,51 @@ TEST(Section1Screen, TheArchiveViewerCountsAnEmptySection3AsZeros) {
     EXPECT_TRUE(f.is_open("form_lpu_03lpu_aa"));
     EXPECT_TRUE(f.is_open("form_lpu_01lpu_146aa"));
     EXPECT_EQ(f.area(14).record_count(), 0u);
+}
+
+// " >>>>> Лист", Esc and the emergency exit commit what was typed into the
+// working record before they store: a commit that fails stops before the
+// store, the boxes and the record still holding what was typed, section 2
+// not opened; once the disk takes writes again the same key stores the
+// typed value.
+TEST(Section1Screen, ATypedValueSurvivesAFailedCommitOfTheWorkingRecord) {
+    const struct Case {
+        const char* way;  // a button, or Esc
+        bool section2_after, section1_after;
+    } cases[] = {{" >>>>> Лист", true, false}, {"Esc", false, true}, {"Авар.выход", false, false}};
+    for (const Case& c : cases) {
+        Entry e;
+        for (int n : {1, 2, 3}) e.area(n).flush();
+        Section1Screen* w = e.open("form_lpu_01-1_146");
+        Edition::type(*w, "str_01_3", "123.45");
+        const fs::path working = e.folders.database / "r_1_0.dbf";
+        const std::string on_disk = read_file(working);
+        auto leave = [&] {
+            e.ui.clear();
+            if (std::string(c.way) == "Esc") Edition::escape(*w);
+            else Edition::press(*w, c.way);
+        };
+        {
+            FileFaults faults;
+            faults.fail_writes_to(working);
+            leave();
+        }
+        EXPECT_EQ(e.box_texts(), Strings{"ОШИБКА ТАБЛИЦЫ: " + working.string() + ": ОШИБКА ЗАПИСИ: ОШИБКА ВВОДА-ВЫВОДА"})
+            << c.way;
+        EXPECT_EQ(e.area(4).record_count(), 0u) << c.way;
+        EXPECT_EQ(read_file(working), on_disk) << c.way;
+        EXPECT_FALSE(e.is_open("form_lpu_02_W")) << c.way;
+        ASSERT_TRUE(e.is_open("form_lpu_01-1_146")) << c.way;
+        EXPECT_EQ(w->box("str_01_3")->text().toStdString(), "123.45") << c.way;
+        EXPECT_EQ(e.area(1).number("str_01_3"), xbase::Decimal(12345, 2)) << c.way;
+
+        leave();
+        EXPECT_EQ(e.box_texts().front(), "ВВЕДЕНО") << c.way;
+        ASSERT_EQ(e.area(4).record_count(), 1u) << c.way;
+        EXPECT_EQ(e.stored("str_01_3"), xbase::Decimal(12345, 2)) << c.way;
+        EXPECT_EQ(e.is_open("form_lpu_02_W"), c.section2_after) << c.way;
+        EXPECT_EQ(e.is_open("form_lpu_01-1_146"), c.section1_after) << c.way;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // functions over the tables, the list buttons, the search box's letters
 // and the outside program of F5.
 #include "insurer_fixture.h"
+#include "sections/press_faults.h"
 
 #include "smo/lpu_register.h"
 #include "smo/search_keys.h"
@@ -406,5 +407,84 @@ TEST(SmoRegister, F3PrintsTheInsurersFiguresAtTheFundAndOnlyNamesItInTheTwin) {
         EXPECT_TRUE(twin.ui.previews().empty());
         EXPECT_EQ(twin.app().lpuname, "АО «Страховая компания „Забота-Мед“»");
         EXPECT_EQ(twin.app().adrpoh, "440008, г. Заречный, ул. Пушкина, д. 60, каб. 12");
+    }
+}
+
+// "РАСЧЕТ СМО" and the registers' keys that copy a report are each one
+// change: whatever write or sync fails, the working copies, ohib_oms,
+// prom_izm and the register hold what they held before the key; one that
+// completes writes what it writes without the change.
+TEST(ReportCopies, AFailedWriteAnywhereLeavesTheCopiesAndMarksAsBefore) {
+    struct Case {
+        const char* what;
+        const char* edition;
+        const char* code;
+        std::function<void(Insurer&)> given, run;
+    };
+    const Case cases[] = {
+        {"РАСЧЕТ СМО", "pr_oms_smo", "58",
+         [](Insurer& i) {
+             i.stored_n2(1, "58", "str_01_3", 100);
+             i.stored_n2(3, "58", "str_29_3", 400);
+             i.open_main();
+             i.type_period("2020", "1", "1");
+         },
+         [](Insurer& i) { i.click("raschet_smo"); }},
+        {"Enter, organisations", "pr_oms_smo", "58",
+         [](Insurer& i) {
+             mark_row(i, "01", "1 ", "2020", "1 ", "1 ");
+             i.received(1, "01", {{"str_01_3", 100}});
+             i.received(2, "01", {{"str_11_4", 200}});
+             i.on_row("01");
+         },
+         [](Insurer& i) { smo::open_report(*i.session); }},
+        {"F3, organisations", "pr_oms_smo", "58",
+         [](Insurer& i) {
+             i.received(1, "01", {{"str_01_3", 123456}});
+             i.on_row("01");
+         },
+         [](Insurer& i) { smo::print_for_current_period(*i.session); }},
+        {"F4, organisations", "pr_oms_smo", "58",
+         [](Insurer& i) {
+             mark_row(i, "01", "1 ", "2020", "1 ", "1 ");
+             i.received(1, "01", {{"str_01_3", 123456}});
+             for (int n = 0; n < 3; ++n) i.ui.choose_next("printer");
+             i.on_row("01");
+         },
+         [](Insurer& i) { smo::print_for_row_period(*i.session); }},
+        {"F8, organisations", "pr_oms_smo", "58",
+         [](Insurer& i) {
+             i.received(1, "60", {{"str_01_3", 100}});
+             i.on_row("60");
+         },
+         [](Insurer& i) { smo::new_entry(*i.session); }},
+        {"Enter, insurers", "pr_oms_foms", "WW",
+         [](Insurer& i) {
+             mark_row(i, "60", "1 ", "2020", "1 ", "1 ", 8);
+             i.stored_n2(1, "60", "str_01_3", 4200);
+             i.on_row("60", 8);
+         },
+         [](Insurer& i) { smo::open_insurer_report(*i.session, smo::InsurerRegister::fund); }},
+        {"F3, insurers", "pr_oms_foms", "WW",
+         [](Insurer& i) {
+             i.stored_n2(1, "60", "str_12_3", 31415);
+             i.on_row("60", 8);
+         },
+         [](Insurer& i) { smo::print_insurer(*i.session, smo::InsurerRegister::fund); }},
+    };
+    for (const Case& c : cases) {
+        const Press<Insurer> press{[&c] {
+                                       auto i = std::make_unique<Insurer>(nullptr, c.edition, c.code);
+                                       for (int area : {1, 11}) {  // what the working copies held before
+                                           i->area(area).append_blank();
+                                           i->area(area).replace("lpu_cod", "02");
+                                       }
+                                       i->area(23).append_blank();
+                                       c.given(*i);
+                                       return i;
+                                   },
+                                   c.run};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.what;
+        expect_same_as_without_changes(press);
     }
 }

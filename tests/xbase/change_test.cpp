@@ -418,3 +418,23 @@ TEST(Change, AfterAFailedWriteTheChangeRefusesEveryWriteUntilItIsLeft) {
     site.areas.close_all();
     EXPECT_EQ(differing(files_below(site.s.dir), before), none);
 }
+
+// A record appended inside a change and not yet committed when the change
+// ends stays in the table, and its own commit writes it.
+TEST(Change, AnAppendNotYetCommittedAtTheEndIsKeptAndWrittenAfterIt) {
+    Site site;
+    Table& c1 = *site.areas.table(1);
+    const std::uint32_t count = c1.record_count();
+    {
+        Change change(site.env, site.s.dir, test_press);
+        add_section_record(c1, "WW", "04", "20201 1 ", 404);
+        add_section_record(c1, "WW", "05", "20201 1 ", 405);  // commits the one before
+        change.commit();
+    }
+    EXPECT_EQ(c1.record_count(), count + 2);
+    EXPECT_TRUE(c1.uncommitted());
+    site.areas.close_all();
+    auto read = Table::open(site.s / "c_1.dbf", site.env);
+    ASSERT_EQ(read->record_count(), count + 2);
+    EXPECT_EQ(read->record(count + 2).number("str_01_3"), money(405));
+}
