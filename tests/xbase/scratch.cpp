@@ -2,13 +2,18 @@
 
 #include "xbase/journal.h"
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 Scratch::Scratch() {
+    // Names of one length, so that a test can mask a site's folder where a
+    // table holds it and compare two sites.
     std::random_device rd;
-    dir = fs::temp_directory_path() / ("xbase-test-" + std::to_string(rd()) + std::to_string(rd()));
+    char name[32];
+    std::snprintf(name, sizeof name, "xbase-test-%08x%08x", unsigned(rd()), unsigned(rd()));
+    dir = fs::temp_directory_path() / name;
     fs::create_directories(dir);
 }
 
