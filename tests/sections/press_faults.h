@@ -23,7 +23,8 @@ struct Press {
 
 // The bytes of every file below the database folder, the site's own folder
 // written out of them, so that two sites compare.
-inline std::map<std::string, std::string> site_files(Edition& site) {
+template <class Site>
+std::map<std::string, std::string> site_files(Site& site) {
     std::map<std::string, std::string> files = files_below(site.folders.database);
     const std::string root = site.folders.root.string();
     for (auto& [name, bytes] : files)
@@ -33,7 +34,8 @@ inline std::map<std::string, std::string> site_files(Edition& site) {
 }
 
 // The last stop box names a table's own file, never a file of the engine's.
-inline void expect_table_named(const Edition& site, const std::string& at) {
+template <class Site>
+void expect_table_named(const Site& site, const std::string& at) {
     std::string last;
     for (const auto& b : site.ui.boxes())
         if (b.icon == platform::Icon::stop) last = b.text;
