@@ -19,6 +19,8 @@ template <class Site>
 struct Press {
     std::function<std::unique_ptr<Site>()> site;  // a fresh site before the press, its answers given
     std::function<void(Site&)> run;               // the press as its button runs it
+    // More to check after a failure (that no box of the outcome was shown).
+    std::function<void(Site&, const std::string& at)> after_failure = {};
 };
 
 // The bytes of every file below the database folder, the site's own folder
@@ -62,6 +64,7 @@ int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000) {
             ++failed;
             EXPECT_EQ(differing(site_files(*site), before), std::vector<std::string>{}) << at;
             expect_table_named(*site, at);
+            if (press.after_failure) press.after_failure(*site, at);
         }
     }
     return failed;
