@@ -254,5 +254,6 @@ TEST(Form14Archive, AFailedWriteAnywhereLeavesEveryFileAsBeforeThePress) {
                                 [&c](Site& site) { c.press(site.s(), september); }};
         EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.what;
         expect_same_as_without_changes(press);
+        expect_journal_synced_before_every_table_write(press, 1);  // its end is its one write point
     }
 }

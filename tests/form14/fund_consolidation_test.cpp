@@ -194,4 +194,5 @@ TEST(Form14Consolidation, AFailedWriteAnywhereLeavesEveryFileAsBeforeThePress) {
                             }};
     EXPECT_GT(expect_every_failure_puts_back(press), 0);
     expect_same_as_without_changes(press);
+    expect_journal_synced_before_every_table_write(press, 1);  // its end is its one write point
 }

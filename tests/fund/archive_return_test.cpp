@@ -338,5 +338,6 @@ TEST(ArchiveReturn, AFailedWriteAnywhereLeavesEveryFileAsBeforeThePress) {
                                       [&form](FundAtWork& f) { run(f, form); }};
         EXPECT_GT(expect_every_failure_puts_back(press), 0) << form.name;
         expect_same_as_without_changes(press);
+        expect_journal_synced_before_every_table_write(press, 1);  // its end is its one write point
     }
 }
