@@ -9,7 +9,9 @@
 //
 //   bench_fund_consolidation [--dir DIR] [--runs N] [--organisations N] [--working N] [--failing-every N]
 //
-// --dir keeps the installation in DIR (it must not hold bd_oms yet); --runs
+// --dir keeps the installation in DIR (it must not hold bd_oms yet; the
+// fund's edition starts on it with DXV_ROOT=DIR once its configuration
+// names the current year); --runs
 // sets how many runs of each operation and of its floor the best is taken
 // of (5); --organisations how many medical organisations the archive holds
 // every month (600); --working how many of them report in the working set's
@@ -381,7 +383,7 @@ int main(int argc, char** argv) {
         const startup::Edition& edition = *startup::find_edition(program);
         const startup::Folders folders = startup::Folders::under(dir);
         const fs::path& database = folders.database;
-        tools::make_demo_install(dir, {}, false);
+        tools::make_demo_install(dir, tools::default_layouts_folder(), false);
         {
             std::ofstream conf(startup::edition_config_file(folders, edition));
             conf << "# " << program << ", fund consolidation benchmark\nreporting_year = " << now.date.year << "\n";
@@ -398,6 +400,13 @@ int main(int argc, char** argv) {
             archive::fill(database / (db::section_table(db::Family::s, n) + ".dbf"), db::section_layout(db::Form::n1, n), reporting,
                           "WW", rng, {{now.date.year, 1}});
         agree(database, failing_every);
+        // The last package's extract in INP, so that the fund's edition
+        // starts on the installation that --dir keeps.
+        for (int n = 1; n <= 3; ++n) {
+            const fs::path extract = database / "INP" / (db::section_table(db::Family::r, n) + ".dbf");
+            xbase::Table::create(extract, db::section_layout(db::Form::n1, n).fields(), {})->close();
+            archive::fill(extract, db::section_layout(db::Form::n1, n), {reporting.back()}, "WW", rng, {{now.date.year, 1}});
+        }
         std::printf("  working set: %d organisations of %d, January %d; every %d-th fails a control\n", working, organisations,
                     now.date.year, failing_every);
 
