@@ -2,18 +2,23 @@
 // its "в АРХИВ ЛПУ" into the ten-year archive of bench_fund_start, each set
 // beside its floor: one plain read of the tables it involves, one write,
 // sync and rename of each table it empties or rewrites, and one write and
-// sync of what it changes in each other table.
+// sync of what it changes in each other table. Each press is one change;
+// beside it, taking turns with it, the same press with changes switched
+// off: the move both with its period new to the archive and with it
+// archived already (the Yes that rewrites the archive tables).
 //
 //   bench_fund_consolidation [--dir DIR] [--runs N] [--organisations N] [--working N] [--failing-every N]
 //
-// --dir keeps the installation in DIR (it must not hold bd_oms yet); --runs
+// --dir keeps the installation in DIR (it must not hold bd_oms yet; the
+// fund's edition starts on it with DXV_ROOT=DIR once its configuration
+// names the current year); --runs
 // sets how many runs of each operation and of its floor the best is taken
 // of (5); --organisations how many medical organisations the archive holds
 // every month (600); --working how many of them report in the working set's
 // month (170); --failing-every N makes every N-th of them fail one of the
 // cross-section controls (10; 1 makes each fail).
 //
-// Exits 0 when both goals are met, 1 when one is missed.
+// Exits 0 when every goal is met, 1 when one is missed.
 
 #include "timing.h"
 #include "demo_install.h"
@@ -33,6 +38,7 @@
 #include "startup/preparation.h"
 #include "startup/session.h"
 #include "xbase/file_io.h"
+#include "xbase/journal.h"
 
 #include "plain_read.h"
 #include "ten_year_archive.h"
@@ -51,6 +57,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -188,6 +195,13 @@ struct Run {
     return s;
 }
 
+// The Yes to each question of a move into an archive that holds the period
+// (after the three notices of the working set).
+void yes_to_every_question(Run& r) {
+    for (int i = 0; i < 3; ++i) r.ui.answer_next(platform::Answer::ok);
+    for (int i = 0; i < 3; ++i) r.ui.answer_next(platform::Answer::yes);
+}
+
 // The working set's reports as organisations send them: section 1 agreeing
 // with sections 2 and 3, so that the cross-section controls pass, but for
 // every organisation whose place is a multiple of `failing_every`, whose
@@ -228,6 +242,14 @@ void write_register(const fs::path& database, const std::vector<std::string>& co
     t->close();
 }
 
+// A file synced, so that a later timed sync does not write what a copy left.
+void sync_file(const fs::path& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    check(fd, p, "open");
+    check(::fsync(fd), p, "fsync");
+    check(::close(fd), p, "close");
+}
+
 struct Saved {
     fs::path folder;
     std::vector<std::string> files;
@@ -236,7 +258,10 @@ struct Saved {
         for (const std::string& f : files) fs::copy_file(database / f, folder / f, fs::copy_options::overwrite_existing);
     }
     void restore(const fs::path& database) const {
-        for (const std::string& f : files) fs::copy_file(folder / f, database / f, fs::copy_options::overwrite_existing);
+        for (const std::string& f : files) {
+            fs::copy_file(folder / f, database / f, fs::copy_options::overwrite_existing);
+            sync_file(database / f);
+        }
     }
 };
 
@@ -288,6 +313,44 @@ void print(const char* what, const Measured& m, int runs) {
         std::printf("  %s %10.4f  floor %.4f\n", padded("    run " + std::to_string(i + 1), 62).c_str(), m.runs[i], m.floors[i]);
 }
 
+// The same press with changes switched off, its runs taking turns with the
+// press's own.
+void print_without(const char* what, const std::vector<double>& runs) {
+    std::printf("  %s %10.4f\n", padded(std::string("  ") + what + ", changes off (best of the same)", 62).c_str(),
+                *std::min_element(runs.begin(), runs.end()));
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        std::printf("  %s %10.4f\n", padded("    run " + std::to_string(i + 1), 62).c_str(), runs[i]);
+}
+
+bool goal(const char* what, double ratio, double most) {
+    const bool met = ratio <= most;
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "<= %gx", most);
+    std::printf("  %s %8.2fx   goal %-8s %s\n", padded(what, 62).c_str(), ratio, limit, met ? "PASS" : "MISS");
+    return met;
+}
+
+double best(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+
+// What a change's journal came to in an untimed run: its size as it was
+// removed and its syncs, seen through the file layer's hook.
+struct JournalSeen {
+    std::uintmax_t bytes = 0;
+    int syncs = 0;
+    JournalSeen() {
+        xbase::set_file_hook([this](xbase::FileOp op, const fs::path& p, const fs::path&) {
+            if (p.filename() != xbase::journal_name) return 0;
+            if (op == xbase::FileOp::sync) ++syncs;
+            if (op == xbase::FileOp::remove) bytes = fs::file_size(p);
+            return 0;
+        });
+    }
+    ~JournalSeen() { xbase::set_file_hook({}); }
+    void print(const char* press) const {
+        std::printf("  %s: its journal %ju bytes, synced %d time(s)\n", press, bytes, syncs);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,7 +383,7 @@ int main(int argc, char** argv) {
         const startup::Edition& edition = *startup::find_edition(program);
         const startup::Folders folders = startup::Folders::under(dir);
         const fs::path& database = folders.database;
-        tools::make_demo_install(dir, {}, false);
+        tools::make_demo_install(dir, tools::default_layouts_folder(), false);
         {
             std::ofstream conf(startup::edition_config_file(folders, edition));
             conf << "# " << program << ", fund consolidation benchmark\nreporting_year = " << now.date.year << "\n";
@@ -337,6 +400,13 @@ int main(int argc, char** argv) {
             archive::fill(database / (db::section_table(db::Family::s, n) + ".dbf"), db::section_layout(db::Form::n1, n), reporting,
                           "WW", rng, {{now.date.year, 1}});
         agree(database, failing_every);
+        // The last package's extract in INP, so that the fund's edition
+        // starts on the installation that --dir keeps.
+        for (int n = 1; n <= 3; ++n) {
+            const fs::path extract = database / "INP" / (db::section_table(db::Family::r, n) + ".dbf");
+            xbase::Table::create(extract, db::section_layout(db::Form::n1, n).fields(), {})->close();
+            archive::fill(extract, db::section_layout(db::Form::n1, n), {reporting.back()}, "WW", rng, {{now.date.year, 1}});
+        }
         std::printf("  working set: %d organisations of %d, January %d; every %d-th fails a control\n", working, organisations,
                     now.date.year, failing_every);
 
@@ -352,10 +422,15 @@ int main(int argc, char** argv) {
         // region total's tables and ohib_oms emptied and filled again. One
         // run untimed first, whose outcome gives the floor its bytes.
         Measured total;
+        std::vector<double> total_off;
         std::vector<TableFloor> total_floor;
         {
             Run r(folders);
-            timed_total(r);
+            {
+                const JournalSeen journal;
+                timed_total(r);
+                journal.print("\"РАСЧЕТ ЛПУ \"");
+            }
             r.s->areas.commit_all();
             using C = TableFloor::Change;
             total_floor = floor_tables(database, sizes,
@@ -366,55 +441,103 @@ int main(int argc, char** argv) {
             copy_into(database, dir / "floor", total_floor);
             std::printf("  region total: %u failure records, %s\n", r.area(db::area::control_errors).record_count(),
                         r.ui.boxes().back().text.c_str());
-            for (int i = 0; i < runs_wanted; ++i) {
-                total.floors.push_back(floor_once(database, dir / "floor", total_floor, checksum));
+            auto again = [&r](bool changes_off) {
                 for (platform::Window* w : r.s->windows.open_windows()) delete w;
                 r.ui.clear();
-                total.runs.push_back(timed_total(r));
+                r.s->environment.changes_off = changes_off;
+                return timed_total(r);
+            };
+            for (int i = 0; i < runs_wanted; ++i) {
+                total.floors.push_back(floor_once(database, dir / "floor", total_floor, checksum));
+                total.runs.push_back(again(false));
+                total_off.push_back(again(true));
             }
             if (r.area(db::area::n1_review[1]).record_count() != 1) die("no region total record");
         }
         saved.restore(database);
 
         // "в АРХИВ ЛПУ": the working set and ohib_oms rewritten, the archive
-        // and the register changed. Each run on the tables as they were.
-        Measured move;
-        std::vector<TableFloor> move_floor;
+        // and the register changed. Each run on the tables as they were,
+        // with its change and, in turn, with changes switched off; then the
+        // same with the period archived already (the tables as the first
+        // move left the archive), where the Yes to the three questions
+        // rewrites the archive tables before the copy.
+        const std::uint32_t archived = std::uint32_t(codes.size() * 120 + working);
+        auto move_once = [&](bool changes_off, bool replacing, bool untimed = false) {
+            Run r(folders);
+            r.s->environment.changes_off = changes_off;
+            if (replacing) yes_to_every_question(r);
+            std::optional<JournalSeen> journal;
+            if (untimed) journal.emplace();
+            const double seconds = timed_move(r);
+            if (journal) journal->print(replacing ? "\"в АРХИВ ЛПУ\", archived already" : "\"в АРХИВ ЛПУ\"");
+            if (r.area(db::area::n1_archive[1]).record_count() != archived) die("the archive does not hold the moved records");
+            r.s->areas.commit_all();
+            return seconds;
+        };
+        using C = TableFloor::Change;
+        Saved archive_after{dir / "archived", {"t_1_0.dbf", "t_2_0.dbf", "t_3_0.dbf"}};
+        Measured move, replacing;
+        std::vector<double> move_off, replacing_off;
+        std::vector<TableFloor> move_floor, replacing_floor;
         for (int i = 0; i <= runs_wanted; ++i) {
-            double seconds;
-            {
-                Run r(folders);
-                seconds = timed_move(r);
-                if (r.area(db::area::n1_archive[1]).record_count() != std::uint32_t(codes.size() * 120 + working))
-                    die("the archive does not hold the moved records");
-                r.s->areas.commit_all();
-            }
+            const double seconds = move_once(false, false, i == 0);
             if (i == 0) {
-                using C = TableFloor::Change;
                 move_floor = floor_tables(database, sizes,
                                           {{"s_1_0.dbf", true, C::none}, {"s_2_0.dbf", true, C::none}, {"s_3_0.dbf", true, C::none},
                                            {"t_1_0.dbf", false, C::appended}, {"t_2_0.dbf", false, C::appended},
                                            {"t_3_0.dbf", false, C::appended}, {"f_zor_eve.dbf", false, C::whole},
                                            {"ohib_oms.dbf", true, C::none}});
+                archive_after.save(database);
             }
             saved.restore(database);
             if (i == 0) continue;  // the first run untimed
             copy_into(database, dir / "floor", move_floor);
             move.floors.push_back(floor_once(database, dir / "floor", move_floor, checksum));
             move.runs.push_back(seconds);
+            move_off.push_back(move_once(true, false));
+            saved.restore(database);
         }
+        auto archived_already = [&] {
+            saved.restore(database);
+            archive_after.restore(database);
+        };
+        archived_already();
+        for (int i = 0; i <= runs_wanted; ++i) {
+            const double seconds = move_once(false, true, i == 0);
+            if (i == 0)
+                replacing_floor = floor_tables(database, sizes,
+                                               {{"s_1_0.dbf", true, C::none}, {"s_2_0.dbf", true, C::none},
+                                                {"s_3_0.dbf", true, C::none}, {"t_1_0.dbf", true, C::none},
+                                                {"t_2_0.dbf", true, C::none}, {"t_3_0.dbf", true, C::none},
+                                                {"f_zor_eve.dbf", false, C::whole}, {"ohib_oms.dbf", true, C::none}});
+            archived_already();
+            if (i == 0) continue;
+            copy_into(database, dir / "floor", replacing_floor);
+            replacing.floors.push_back(floor_once(database, dir / "floor", replacing_floor, checksum));
+            replacing.runs.push_back(seconds);
+            replacing_off.push_back(move_once(true, true));
+            archived_already();
+        }
+        saved.restore(database);
 
         std::printf("\n  %-62s %10s\n", "operation", "seconds");
         print("\"РАСЧЕТ ЛПУ \" with its screen opened", total, runs_wanted);
+        print_without("the same", total_off);
         print("\"в АРХИВ ЛПУ\" into the ten-year archive", move, runs_wanted);
+        print_without("the same", move_off);
+        print("\"в АРХИВ ЛПУ\", the period archived already, Yes", replacing, runs_wanted);
+        print_without("the same", replacing_off);
         std::printf("  (byte sum of the last floor's read %016llx)\n", (unsigned long long)checksum);
-        const double total_ratio = total.best() / total.floor(), move_ratio = move.best() / move.floor();
-        const bool met = total_ratio <= 5 && move_ratio <= 5;
+        std::printf("\n  beside the goals\n");
+        std::printf("  %s %8.2fx\n", padded("\"РАСЧЕТ ЛПУ \" / the same, changes off", 62).c_str(), total.best() / best(total_off));
+        std::printf("  %s %8.2fx\n", padded("\"в АРХИВ ЛПУ\", archived already, Yes / its floor", 62).c_str(),
+                    replacing.best() / replacing.floor());
         std::printf("\n  goals\n");
-        std::printf("  %s %8.2fx   goal %-8s %s\n", padded("\"РАСЧЕТ ЛПУ \" / its floor", 62).c_str(), total_ratio, "<= 5x",
-                    total_ratio <= 5 ? "PASS" : "MISS");
-        std::printf("  %s %8.2fx   goal %-8s %s\n", padded("\"в АРХИВ ЛПУ\" / its floor", 62).c_str(), move_ratio, "<= 5x",
-                    move_ratio <= 5 ? "PASS" : "MISS");
+        bool met = goal("\"РАСЧЕТ ЛПУ \" / its floor", total.best() / total.floor(), 5);
+        met &= goal("\"в АРХИВ ЛПУ\" / its floor", move.best() / move.floor(), 5);
+        met &= goal("\"в АРХИВ ЛПУ\" / the same, changes off", move.best() / best(move_off), 3);
+        met &= goal("\"в АРХИВ ЛПУ\", archived already, Yes / the same, changes off", replacing.best() / best(replacing_off), 3);
         status = met ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_fund_consolidation: %s\n", e.what());

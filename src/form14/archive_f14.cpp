@@ -46,6 +46,7 @@ const totals::ArchiveMove& f14_archive_move() {
 
 const totals::ArchiveReturn& f14_archive_return() {
     static const totals::ArchiveReturn r{
+        .press = "из АРХИВА",
         .move = f14_archive_move(),
         .correction = {nullptr, nullptr, nullptr},
         .correction_title = {"", "", ""},

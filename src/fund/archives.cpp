@@ -53,6 +53,7 @@ const totals::ArchiveMove& smo_archive_move() {
 
 const totals::ArchiveReturn& lpu_archive_return() {
     static const totals::ArchiveReturn r{
+        .press = "из  АРХИВа ЛПУ",
         .move = lpu_archive_move(),
         .correction = {texts::lpu_correction[0], texts::lpu_returned_correction_2, texts::lpu_correction[2]},
         .correction_title = titles(db::area::n1_received),
@@ -63,6 +64,7 @@ const totals::ArchiveReturn& lpu_archive_return() {
 
 const totals::ArchiveReturn& smo_archive_return() {
     static const totals::ArchiveReturn r{
+        .press = "из  АРХИВа СМО",
         .move = smo_archive_move(),
         .correction = {texts::smo_correction[0], nullptr, texts::smo_correction[2]},
         .correction_title = titles(db::area::stores),

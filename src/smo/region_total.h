@@ -11,11 +11,11 @@ namespace smo {
 // before anything changes: a section with no report of the period, or a sum
 // that does not fit its cell, is refused with its box and the register, the
 // working tables and ohib_oms stay as they were. True when the total was
-// built.
+// built. The changes are one change, ended before the count is shown.
 bool build_region_total(startup::Session& s);
 
 // "<0> СПИСОК ЛПУ" once its period is checked: every register row's mark
-// reset, the region total tables and ohib_oms emptied.
+// reset, the region total tables and ohib_oms emptied, as one change.
 void reset_register_marks(startup::Session& s);
 
 }  // namespace smo

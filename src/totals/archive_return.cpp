@@ -7,6 +7,7 @@
 
 #include "db/keys.h"
 #include "sections/control_errors.h"
+#include "xbase/change.h"
 
 namespace totals {
 namespace {
@@ -67,13 +68,16 @@ void return_from_archive(Session& s, const ArchiveReturn& r) {
             return;
         }
 
-    // From here the return changes the tables, and nothing stops it.
+    // From here the return changes the tables as one change: a failed write
+    // or a killed run leaves them as before the press.
+    xbase::Change change(s.environment, s.folders.database, r.press);
     const std::vector<std::string> codes = organisations_of_period(*s.areas.table(m.archive[1]), period, m.archive_period_order);
     for (int n = 1; n <= 3; ++n) delete_records(*s.areas.table(m.working[n]), [](const xbase::Record&) { return true; });
     sections::empty_control_errors(s);
     renew_marks(s, *s.areas.table(m.register_area), codes, "0 ");
     std::array<CopyCounts, 3> counts;
     for (int n = 1; n <= 3; ++n) counts[std::size_t(n - 1)] = copy_period(s, section_copy(r, n), period);
+    change.commit();
     show_counts(s, {{texts::archive_found_count[0], texts::archive_found_count[1], texts::archive_found_count[2]},
                     texts::returned_written_count, texts::returned_corrected_count},
                 counts);

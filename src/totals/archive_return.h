@@ -15,6 +15,7 @@ namespace totals {
 // set: the tables of the form's move into the archive, taken the other way,
 // and what the return does differently.
 struct ArchiveReturn {
+    const char* press;  // the button, as a change put back at the next start names it
     // The working set, archive and register, and whether the records
     // written carry the payer and section 1's the version.
     const ArchiveMove& move;

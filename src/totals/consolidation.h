@@ -15,11 +15,13 @@
 // A consolidation: the working set of a form tested section by section,
 // summed into the region total, the organisations of section 1 marked in
 // their register, and the total's section 1 screen opened. Every test,
-// question and sum comes before the first change.
+// question and sum comes before the first change; the changes are one
+// change, ended before the boxes that report them.
 namespace totals {
 
 // How a consolidation differs by form.
 struct Consolidation {
+    const char* press;  // the button, as a change put back at the next start names it
     db::Form form;
     db::SectionAreas working_set, totals;
     int register_area;

@@ -1,5 +1,7 @@
 #include "fund_fixture.h"
 
+#include "sections/press_faults.h"
+
 #include "form14/archive_f14.h"
 
 #include "xbase/text.h"
@@ -21,15 +23,17 @@ std::string period_of(xbase::Table& t, std::uint32_t n) {
 // The working set holds September of 01 (the demo's) and 02, and a record
 // of August in section 1; the archive holds September of 01 in sections 1
 // and 2 and August of 02.
+void at_work(Site& site) {
+    startup::Session& s = site.s();
+    write_report(s, db::area::stores, {.code = "02", .date = {2011, 9, 20}});
+    write_report(s, db::area::stores, {.code = "p3", .mes = "8 ", .two = false, .three = false});
+    write_report(s, archive, {.code = "01", .a = 1, .b = 1, .base = 1, .three = false});
+    write_report(s, archive, {.code = "02", .mes = "8 "});
+}
+
 struct Fixture {
     Site site;
-    Fixture() {
-        startup::Session& s = site.s();
-        write_report(s, db::area::stores, {.code = "02", .date = {2011, 9, 20}});
-        write_report(s, db::area::stores, {.code = "p3", .mes = "8 ", .two = false, .three = false});
-        write_report(s, archive, {.code = "01", .a = 1, .b = 1, .base = 1, .three = false});
-        write_report(s, archive, {.code = "02", .mes = "8 "});
-    }
+    Fixture() { at_work(site); }
     void answer(std::initializer_list<Answer> answers) {
         for (Answer a : answers) site.ui.answer_next(a);
     }
@@ -221,5 +225,35 @@ TEST(Form14Archive, NoAtAnyQuestionOrASumTooLargeChangesNothing) {
         EXPECT_EQ(snapshot(site.s()), before) << c.what;
         EXPECT_EQ(site.ui.boxes().size(), c.answers.size() + (c.too_large ? 1 : 0)) << c.what;
         if (c.too_large) EXPECT_EQ(site.ui.boxes().back().text, "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ str_01_3") << c.what;
+    }
+}
+
+// Both ways are one change: whatever write or sync fails, every file is as
+// before the press; a press that completes writes what it writes without
+// the change. Into the archive with the Yes that replaces September there,
+// and back with the working set emptied, section 3 of 01 archived too.
+TEST(Form14Archive, AFailedWriteAnywhereLeavesEveryFileAsBeforeThePress) {
+    struct Case {
+        const char* what;
+        void (*press)(startup::Session&, const startup::PeriodBoxes&);
+        std::vector<Answer> answers;
+    } cases[] = {
+        {"into", form14::to_archive, {Answer::ok, Answer::ok, Answer::ok, Answer::yes, Answer::yes, Answer::yes}},
+        {"from", form14::from_archive, {Answer::ok, Answer::ok, Answer::ok, Answer::yes, Answer::yes, Answer::yes}},
+    };
+    for (const Case& c : cases) {
+        const Press<Site> press{[&c] {
+                                    auto site = std::make_unique<Site>();
+                                    at_work(*site);
+                                    write_report(site->s(), archive, {.code = "01", .one = false, .two = false});
+                                    db::set_submission_mark(site->area(7), "0 ", "2011", "3 ", "9 ", {2011, 10, 1});
+                                    site->area(7).flush();
+                                    for (Answer a : c.answers) site->ui.answer_next(a);
+                                    return site;
+                                },
+                                [&c](Site& site) { c.press(site.s(), september); }};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.what;
+        expect_same_as_without_changes(press);
+        expect_journal_synced_before_every_table_write(press, 1);  // its end is its one write point
     }
 }

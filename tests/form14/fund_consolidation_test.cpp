@@ -1,5 +1,7 @@
 #include "fund_fixture.h"
 
+#include "sections/press_faults.h"
+
 #include "form14/region_total_f14.h"
 
 #include "xbase/text.h"
@@ -24,24 +26,25 @@ platform::MessageBox result(const Site& site) {
 // report of August are passed over.
 std::string n(std::int64_t c, int width) { return xbase::str(cents(c), width, 2); }
 
+void at_work(Site& site) {
+    startup::Session& s = site.s();
+    write_report(s, db::area::stores, {.code = "02", .a = 300000, .b = 20000, .base = 500, .three = false});
+    Report seventy_seven{.code = "77", .base = 2000, .date = {2011, 9, 30}, .one = false};
+    write_report(s, db::area::stores, seventy_seven);
+    write_report(s, db::area::stores, {.code = "WW", .a = 1, .b = 1, .base = 1});
+    write_report(s, db::area::stores, {.code = "02", .mes = "8 ", .a = 9, .b = 9, .base = 9});
+    xbase::Table& three = site.area(6);
+    three.select_order(1);
+    ASSERT_TRUE(three.seek("7720113 9 "));
+    three.replace("str_50_3", cents(1));  // row 21 of section 2 reads 20.21
+    three.commit();
+    site.area(23).append_blank();  // a failure of an earlier run
+    site.area(23).commit();
+}
+
 struct Fixture {
     Site site;
-    Fixture() { prepare(); }
-    void prepare() {
-        startup::Session& s = site.s();
-        write_report(s, db::area::stores, {.code = "02", .a = 300000, .b = 20000, .base = 500, .three = false});
-        Report seventy_seven{.code = "77", .base = 2000, .date = {2011, 9, 30}, .one = false};
-        write_report(s, db::area::stores, seventy_seven);
-        write_report(s, db::area::stores, {.code = "WW", .a = 1, .b = 1, .base = 1});
-        write_report(s, db::area::stores, {.code = "02", .mes = "8 ", .a = 9, .b = 9, .base = 9});
-        xbase::Table& three = site.area(6);
-        three.select_order(1);
-        ASSERT_TRUE(three.seek("7720113 9 "));
-        three.replace("str_50_3", cents(1));  // row 21 of section 2 reads 20.21
-        three.commit();
-        site.area(23).append_blank();  // a failure of an earlier run
-        site.area(23).commit();
-    }
+    Fixture() { at_work(site); }
 };
 
 }  // namespace
@@ -172,4 +175,24 @@ TEST(Form14Consolidation, RefusesBeforeAnythingChanges) {
         EXPECT_EQ(site.ui.boxes().back().text, c.said) << c.what;
         EXPECT_EQ(site.ui.opened(), Strings{}) << c.what;
     }
+}
+
+// "ФОРМИРОВАНИЕ" is one change: whatever write or sync fails, every file is
+// as before the press, and neither its count nor its screen was shown; one
+// that completes writes what it writes without the change.
+TEST(Form14Consolidation, AFailedWriteAnywhereLeavesEveryFileAsBeforeThePress) {
+    const Press<Site> press{[] {
+                                auto site = std::make_unique<Site>();
+                                at_work(*site);
+                                return site;
+                            },
+                            [](Site& site) { form14::form_region_total(site.s(), september); },
+                            [](Site& site, const std::string& at) {
+                                for (const std::string& said : site.box_texts())
+                                    EXPECT_FALSE(said.starts_with("КОЛ-ВО ОБРАБОТАННЫХ")) << at;
+                                EXPECT_EQ(site.ui.opened(), Strings{}) << at;
+                            }};
+    EXPECT_GT(expect_every_failure_puts_back(press), 0);
+    expect_same_as_without_changes(press);
+    expect_journal_synced_before_every_table_write(press, 1);  // its end is its one write point
 }

@@ -282,5 +282,6 @@ TEST(ArchiveMove, AFailedWriteAnywhereLeavesEveryFileAsBeforeThePress) {
                                       move};
         EXPECT_GT(expect_every_failure_puts_back(press), 0) << replaced;
         expect_same_as_without_changes(press);
+        expect_journal_synced_before_every_table_write(press, 1);  // its end is its one write point
     }
 }

@@ -5,6 +5,8 @@
 // records written, and the refusals that change nothing.
 #include "fund_fixture.h"
 
+#include "sections/press_faults.h"
+
 #include "fund/archives.h"
 
 #include <algorithm>
@@ -308,5 +310,34 @@ TEST(ArchiveReturn, TheWindowsPeriodIsTestedForEmptyValuesAlone) {
             EXPECT_EQ(f.said().back(), c.said) << form.name << " " << c.mes;
             EXPECT_EQ(f.app().god0 + f.app().mes0, std::string("2020") + (c.mes == std::string("1") ? "1 " : c.mes));
         }
+    }
+}
+
+// A return is one change: whatever write or sync fails, every file is as
+// before the press; one that completes writes what it writes without the
+// change. Both forms, over a working set of other periods, a register row
+// marked, and two archive records of one organisation in section 2 (form
+// N-1's box about them comes inside the change).
+TEST(ArchiveReturn, AFailedWriteAnywhereLeavesEveryFileAsBeforeThePress) {
+    for (const Form& form : forms) {
+        const Press<FundAtWork> press{[&form] {
+                                          auto f = std::make_unique<FundAtWork>();
+                                          busy(*f, form);
+                                          put(*f, form.archive[1], form.codes[1], cells(*f, form, 2, 6000), "20201 1 ");
+                                          f->on_row(form.codes[0], form.register_area);
+                                          db::set_submission_mark(f->area(form.register_area), "0 ", "2019", "4 ", "11",
+                                                                  {2020, 1, 5});
+                                          f->area(form.register_area).flush();
+                                          f->area(23).append_blank();
+                                          f->area(23).flush();
+                                          f->app().kod_fil = "WW";
+                                          for (int i = 0; i < 3; ++i) f->ui.answer_next(Answer::ok);
+                                          for (int i = 0; i < 3; ++i) f->ui.answer_next(Answer::yes);
+                                          return f;
+                                      },
+                                      [&form](FundAtWork& f) { run(f, form); }};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << form.name;
+        expect_same_as_without_changes(press);
+        expect_journal_synced_before_every_table_write(press, 1);  // its end is its one write point
     }
 }

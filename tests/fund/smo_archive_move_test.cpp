@@ -5,6 +5,8 @@
 // "по СМО".
 #include "fund_fixture.h"
 
+#include "sections/press_faults.h"
+
 #include "fund/archives.h"
 
 #include <algorithm>
@@ -151,4 +153,31 @@ TEST(SmoArchiveMove, TheWindowsButton) {
     f.click("Command3");
     EXPECT_EQ(f.said().back(), "ЗАПРОС ОБРАБОТАН УСПЕШНО: | ВНИМАНИЕ!!!ЗАПИСИ ВВЕДЕНЫ В АРХИВ");
     EXPECT_EQ(f.area(24).record_count(), 1u);
+}
+
+// The move of form N-2 is one change as form N-1's is: whatever write or
+// sync fails, every file is as before the press; a move that completes
+// writes what it writes without the change. The period new to the archive,
+// and the Yes that replaces it there.
+TEST(SmoArchiveMove, AFailedWriteAnywhereLeavesEveryFileAsBeforeThePress) {
+    for (const bool replaced : {false, true}) {
+        const Press<FundAtWork> press{[replaced] {
+                                          auto f = std::make_unique<FundAtWork>();
+                                          report(*f, "58", 100000);
+                                          report(*f, "60", 200000);
+                                          report(*f, "58", 300000, "20194 12");
+                                          if (replaced) in_archive(*f, "60");
+                                          f->on_row("58", 8);
+                                          db::set_submission_mark(f->area(8), "0 ", "2020", "1 ", "1 ", {2020, 2, 1});
+                                          f->area(8).flush();
+                                          for (int i = 0; i < 3; ++i) f->ui.answer_next(Answer::ok);
+                                          if (replaced)
+                                              for (int i = 0; i < 3; ++i) f->ui.answer_next(Answer::yes);
+                                          return f;
+                                      },
+                                      move};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << replaced;
+        expect_same_as_without_changes(press);
+        expect_journal_synced_before_every_table_write(press, 1);  // its end is its one write point
+    }
 }

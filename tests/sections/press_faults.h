@@ -4,11 +4,15 @@
 // the press completes without meeting its fault. After each failure every
 // file below the database folder (index files aside) is as it was before
 // the press and the stop box names a table by its own name; once the press
-// completes, it has written what it writes with changes switched off.
+// completes, it has written what it writes with changes switched off; and
+// no table is written before the journal entry that puts it back is synced.
 #include "platform/guard.h"
 #include "platform/test_ui.h"
+#include "startup/session.h"
 #include "xbase/file_faults.h"
+#include "xbase/journal.h"
 #include "xbase/scratch.h"
+#include "xbase/text.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +26,23 @@ template <class Site>
 struct Press {
     std::function<std::unique_ptr<Site>()> site;  // a fresh site before the press, its answers given
     std::function<void(Site&)> run;               // the press as its button runs it
+    // More to check after a failure (that no box of the outcome was shown).
+    std::function<void(Site&, const std::string& at)> after_failure = {};
 };
 
 // The bytes of every file below the database folder, the site's own folder
-// written out of them, so that two sites compare. A site is anything with
-// the installation's `folders` and the test double `ui`.
-template <class Site>
-std::map<std::string, std::string> site_files(const Site& site) {
-    std::map<std::string, std::string> files = files_below(site.folders.database);
-    const std::string root = site.folders.root.string();
+// written out of them, so that two sites compare.
+inline std::map<std::string, std::string> installation_files(const startup::Folders& folders) {
+    std::map<std::string, std::string> files = files_below(folders.database);
+    const std::string root = folders.root.string();
     for (auto& [name, bytes] : files)
         for (std::size_t at = bytes.find(root); at != std::string::npos; at = bytes.find(root, at))
             bytes.replace(at, root.size(), std::string(root.size(), '#'));
     return files;
+}
+template <class Site>
+std::map<std::string, std::string> site_files(Site& site) {
+    return installation_files(site.folders);
 }
 
 // The last stop box names a table's own file, never a file of the engine's.
@@ -71,6 +79,7 @@ int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000, co
             ++failed;
             EXPECT_EQ(differing(site_files(*site), before), std::vector<std::string>{}) << at;
             expect_table_named(*site, at);
+            if (press.after_failure) press.after_failure(*site, at);
         }
     }
     return failed;
@@ -88,4 +97,48 @@ void expect_same_as_without_changes(const Press<Site>& press) {
     };
     const auto with = after(false), without = after(true);
     EXPECT_EQ(differing(with, without), std::vector<std::string>{});
+}
+
+// Whether an operation of the log changes a table under its own name (not
+// a new file under a name of the journal's, not an index file).
+inline bool changes_a_table(const FileFaults::Op& op) {
+    auto own = [](const fs::path& p) { return xbase::equal_ignoring_case(p.extension().string(), ".dbf"); };
+    switch (op.op) {
+        case xbase::FileOp::create:
+        case xbase::FileOp::write:
+        case xbase::FileOp::truncate:
+        case xbase::FileOp::remove: return own(op.path);
+        case xbase::FileOp::rename:
+        case xbase::FileOp::link: return own(op.to);
+        default: return false;
+    }
+}
+
+// The press once, its file operations logged: every change of a table comes
+// after the journal was last written and then synced (so a power cut finds
+// the entry that puts it back), and the journal is synced `write_points`
+// times, once a write point. Gives the journal's syncs.
+template <class Site>
+int expect_journal_synced_before_every_table_write(const Press<Site>& press, int write_points) {
+    const std::unique_ptr<Site> site = press.site();
+    site->session->areas.commit_all();
+    const fs::path journal = site->folders.database / xbase::journal_name;
+    FileFaults faults;
+    EXPECT_TRUE(platform::guarded(site->ui, [&] { press.run(*site); }));
+    int syncs = 0, table_changes = 0;
+    bool synced = false;
+    for (const FileFaults::Op& op : faults.log()) {
+        if (op.path == journal) {
+            if (op.op == xbase::FileOp::write) synced = false;
+            if (op.op == xbase::FileOp::sync) ++syncs, synced = true;
+            continue;
+        }
+        if (!changes_a_table(op)) continue;
+        ++table_changes;
+        EXPECT_TRUE(synced) << int(op.op) << " " << op.path << " " << op.to;
+    }
+    EXPECT_GT(table_changes, 0);
+    EXPECT_EQ(syncs, write_points);
+    EXPECT_FALSE(fs::exists(journal));
+    return syncs;
 }

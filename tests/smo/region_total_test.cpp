@@ -3,6 +3,8 @@
 // the refusals that leave everything as it was.
 #include "insurer_fixture.h"
 
+#include "sections/press_faults.h"
+
 #include "db/record_layouts.h"
 #include "smo/region_total.h"
 
@@ -175,4 +177,40 @@ TEST(RegionTotal, TheListResetClearsEveryMarkAndEmptiesTheTotal) {
     EXPECT_EQ(i.row("01").date("data_ras"), (xbase::Date{2020, 2, 10}));  // the date stays
     for (int area : {11, 12, 13, 23}) EXPECT_EQ(i.area(area).record_count(), 0u) << area;
     EXPECT_EQ(i.area(14).record_count(), 2u);  // the store keeps the reports
+}
+
+// "РАСЧЕТ ЛПУ" and "<0> СПИСОК ЛПУ" are each one change: whatever write or
+// sync fails, every file is as before the press, and neither the box that
+// reports the outcome nor the total's screen was shown; a press that
+// completes writes what it writes without the change.
+TEST(RegionTotal, AFailedWriteAnywhereLeavesEveryFileAsBeforeThePress) {
+    struct Case {
+        const char *button, *outcome;
+    } cases[] = {{"raschet_lpu", "КОЛ-ВО ОБРАБОТАННЫХ ЛПУ:="}, {"reset_list", "Нажмите кл. 'РАСЧЕТ ЛПУ'"}};
+    for (const Case& c : cases) {
+        const Press<Insurer> press{[] {
+                                       auto i = std::make_unique<Insurer>();
+                                       i->received_report("01", 100);
+                                       i->received_report("02", 200, "60");
+                                       i->received_report("02", 300, "58", "20194 12");
+                                       i->on_row("02");
+                                       db::set_submission_mark(i->area(7), "0 ", "2019", "4 ", "12", {2020, 1, 5});
+                                       i->area(7).flush();
+                                       for (int area : {11, 12, 13, 23}) {
+                                           i->area(area).append_blank();
+                                           i->area(area).flush();
+                                       }
+                                       i->open_main();
+                                       return i;
+                                   },
+                                   [&c](Insurer& i) { i.click(c.button); },
+                                   [&c](Insurer& i, const std::string& at) {
+                                       for (const std::string& said : i.box_texts())
+                                           EXPECT_FALSE(said.starts_with(c.outcome)) << at;
+                                       EXPECT_EQ(i.ui.opened(), std::vector<std::string>{}) << at;
+                                   }};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.button;
+        expect_same_as_without_changes(press);
+        expect_journal_synced_before_every_table_write(press, 1);  // its end is its one write point
+    }
 }

@@ -3,6 +3,7 @@
 #include "startup/leftovers.h"
 #include "startup/preparation.h"
 
+#include "frame_start.h"
 #include "test_installation.h"
 #include "fund/main_window.h"
 #include "lpu/main_windows.h"
@@ -54,23 +55,7 @@ struct Installation {
         lpu::register_main_windows(s);
         smo::register_main_window(s);
         fund::register_main_window(s);
-        const std::string ident = s.edition.identification_window;
-        s.windows.add(ident, [&s, ident] { return new platform::Window(ident, {}, s.windows); });
-        ui.when_waiting([&s, par0, kod0, ident, recipient] {
-            s.app.par0 = par0;
-            s.app.kod0 = kod0;
-            if (recipient && s.edition.recipient_test) {
-                s.app.kod_fil = fund_code;
-                s.app.naim_fil = fund_name;
-            }
-            s.windows.open_windows(ident).at(0)->release();
-            s.ui.end_event_loop();
-        });
-        ui.when_waiting([&s, in_main_window] {
-            if (in_main_window) return in_main_window(s);
-            s.ui.end_event_loop();
-        });
-        run_edition(s);
+        start_through_frame(s, ui, par0, kod0, recipient, std::move(in_main_window));
         return s;
     }
 

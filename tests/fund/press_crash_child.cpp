@@ -1,0 +1,40 @@
+// A program the crash test starts as a process of its own:
+//
+//   press_crash_child ROOT PRESS PERIOD N   the fund's run over the
+//       installation ROOT, prepared as its start prepares it, runs the press
+//       named PRESS (crash_presses.h) on PERIOD and ends itself with _exit
+//       at the press's N-th file operation (never for 0); 0 when the press
+//       completed, 4 when it ended with a stop box.
+#include "crash_presses.h"
+
+#include "platform/guard.h"
+#include "platform/test_ui.h"
+#include "xbase/file_faults.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    if (argc != 5) return 2;
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);  // the screen a press opens
+    const CrashPress* press = crash_press(argv[2]);
+    if (!press) return 2;
+    platform::TestUi ui;
+    platform::FixedClock clock{{{2020, 2, 10}, 9, 0, 0}};
+    const startup::Folders folders = startup::Folders::under(argv[1]);
+    startup::Session s(ui, clock, folders, *startup::find_edition("pr_oms_foms"));
+    if (!prepare_fund(s, argv[3])) return 3;
+    ui.clear();
+    for (platform::Answer a : press->answers) ui.answer_next(a);
+    FileFaults faults;
+    faults.exit_at(std::atoi(argv[4]));
+    const bool passed = platform::guarded(ui, [&] { press->run(s); });
+    faults.mend();
+    if (!passed) std::fprintf(stderr, "%s\n", ui.boxes().back().text.c_str());
+    // What the press wrote is on the disk; the screen it opened is left.
+    std::fflush(stderr);
+    std::_Exit(passed ? 0 : 4);
+}

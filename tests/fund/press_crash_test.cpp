@@ -1,0 +1,210 @@
+// A press of the fund killed at any of its file operations, in a program of
+// its own: the next start through the frame of a run puts its change back
+// and says so once, and every file below the database folder is as before
+// the press; killed after the change's end, as after it.
+#include "crash_presses.h"
+#include "fund_fixture.h"
+
+#include "sections/press_faults.h"
+#include "startup/frame_start.h"
+#include "totals/total_steps.h"
+#include "xbase/child_process.h"
+#include "xbase/journal.h"
+
+#include <algorithm>
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+const std::string notice = "НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ ОТМЕНЕНА: ";
+const char* const january = "20201 1 ";
+
+// Three organisations in every section of the working set for January
+// 2020, two of them archived for January and all three for December 2019;
+// the register marks them, an error row is left: each press of the table
+// finds what it works on and asks its questions. The last package's
+// extract is in INP, as a start requires, and the fund has started once.
+void three_organisations(FundAtWork& f) {
+    for (int n = 1; n <= 3; ++n)
+        xbase::Table::create(f.folders.database / "INP" / (db::section_table(db::Family::r, n) + ".dbf"),
+                             db::section_layout(db::Form::n1, n).fields(), f.session->environment)
+            ->close();
+    const char* const codes[] = {"01", "02", "60"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::int64_t base = 100000 * std::int64_t(k + 1);
+        for (int n = 1; n <= 3; ++n) {
+            f.received(n, codes[k], f.every_cell(db::Form::n1, n, base), "WW", january);
+            f.archived(n, codes[k], f.every_cell(db::Form::n1, n, base + 50000), "20194 12");
+            if (k > 0) f.archived(n, codes[k], f.every_cell(db::Form::n1, n, base + 70000), january);
+        }
+        f.on_row(codes[k]);
+        db::set_submission_mark(f.area(7), "0 ", "2020", "1 ", "1 ", {2020, 2, 5});
+        f.area(7).flush();
+    }
+    f.area(23).append_blank();
+    f.area(23).flush();
+    f.session->areas.close_all();
+}
+
+// The fund's edition started on the installation and left at once; its
+// boxes.
+std::vector<platform::MessageBox> start(const startup::Folders& folders, xbase::Date today) {
+    platform::TestUi ui;
+    platform::FixedClock clock{{today, 9, 0, 0}};
+    startup::Session s(ui, clock, folders, *startup::find_edition("pr_oms_foms"));
+    fund::register_main_window(s);
+    start_through_frame(s, ui, 2, "WW");
+    return ui.boxes();
+}
+
+// A copy of an installation, which a test program then takes over.
+struct Copy {
+    Scratch scratch;
+    startup::Folders folders;
+    explicit Copy(const fs::path& installation) {
+        fs::copy(installation, scratch.dir, fs::copy_options::recursive);
+        folders = startup::Folders::under(scratch.dir);
+    }
+    fs::path journal() const { return folders.database / xbase::journal_name; }
+};
+
+int run_press(const Copy& c, const CrashPress& press, const std::string& period, int n) {
+    return run_child({PRESS_CRASH_CHILD, c.scratch.dir.string(), press.name, period, std::to_string(n)});
+}
+
+// What a change leaves beside the files: its journal, new and kept files.
+std::vector<std::string> change_leftovers(const fs::path& db) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(db))
+        if (xbase::change_file_name(e.path().filename().string()) || e.path().filename() == xbase::journal_name)
+            out.push_back(e.path().string());
+    return out;
+}
+
+// The press ended at its n-th operation: the next start says so once when
+// the journal names the press (a journal made but not yet written covers
+// nothing written), and leaves every file as before the press, or as after
+// it when the change had already happened. Whether it was put back.
+bool expect_put_back(const Copy& c, const CrashPress& press, int n, const Files& before, const Files& after,
+                     xbase::Date today) {
+    const std::string at = std::string(press.name) + " " + std::to_string(n);
+    const bool journal =
+        fs::exists(c.journal()) && xbase::parse_journal(read_file(c.journal()), c.folders.database).has_value();
+    const auto boxes = start(c.folders, today);
+    const auto notices = std::count_if(boxes.begin(), boxes.end(), [](const auto& b) { return b.text.starts_with(notice); });
+    EXPECT_EQ(notices, journal ? 1 : 0) << at;
+    if (journal && !boxes.empty()) {
+        EXPECT_EQ(boxes.front().text, notice + press.name) << at;
+    }
+    const Files now = installation_files(c.folders);
+    if (journal || now != after) {
+        EXPECT_EQ(differing(now, before), std::vector<std::string>{}) << at;
+    }
+    EXPECT_EQ(change_leftovers(c.folders.database), std::vector<std::string>{}) << at;
+    return journal;
+}
+
+// Each press of the table is a test of its own, so that they run side by
+// side.
+class PressCrash : public testing::TestWithParam<std::size_t> {};
+std::string test_name(const testing::TestParamInfo<std::size_t>& info) {
+    static const char* const names[] = {"IntoTheArchive", "FromTheArchive", "RegionTotal"};
+    return names[info.param];
+}
+
+}  // namespace
+
+TEST_P(PressCrash, APressKilledAtAnyFileOperationIsPutBackByTheNextStart) {
+    const CrashPress& press = crash_presses()[GetParam()];
+    FundAtWork site;
+    three_organisations(site);
+    ASSERT_EQ(start(site.folders, {2020, 2, 10}).size(), 1u) << "the farewell alone";
+    const fs::path installation = site.scratch.dir;
+    const Files before = installation_files(site.folders);
+    {
+        // A start changes nothing below the database folder.
+        Copy c(installation);
+        start(c.folders, {2020, 2, 10});
+        EXPECT_EQ(differing(installation_files(c.folders), before), std::vector<std::string>{});
+    }
+    {
+        Files after;
+        {
+            // What the press writes, as a start then finds it (the start
+            // makes the register's copy afresh).
+            Copy c(installation);
+            ASSERT_EQ(run_press(c, press, january, 0), 0) << press.name;
+            start(c.folders, {2020, 2, 10});
+            after = installation_files(c.folders);
+            EXPECT_NE(after, before) << press.name;
+        }
+        int n = 1, put_back = 0;
+        for (;; ++n) {
+            Copy c(installation);
+            const int status = run_press(c, press, january, n);
+            if (status == 0) {
+                start(c.folders, {2020, 2, 10});
+                EXPECT_EQ(differing(installation_files(c.folders), after), std::vector<std::string>{}) << press.name;
+                break;
+            }
+            ASSERT_EQ(status, FileFaults::exit_status) << press.name << " " << n;
+            put_back += expect_put_back(c, press, n, before, after, {2020, 2, 10});
+        }
+        EXPECT_GT(put_back, 10) << press.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fund, PressCrash, testing::Range(std::size_t(0), crash_presses().size()), test_name);
+
+// The demonstration installation's fund at work, whose working set holds
+// the month before its start period: its move into the archive ended at
+// fifty of its file operations, spread from the first to the last.
+TEST(DemoPressCrash, TheDemoFundsMoveKilledAtFiftyOfItsOperationsIsPutBack) {
+    Scratch demo;
+    tools::make_demo_install(demo.dir);
+    const startup::Folders folders = startup::Folders::under(demo.dir);
+    const xbase::Date today = xbase::system_date();
+    ASSERT_EQ(start(folders, today).size(), 1u) << "the farewell alone";
+    std::string period;
+    {
+        const xbase::Environment env;
+        auto s_1_0 = xbase::Table::open(folders.database / "s_1_0.dbf", env, {.read_only = true, .lock = false});
+        s_1_0->go_top();
+        ASSERT_FALSE(s_1_0->eof());
+        period = totals::period_of(s_1_0->record());
+    }
+    const CrashPress& press = *crash_press("в АРХИВ ЛПУ");
+    const Files before = installation_files(folders);
+    Files after;
+    int operations = 0;
+    {
+        // The press's operations, counted in a run of this process over a copy.
+        Copy c(demo.dir);
+        platform::TestUi ui;
+        platform::FixedClock clock{{{2020, 2, 10}, 9, 0, 0}};
+        startup::Session s(ui, clock, c.folders, *startup::find_edition("pr_oms_foms"));
+        ASSERT_TRUE(prepare_fund(s, period));
+        for (platform::Answer a : press.answers) ui.answer_next(a);
+        FileFaults faults;
+        press.run(s);
+        operations = int(faults.log().size());
+        EXPECT_EQ(ui.boxes().back().text, "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
+    }
+    ASSERT_GT(operations, 49);
+    {
+        Copy c(demo.dir);
+        ASSERT_EQ(run_press(c, press, period, 0), 0);
+        start(c.folders, today);
+        after = installation_files(c.folders);
+        EXPECT_NE(after, before);
+    }
+    int put_back = 0;
+    for (int k = 0; k < 50; ++k) {
+        const int n = 1 + k * (operations - 1) / 49;
+        Copy c(demo.dir);
+        ASSERT_EQ(run_press(c, press, period, n), FileFaults::exit_status) << n;
+        put_back += expect_put_back(c, press, n, before, after, today);
+    }
+    EXPECT_GT(put_back, 10);
+}
