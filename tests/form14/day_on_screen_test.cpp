@@ -120,6 +120,39 @@ void totals_are_exact(Edition& r, int total, int stores, int section) {
     }
 }
 
+// From section 2, which has just opened: its cells typed, on to section 3,
+// its cells typed and Esc, back from section 2, then section 1's Esc.
+using Typed = std::vector<std::pair<const char*, const char*>>;
+void through_the_sheets(Person& p, Edition& r, QtAnswers& answers, Typed two_cells = {}, Typed three_cells = {}) {
+    p.then([&r, two_cells] {
+        platform::Form* two = r.form("form_n14_02");
+        if (!two) return false;
+        for (const auto& [box, text] : two_cells) type(*two, box, text);
+        click(*two, button(*two, " >>>>> Лист"));
+        return true;
+    });
+    p.then([&r, three_cells] {
+        platform::Form* three = r.form("form_n14_03");
+        if (!three) return false;
+        for (const auto& [box, text] : three_cells) type(*three, box, text);
+        key(*three, Qt::Key_Escape);
+        return true;
+    });
+    p.then([&r] {
+        platform::Form* two = r.form("form_n14_02");
+        if (!two || r.form("form_n14_03")) return false;
+        click(*two, button(*two, " <<<<< Лист"));
+        return true;
+    });
+    p.then([&r, &answers] {
+        platform::Form* one = r.form("form_lpu_01_kop");
+        if (!one || r.form("form_n14_02")) return false;
+        answers.clear();
+        key(*one, Qt::Key_Escape);
+        return true;
+    });
+}
+
 }  // namespace
 
 TEST(Form14Day, AnOrganisationsReportReachesTheFundsArchive) {
@@ -164,33 +197,7 @@ TEST(Form14Day, AnOrganisationsReportReachesTheFundsArchive) {
             click(*one, button(*one, " >>>>> Лист"));
             return true;
         });
-        p.then([&] {
-            platform::Form* two = r.form("form_n14_02");
-            if (!two) return false;
-            type(*two, "str_20_5", "77.77");
-            click(*two, button(*two, " >>>>> Лист"));
-            return true;
-        });
-        p.then([&] {
-            platform::Form* three = r.form("form_n14_03");
-            if (!three) return false;
-            type(*three, "str_60_7", "88.88");
-            key(*three, Qt::Key_Escape);
-            return true;
-        });
-        p.then([&] {
-            platform::Form* two = r.form("form_n14_02");
-            if (!two || r.form("form_n14_03")) return false;
-            click(*two, button(*two, " <<<<< Лист"));
-            return true;
-        });
-        p.then([&] {
-            platform::Form* one = r.form("form_lpu_01_kop");
-            if (!one || r.form("form_n14_02")) return false;
-            answers.clear();
-            key(*one, Qt::Key_Escape);
-            return true;
-        });
+        through_the_sheets(p, r, answers, {{"str_20_5", "77.77"}}, {{"str_60_7", "88.88"}});
         p.then([&] {
             if (r.form("form_lpu_01_kop")) return false;
             platform::Form* main = r.form("oms_smo_0");
@@ -281,31 +288,7 @@ TEST(Form14Day, AnOrganisationsReportReachesTheFundsArchive) {
         click(*one, button(*one, " >>>>> Лист"));
         return true;
     });
-    p.then([&] {
-        platform::Form* two = r.form("form_n14_02");
-        if (!two) return false;
-        click(*two, button(*two, " >>>>> Лист"));
-        return true;
-    });
-    p.then([&] {
-        platform::Form* three = r.form("form_n14_03");
-        if (!three) return false;
-        key(*three, Qt::Key_Escape);
-        return true;
-    });
-    p.then([&] {
-        platform::Form* two = r.form("form_n14_02");
-        if (!two || r.form("form_n14_03")) return false;
-        click(*two, button(*two, " <<<<< Лист"));
-        return true;
-    });
-    p.then([&] {
-        platform::Form* one = r.form("form_lpu_01_kop");
-        if (!one || r.form("form_n14_02")) return false;
-        answers.clear();
-        key(*one, Qt::Key_Escape);
-        return true;
-    });
+    through_the_sheets(p, r, answers);
     p.then([&] {
         platform::Form* main = r.form("oms_smo_foms");
         if (!main || r.form("form_lpu_01_kop")) return false;
