@@ -93,6 +93,8 @@ void Change::rename_staged(File& file, const JournalEntry& e) {
     renamed_in_.emplace(e.path.parent_path(), e.path);
     if (e.staged.empty()) {
         xbase::remove_file(e.old);
+        written_.erase(e.old);  // nothing of it is left to sync
+        written_.erase(e.path);
         return;
     }
     file.rename_over(e.path, false);

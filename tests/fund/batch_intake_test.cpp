@@ -5,6 +5,8 @@
 #include "fund_fixture.h"
 #include "xbase/file_faults.h"
 
+#include "platform/guard.h"
+
 #include "fund/batch_intake.h"
 #include "fund/import_listing.h"
 
@@ -341,8 +343,9 @@ TEST(BatchIntake, AFileReplacedAfterItWasReadStays) {
     other.lpu = "01";
     other.tweak = [](int n, xbase::Table& t) { if (n == 1) t.replace("str_01_3", xbase::Decimal(99, 2)); };
     bool replaced = false;
-    screen.at_box = [&](const platform::MessageBox& b) {
-        if (replaced || b.title != "ВНИМАНИЕ !!!!  2 РАЗДЕЛ") return;
+    // Once the first was read and stored, before its group has ended.
+    screen.at_msg = [&](const std::string& text) {
+        if (replaced || !text.ends_with("OMS_088_02.ZIP")) return;
         replaced = true;
         fs::remove(first);
         exchange::write_zip(first, other.members(f.scratch.dir / "other"), exchange::Encryption::aes256, "demo");
@@ -354,32 +357,40 @@ TEST(BatchIntake, AFileReplacedAfterItWasReadStays) {
     EXPECT_EQ(f.area(14).record(1).number("str_01_3"), xbase::Decimal(4200, 2));  // the package that was read
 }
 
-// A write that fails at the third of five packages stops the run with a
-// stop box: the first two are stored, synced and out of the import folder,
-// the third stores nothing, and it and the later ones wait.
-TEST(BatchIntake, AWriteFaultAtTheThirdOfFivePackagesKeepsTheRestWaiting) {
+// A write that fails in the second group of packages stops the run with
+// the guard's stop box: the first group is stored and out of the import
+// folder; the second is put back whole, stores nothing, keeps no copy, and
+// its packages wait for the next run, which takes them.
+TEST(BatchIntake, AWriteFaultInAGroupPutsTheGroupBackAndItsPackagesWait) {
     HookedUi screen;
     Intake f(&screen);
     FileFaults faults;
-    for (const char* n : {"OMS_088_01.ZIP", "OMS_088_02.ZIP", "OMS_088_58.ZIP", "OMS_088_60.ZIP", "OMS_088_P3.ZIP"})
-        f.put(n);
+    std::vector<std::string> codes;
+    for (int n = 10; n < 10 + 66; ++n) codes.push_back(std::to_string(n));
+    for (const std::string& c : codes) {
+        f.register_organisation(c);
+        f.put("OMS_088_" + c + ".ZIP");
+    }
     screen.at_msg = [&](const std::string& text) {
-        if (text.ends_with("OMS_088_58.ZIP")) faults.fail_write(1, FileFaults::table_file);
+        if (text.ends_with("OMS_088_" + codes.back() + ".ZIP")) faults.fail_write(1, FileFaults::table_file);
     };
-    f.run();
+    EXPECT_FALSE(platform::guarded(screen, [&] { f.run(); }));
     const auto last = screen.boxes().back();
-    EXPECT_TRUE(last.text.starts_with("ФАЙЛ НЕ ЗАПИСАН: ")) << last.text;
+    EXPECT_TRUE(last.text.starts_with("ОШИБКА ТАБЛИЦЫ: ")) << last.text;
     EXPECT_EQ(last.icon, platform::Icon::stop);
     for (const auto& b : screen.boxes()) EXPECT_NE(b.text, "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
-    for (int area : {14, 15, 17}) EXPECT_EQ(f.keys(area), (Strings{"0120201 2 ", "0220201 2 "})) << area;
-    EXPECT_NE(f.mark("58").substr(0, 1), "+");
-    EXPECT_EQ(Intake::files(f.import()), (std::set<std::string>{"OMS_088_58.ZIP", "OMS_088_60.ZIP", "OMS_088_P3.ZIP"}));
+    for (int area : {14, 15, 17}) EXPECT_EQ(f.keys(area).size(), 64u) << area;
+    EXPECT_EQ(f.mark(codes[63].c_str()).substr(0, 1), "+");
+    for (const std::string& c : {codes[64], codes[65]}) EXPECT_NE(f.mark(c.c_str()).substr(0, 1), "+") << c;
+    const std::set<std::string> waiting = {"OMS_088_" + codes[64] + ".ZIP", "OMS_088_" + codes[65] + ".ZIP"};
+    EXPECT_EQ(Intake::files(f.import()), waiting);
+    EXPECT_EQ(Intake::files(f.inp() / "ARX").size(), 64u);
     // The next run takes the rest.
     faults.mend();
     screen.at_msg = {};
     f.run();
     EXPECT_EQ(screen.boxes().back().text, "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
-    EXPECT_EQ(f.keys(14).size(), 5u);
+    EXPECT_EQ(f.keys(14).size(), codes.size());
     EXPECT_TRUE(Intake::files(f.import()).empty());
 }
 

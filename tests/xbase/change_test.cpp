@@ -428,15 +428,17 @@ TEST(Change, APlainFilePutNewOrRemovedChangesTheFolderOnlyAtAWritePoint) {
     const struct {
         const char* what;
         const char* existing;  // a spelling already there, or none
-        bool put, removed, commit;
-        std::vector<std::string> after;  // the folder's files at the end
+        bool put, removed, removed_later, commit;  // later: after a write point
+        std::vector<std::string> after;            // the folder's files at the end
     } cases[] = {
-        {"removed, committed", "Extract.TXT", false, true, true, {}},
-        {"removed, put back", "Extract.TXT", false, true, false, {"Extract.TXT"}},
-        {"put new, committed", nullptr, true, false, true, {"extract.txt"}},
-        {"put new, put back", nullptr, true, false, false, {}},
-        {"put new, then removed", nullptr, true, true, true, {}},
-        {"removed where nothing is", nullptr, false, true, true, {}},
+        {"removed, committed", "Extract.TXT", false, true, false, true, {}},
+        {"removed, put back", "Extract.TXT", false, true, false, false, {"Extract.TXT"}},
+        {"put new, committed", nullptr, true, false, false, true, {"extract.txt"}},
+        {"put new, put back", nullptr, true, false, false, false, {}},
+        {"put new, then removed", nullptr, true, true, false, true, {}},
+        {"put new, written, then removed", nullptr, true, false, true, true, {}},
+        {"put new, written, removed, put back", nullptr, true, false, true, false, {}},
+        {"removed where nothing is", nullptr, false, true, false, true, {}},
     };
     for (const auto& c : cases) {
         Scratch s;
@@ -450,6 +452,7 @@ TEST(Change, APlainFilePutNewOrRemovedChangesTheFolderOnlyAtAWritePoint) {
             // A new file waits under a name of the journal's own.
             EXPECT_EQ(differing(files_below(s.dir), before), none) << c.what;
             change.write_point();
+            if (c.removed_later) change.remove_file(s / "extract.txt");
             if (c.commit) change.commit();
         }
         std::vector<std::string> names;
