@@ -130,9 +130,9 @@ public:
             if (!exchange::fund_load::of_typed_period(s_, pkg)) {
                 // This package ends the run: its tables for the package view.
                 exchange::fund_load::stage_extract(group.change(), s_, pkg);
+                exchange::fund_load::open_extract(s_);
                 group.add({listed_[i].file, read.file.identity}, {});
                 group.end();
-                exchange::fund_load::open_extract(s_);
                 s_.current_folder = inp();
                 exchange::fund_load::other_period_box(s_, pkg);
                 return;
@@ -159,11 +159,14 @@ private:
 
     // Everything taken in so far ended and out of the import folder; the
     // last of it extracted into INP\ with the last group and open in areas
-    // 31-33.
+    // 31-33. Its opening is the group's write point, which finds everything
+    // of it held: the group's end syncs its journal no more.
     void end_with_previous(Group& group) {
-        if (last_) exchange::fund_load::stage_extract(group.change(), s_, *last_);
+        if (last_) {
+            exchange::fund_load::stage_extract(group.change(), s_, *last_);
+            exchange::fund_load::open_extract(s_);
+        }
         group.end();
-        if (last_) exchange::fund_load::open_extract(s_);
     }
 
     Session& s_;

@@ -60,9 +60,10 @@ void show(Session& s, const Boxes& boxes) {
 }
 
 // The archive's records of the organisation and period into the emptied
-// extract, with the error table emptied first, as one change; false after
-// its refusal or a section 1 or 2 missing from the archive, whose boxes
-// come once the change has ended, as they would without it.
+// extract, with the error table emptied first, and the extract indexed, as
+// one change; false after its refusal or a section 1 or 2 missing from the
+// archive, whose boxes come once the change has ended. A missing section 3
+// only says so, and the press goes on.
 bool extract_from_archive(Session& s, const CopyFolder& arx) {
     startup::AppState& a = s.app;
     xbase::Change change(s.environment, s.folders.database, texts::archive_view_button);
@@ -93,12 +94,13 @@ bool extract_from_archive(Session& s, const CopyFolder& arx) {
             extract.flush();
             continue;
         }
-        change.commit();
+        if (n < 3) change.commit();
         const std::string title = n == 1 ? texts::not_in_archive_title + a.kod_fil + " ; " + a.dogcod_a + shown
                                          : std::string(texts::not_in_archive_title_23);
         box(s, texts::not_in_archive[n - 1], title);
         if (n < 3) return false;
     }
+    startup::open_section_copies(s, arx.folder, db::Family::r, arx.areas, arx.alias_prefix, texts::indexing);
     change.commit();
     return true;
 }
@@ -157,7 +159,6 @@ void view_archived_report(Session& s, const startup::PeriodBoxes& boxes) {
     if (!startup::typed_period_checks(s, views_first_year)) return;
     const CopyFolder arx{s.folders.database / "ARX", db::area::archive_extract, "u_", texts::missing_in_arx_title};
     if (!extract_from_archive(s, arx)) return;
-    startup::open_section_copies(s, arx.folder, db::Family::r, arx.areas, arx.alias_prefix, texts::indexing);
     for (int area : db::area::archive_extract) s.areas.table(area)->go_top();
     const int first = db::area::archive_extract[1];
     s.areas.select(first);

@@ -6,6 +6,7 @@
 #include "xbase/file_faults.h"
 
 #include "platform/guard.h"
+#include "sections/press_faults.h"
 
 #include "fund/batch_intake.h"
 #include "fund/import_listing.h"
@@ -392,6 +393,53 @@ TEST(BatchIntake, AWriteFaultInAGroupPutsTheGroupBackAndItsPackagesWait) {
     EXPECT_EQ(screen.boxes().back().text, "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
     EXPECT_EQ(f.keys(14).size(), codes.size());
     EXPECT_TRUE(Intake::files(f.import()).empty());
+}
+
+// A group of packages is one change: every failed write or sync in a run
+// leaves every file below the database folder as before it (the import
+// folder, the kept copies, the earlier extract, the stores, the register,
+// the status text), the stop box naming a table and no store notice shown;
+// without a failure the run writes what it writes with changes off. So for
+// a run that ends normally, one that a package of another period ends and
+// one that a refused package ends.
+TEST(BatchIntake, AGroupOfPackagesIsOneChange) {
+    // The same bytes for every site, so that their kept copies compare.
+    static std::map<std::string, std::string> made;
+    auto put = [](Intake& f, const std::string& file, const Report& r = {}, const std::string& password = "demo") {
+        const std::string key = file + "|" + r.mes + "|" + password;
+        if (!made.contains(key)) made[key] = bytes_of(f.put(file, r, password));
+        write_file(f.import() / file, made[key]);
+    };
+    Report march;
+    march.lpu = "02";
+    march.mes = "3 ";
+    const struct {
+        const char* what;
+        std::function<void(Intake&)> second;
+    } cases[] = {
+        {"a normal end", [&](Intake& f) { put(f, "OMS_088_02.ZIP"); }},
+        {"another period", [&](Intake& f) { put(f, "OMS_088_02.ZIP", march); }},
+        {"a refused package", [&](Intake& f) { put(f, "OMS_088_02.ZIP", {}, "nope"); }},
+    };
+    for (const auto& c : cases) {
+        const Press<Intake> press{[&] {
+                                      auto f = std::make_unique<Intake>();
+                                      // There before: 01's report and kept copy, another extract.
+                                      put(*f, "OMS_088_01.ZIP");
+                                      f->run();
+                                      put(*f, "OMS_088_01.ZIP");
+                                      c.second(*f);
+                                      put(*f, "OMS_088_03.ZIP");
+                                      f->ui.clear();
+                                      return f;
+                                  },
+                                  [](Intake& f) {
+                                      if (!platform::guarded(f.ui, [&] { f.run(); }))
+                                          for (const auto& b : f.ui.boxes()) EXPECT_NE(b.text, "ВВЕДЕНО");
+                                  }};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.what;
+        expect_same_as_without_changes(press);
+    }
 }
 
 // The readers change nothing that shows: the boxes and msg texts of a run

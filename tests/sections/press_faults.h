@@ -5,15 +5,18 @@
 // file below the database folder (index files aside) is as it was before
 // the press and the stop box names a table by its own name; once the press
 // completes, it has written what it writes with changes switched off.
-#include "sections/edition_fixture.h"
-
 #include "platform/guard.h"
+#include "platform/test_ui.h"
 #include "xbase/file_faults.h"
 #include "xbase/scratch.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 template <class Site>
 struct Press {
@@ -22,8 +25,10 @@ struct Press {
 };
 
 // The bytes of every file below the database folder, the site's own folder
-// written out of them, so that two sites compare.
-inline std::map<std::string, std::string> site_files(Edition& site) {
+// written out of them, so that two sites compare. A site is anything with
+// the installation's `folders` and the test double `ui`.
+template <class Site>
+std::map<std::string, std::string> site_files(const Site& site) {
     std::map<std::string, std::string> files = files_below(site.folders.database);
     const std::string root = site.folders.root.string();
     for (auto& [name, bytes] : files)
@@ -33,7 +38,8 @@ inline std::map<std::string, std::string> site_files(Edition& site) {
 }
 
 // The last stop box names a table's own file, never a file of the engine's.
-inline void expect_table_named(const Edition& site, const std::string& at) {
+template <class Site>
+void expect_table_named(const Site& site, const std::string& at) {
     std::string last;
     for (const auto& b : site.ui.boxes())
         if (b.icon == platform::Icon::stop) last = b.text;
@@ -42,9 +48,14 @@ inline void expect_table_named(const Edition& site, const std::string& at) {
         EXPECT_EQ(last.find(engine_name), std::string::npos) << at << ": " << last;
 }
 
-// Every failure, writes and syncs; gives how many presses failed.
+// The writes of everything but index files, which are derived and which a
+// press may write again after its change has ended.
+inline bool not_index_file(const fs::path& p) { return p.extension() != ".idx"; }
+
+// Every failure, writes (those `which` takes, every one without it) and
+// syncs; gives how many presses failed.
 template <class Site>
-int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000) {
+int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000, const FileFaults::Filter& which = {}) {
     int failed = 0;
     for (const bool syncs : {false, true}) {
         for (int n = 1; n <= most; ++n) {
@@ -53,7 +64,7 @@ int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000) {
             const auto before = site_files(*site);
             FileFaults faults;
             if (syncs) faults.fail_sync(n);
-            else faults.fail_write(n);
+            else faults.fail_write(n, which);
             platform::guarded(site->ui, [&] { press.run(*site); });
             const std::string at = std::string(syncs ? "sync " : "write ") + std::to_string(n);
             if (!faults.fired()) break;
