@@ -283,7 +283,7 @@ std::vector<SectionTarget> section_targets(Session& s, const Profile& p) {
     std::vector<SectionTarget> targets;
     for (int n = 1; n <= 3; ++n) {
         const xbase::Table& store = *s.areas.table(p.stores[n]);
-        SectionTarget t{startup::table_caption(store.name()), {}};
+        SectionTarget t{startup::table_caption(store.name()), {}, store.code_page()};
         for (const std::string& c : cells_of(p, n)) {
             std::optional<xbase::FieldDescriptor> field;
             if (store.has_field(c)) field = store.field(c);

@@ -489,6 +489,8 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
          },
          "НЕТ УПАКОВАННОГО ФАЙЛА ???? ДАННОГО ФОРМАТА"},
         {"an insurer's name", [](Fund& f) { return f.package("OMS_088_060.ZIP"); }, " эти файлы от СМО"},
+        {"a code the stores' code page cannot hold", [](Fund& f) { return f.package("OMS_088_E1.ZIP", western_report()); },
+         "ТЕКСТ ПОЛЯ LPU_COD НЕ ЗАПИСЫВАЕТСЯ В КОДИРОВКЕ ТАБЛИЦЫ r_1_0.dbf"},
     };
     for (const Case& c : cases) {
         if (c.needs_7z && !seven) {

@@ -319,6 +319,47 @@ TEST(BatchIntake, ARefusedPackageStopsTheRunAndStaysWhereItWas) {
     }
 }
 
+// A package whose organisation code the stores' code page cannot hold is
+// refused with the other checks, before anything of it is kept: it waits in
+// the import folder, and every later run stops at it again without keeping
+// another copy.
+TEST(BatchIntake, APackageTheStoresCannotHoldIsRefusedBeforeItIsKept) {
+    Intake f;
+    f.put("OMS_088_00.ZIP");
+    f.put("OMS_088_é1.ZIP", western_report());
+    Report after;  // listed after it
+    after.lpu = "Ж1";
+    f.put("OMS_088_Ж1.ZIP", after);
+    for (int run = 1; run <= 2; ++run) {
+        f.ui.clear();
+        f.run();
+        EXPECT_EQ(f.last_box(), "ТЕКСТ ПОЛЯ LPU_COD НЕ ЗАПИСЫВАЕТСЯ В КОДИРОВКЕ ТАБЛИЦЫ r_1_0.dbf (OMS_088_é1.ZIP)") << run;
+        EXPECT_EQ(f.ui.boxes().back().icon, platform::Icon::stop) << run;
+        EXPECT_EQ(Intake::files(f.import()), (std::set<std::string>{"OMS_088_é1.ZIP", "OMS_088_Ж1.ZIP"})) << run;
+        EXPECT_EQ(Intake::files(f.inp() / "ARX"), std::set<std::string>{"OMS_088_00.ZIP"}) << run;
+        EXPECT_EQ(f.keys(14), Strings{"0020201 2 "}) << run;
+    }
+}
+
+// A store that fails (a full disk) keeps no copy of its package nor of the
+// packages of its group, which wait for the next run.
+TEST(BatchIntake, AStoreThatFailsKeepsNoCopy) {
+    Intake f;
+    for (const char* n : {"OMS_088_00.ZIP", "OMS_088_01.ZIP", "OMS_088_09.ZIP"}) f.put(n);
+    {
+        FileFaults faults;
+        faults.fail_writes_to(f.folders.database / "s_2_0.dbf");
+        EXPECT_FALSE(platform::guarded(f.ui, [&] { f.run(); }));
+    }
+    EXPECT_TRUE(f.last_box().starts_with("ОШИБКА ТАБЛИЦЫ: " + (f.folders.database / "s_2_0.dbf").string())) << f.last_box();
+    EXPECT_TRUE(Intake::files(f.inp() / "ARX").empty());
+    EXPECT_EQ(Intake::files(f.import()).size(), 3u);
+    f.ui.clear();
+    f.run();
+    EXPECT_EQ(f.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
+    EXPECT_EQ(Intake::files(f.inp() / "ARX"), (std::set<std::string>{"OMS_088_00.ZIP", "OMS_088_01.ZIP", "OMS_088_09.ZIP"}));
+}
+
 // A package refused first leaves the extract and areas 31-33 as they were.
 TEST(BatchIntake, ARefusalAtTheFirstPackageLeavesThePreviousExtract) {
     Intake f;
