@@ -8,6 +8,7 @@
 #include "sections/press_faults.h"
 
 #include "exchange/report_tables.h"
+#include "xbase/journal_order.h"
 
 #include <functional>
 #include <map>
@@ -135,4 +136,20 @@ TEST(LoaderChanges, AFailedMarkOrStatusTextPutsTheStoresBackAndNoNoticeClaimsThe
         for (int area : {14, 15, 17}) EXPECT_EQ(s->area(area).record_count(), 0u) << failing;
         EXPECT_EQ(s->received(), 0u) << failing << ": no copy kept";
     }
+}
+
+// The journal of a load is synced once a write point: the extract's opening
+// and the end; every write of a table, and every plain file renamed or
+// removed, comes after the sync of the entry that puts it back.
+TEST(LoaderChanges, EveryWriteOfALoadFollowsTheSyncOfItsJournalEntry) {
+    const Loader fund{"zagr_03_tfoms", "zagr_03_tfoms", "pr_oms_foms", "OMS_088_01.ZIP", {}};
+    const std::unique_ptr<Site> s = site_before(fund, false);  // appended, the sender marked anew
+    s->session->areas.commit_all();
+    FileFaults faults;
+    EXPECT_TRUE(s->session->run_program("zagr_03_tfoms"));
+    EXPECT_EQ(s->last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
+    const JournalOrder order = journal_order(faults.log(), s->folders.database / xbase::journal_name);
+    EXPECT_EQ(order.syncs, 2);
+    EXPECT_EQ(order.unguarded, std::vector<std::string>{});
+    EXPECT_GT(faults.table_writes(), 3u + 7u) << "the extract, the stores, the register and the status text";
 }

@@ -4,6 +4,7 @@
 // and the two switched-off workbook buttons.
 #include "fund_fixture.h"
 #include "xbase/file_faults.h"
+#include "xbase/journal_order.h"
 
 #include "platform/guard.h"
 #include "sections/press_faults.h"
@@ -480,6 +481,23 @@ TEST(BatchIntake, AGroupOfPackagesIsOneChange) {
                                   }};
         EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.what;
         expect_same_as_without_changes(press);
+    }
+}
+
+// The journal of a run is synced once a group of packages, and every write
+// of a table, every kept copy and extract renamed into place, comes after
+// the sync of the entry that puts it back.
+TEST(BatchIntake, AGroupSyncsItsJournalOnceAndWritesOnlyAfterIt) {
+    for (const int packages : {3, 66}) {
+        Intake f;
+        for (int n = 10; n < 10 + packages; ++n) f.put("OMS_088_" + std::to_string(n) + ".ZIP");
+        FileFaults faults;
+        f.run();
+        ASSERT_EQ(f.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:") << packages;
+        ASSERT_EQ(f.keys(14).size(), std::size_t(packages));
+        const JournalOrder order = journal_order(faults.log(), f.folders.database / xbase::journal_name);
+        EXPECT_EQ(order.syncs, packages > 64 ? 2 : 1) << packages;
+        EXPECT_EQ(order.unguarded, std::vector<std::string>{}) << packages;
     }
 }
 
