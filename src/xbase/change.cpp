@@ -239,22 +239,23 @@ void Change::commit() {
     if (!journal_.is_open()) return end();  // nothing was written
     // A folder that fails is told by a file of the press in it.
     const fs::path first = written_.empty() ? renamed_in_.begin()->second : *written_.begin();
-    fs::path blame = first;
+    auto blame = [&](const fs::path& failed) {
+        if (written_.contains(failed)) return failed;
+        const auto folder = renamed_in_.find(failed);
+        return folder != renamed_in_.end() ? folder->second : first;
+    };
     try {
-        sync_files(std::vector<fs::path>(written_.begin(), written_.end()));
-        for (const auto& [folder, file] : renamed_in_) {
-            blame = file;
-            sync_directory(folder);
-        }
-        blame = first;
+        std::vector<fs::path> folders;
+        for (const auto& [folder, file] : renamed_in_) folders.push_back(folder);
+        sync_files(std::vector<fs::path>(written_.begin(), written_.end()), folders);
         journal_.close();
         // The change has happened once the journal's removal is on the disk.
         xbase::remove_file(folder_ / journal_name);
         sync_directory(folder_);
     } catch (const FileFailure& e) {
-        fail(e, written_.contains(e.file()) ? e.file() : blame);
+        fail(e, blame(e.file()));
     } catch (const std::exception& e) {
-        fail(e, blame);
+        fail(e, first);
     }
     for (const fs::path& k : kept_) remove_quietly(k);
     end();
