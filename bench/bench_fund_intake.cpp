@@ -27,6 +27,7 @@
 #include "platform/test_ui.h"
 #include "startup/config.h"
 #include "startup/preparation.h"
+#include "xbase/change.h"
 #include "xbase/file_io.h"
 
 #include "report_packages.h"
@@ -221,20 +222,20 @@ int main(int argc, char** argv) {
         exchange::KeptCopies copies(*run.s);
         copies.holds("");  // waits for the listing
         const double listing = since(t0);
+        // Every package in one change here: its end is the one journal sync.
+        xbase::Change change(run.s->environment, site.folders.database, "ПРИЕМ всех  *.ZIP 146-Ф");
         t0 = Clock::now();
-        for (int i = 0; i < count; ++i) exchange::keep_received(*run.s, read[std::size_t(i)].file.bytes, made[std::size_t(i)].filename().string(), &copies);
+        for (int i = 0; i < count; ++i)
+            exchange::keep_received(change, *run.s, read[std::size_t(i)].file.bytes, made[std::size_t(i)].filename().string(),
+                                    &copies);
         const double keeping = since(t0);
-        t0 = Clock::now();
-        xbase::sync_files(copies.take_unsynced());
-        xbase::sync_directory(copies.folder());
-        const double kept_sync = since(t0);
         t0 = Clock::now();
         for (const exchange::ReadPackage& r : read)
             if (!exchange::fund_load::store(*run.s, *r.checked.package, exchange::Storing::in_group)) die("a store was refused");
         const double stores = since(t0);
         t0 = Clock::now();
-        xbase::sync_files(exchange::fund_load::commit_stores(*run.s));
-        const double store_sync = since(t0);
+        change.commit();
+        const double commit = since(t0);
 
         auto ms = [](double s, int n) { return 1000 * s / n; };
         std::printf("\n  %-58s %9s %12s\n", "operation", "seconds", "ms a package");
@@ -248,10 +249,9 @@ int main(int argc, char** argv) {
         std::printf("  %-58s %9.3f %12.3f\n", ("read, decrypt and check, " + std::to_string(exchange::reader_count(made.size())) + " readers").c_str(),
                     checks_parallel, ms(checks_parallel, count));
         std::printf("  %-58s %9.3f\n", ("listing INP\\ARX once (" + std::to_string(kept) + " files)").c_str(), listing);
-        std::printf("  %-58s %9.3f %12.3f\n", "kept copies written, not synced", keeping, ms(keeping, count));
-        std::printf("  %-58s %9.3f\n", "kept copies synced side by side, then INP\\ARX", kept_sync);
-        std::printf("  %-58s %9.3f %12.3f\n", "stores and marks (3 sections, register), not synced", stores, ms(stores, count));
-        std::printf("  %-58s %9.3f\n", "stores and register synced once", store_sync);
+        std::printf("  %-58s %9.3f %12.3f\n", "kept copies written under the change's names", keeping, ms(keeping, count));
+        std::printf("  %-58s %9.3f %12.3f\n", "stores and marks (3 sections, register), held", stores, ms(stores, count));
+        std::printf("  %-58s %9.3f\n", "the change's end: journal, writes, renames, syncs", commit);
 
         const double ratio = seven / intake;
         const bool met = ratio >= 10;

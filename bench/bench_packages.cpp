@@ -16,6 +16,7 @@
 #include "exchange/paths.h"
 #include "exchange/programs.h"
 #include "exchange/zip_package.h"
+#include "xbase/change.h"
 
 #include "db/index_families.h"
 #include "platform/clock.h"
@@ -63,17 +64,20 @@ std::vector<exchange::SectionTarget> current_stores() {
 
 // What a loader does before it writes its stores: read, check, extract.
 double extract_in_process(const std::vector<fs::path>& files, const fs::path& out) {
-    const xbase::Environment env;
+    xbase::Environment env;
     const auto stores = current_stores();
     const auto t0 = Clock::now();
+    // As a load writes its extract: by a change, ended once for them all.
+    xbase::Change change(env, out, "bench");
     for (const fs::path& f : files) {
         const auto name = exchange::bare_name(f.string());
         const auto read = exchange::read_zip(bytes_of(f), exchange::member_names(db::Form::n1), "demo", 64u << 20,
                                              exchange::Plain::refused);
         const auto checked = exchange::check_package(read, db::Form::n1, *name, env, stores);
         if (!checked.package) throw std::runtime_error("refused: " + checked.refusal);
-        exchange::write_extract(out, checked.package->members);
+        exchange::write_extract(change, out, checked.package->members);
     }
+    change.commit();
     return since(t0);
 }
 

@@ -46,9 +46,14 @@ enum class Cells { all, base };
 enum class LeftInInp { none, sections_2_3, all };
 enum class LastBox { processed, entered_at_fund };
 
+const char* const load_caption = "ЗАГРУЗКА ЛПУ c  ДИСКа";
+
 struct Profile {
     const char* name;
     db::Form form;
+    // The press that runs it, which names its change (the program's name for
+    // those that no window runs).
+    const char* press;
     NameRule rule;
     bool refuses_database_folder = false;  // the medical organisation's reload
     bool length_test = false;
@@ -73,35 +78,35 @@ struct Profile {
 };
 
 const Profile profiles[] = {
-    {.name = "zagr_01_tfoms", .form = db::Form::n1, .rule = NameRule::a, .refuses_database_folder = true,
+    {.name = "zagr_01_tfoms", .form = db::Form::n1, .press = load_caption, .rule = NameRule::a, .refuses_database_folder = true,
      .length_test = true, .payer_from_name = true, .version = VersionCheck::after_sender, .processed_box_first = true,
      .payer_is_kod0 = false, .stores = db::area::stores, .section1_version = false,
      .per_1 = "Формирование формы №1(ОМС)", .left = LeftInInp::none, .selected_at_end = db::area::working[1],
      .last = LastBox::processed},
-    {.name = "zagr_02_tfoms", .form = db::Form::n1, .rule = NameRule::b, .version = VersionCheck::after_sender,
+    {.name = "zagr_02_tfoms", .form = db::Form::n1, .press = load_caption, .rule = NameRule::b, .version = VersionCheck::after_sender,
      .per_1 = "Формирование формы №1(ОМС)", .left = LeftInInp::sections_2_3, .selected_at_end = db::area::working[1]},
-    {.name = "zagr_03_tfoms", .form = db::Form::n1, .rule = NameRule::c, .period = PeriodTest::refuse},
-    {.name = "zagr_03a_tfoms", .form = db::Form::n2, .rule = NameRule::d, .version = VersionCheck::after_sender,
+    {.name = "zagr_03_tfoms", .form = db::Form::n1, .press = load_caption, .rule = NameRule::c, .period = PeriodTest::refuse},
+    {.name = "zagr_03a_tfoms", .form = db::Form::n2, .press = "ЗАГРУЗКА СМО", .rule = NameRule::d, .version = VersionCheck::after_sender,
      .stores = db::area::stores, .section1_version = false, .left = LeftInInp::none},
     // Programs that no window runs.
-    {.name = "zagr_01_tfoms_st", .form = db::Form::n1, .rule = NameRule::a, .payer_from_name = true,
+    {.name = "zagr_01_tfoms_st", .form = db::Form::n1, .press = "zagr_01_tfoms_st", .rule = NameRule::a, .payer_from_name = true,
      .version = VersionCheck::after_sender, .processed_box_first = true, .payer_is_kod0 = false, .stores = db::area::stores,
      .section1_added_cells = false, .section1_version = false, .sections_2_3 = Cells::base,
      .per_1 = "Формирование формы №1(ОМС)", .left = LeftInInp::none, .selected_at_end = db::area::working[1],
      .last = LastBox::processed},
-    {.name = "zagr_03_tfoms_arx", .form = db::Form::n1, .rule = NameRule::c, .period = PeriodTest::warn_and_view,
+    {.name = "zagr_03_tfoms_arx", .form = db::Form::n1, .press = "zagr_03_tfoms_arx", .rule = NameRule::c, .period = PeriodTest::warn_and_view,
      .version = VersionCheck::before_period_warning, .sections_2_3 = Cells::base, .left = LeftInInp::none},
-    {.name = "zagr_04_tfoms", .form = db::Form::n1, .rule = NameRule::second_fund, .version = VersionCheck::after_sender,
+    {.name = "zagr_04_tfoms", .form = db::Form::n1, .press = "zagr_04_tfoms", .rule = NameRule::second_fund, .version = VersionCheck::after_sender,
      .processed_box_first = true, .section1_added_cells = false, .section1_version = false,
      .sections_2_3 = Cells::base, .left = LeftInInp::none},
-    {.name = "zagr_00_tfoms", .form = db::Form::f14, .rule = NameRule::c, .stores = db::area::stores,
+    {.name = "zagr_00_tfoms", .form = db::Form::f14, .press = load_caption, .rule = NameRule::c, .stores = db::area::stores,
      .keeps_package = false, .stores_sections = false},
 };
 
 // The reload of the form 14-Ф application, which that edition runs under
 // the form N-1 reload's name: its own package alone, nothing marked, no
 // version compared and no status text.
-const Profile form14_reload{.name = "zagr_01_tfoms", .form = db::Form::f14, .rule = NameRule::own_to_fund,
+const Profile form14_reload{.name = "zagr_01_tfoms", .form = db::Form::f14, .press = load_caption, .rule = NameRule::own_to_fund,
                             .refuses_database_folder = true, .payer_is_kod0 = false, .stores = db::area::stores,
                             .per_1 = nullptr, .left = LeftInInp::none, .selected_at_end = db::area::working[1],
                             .last = LastBox::processed, .keeps_package = false, .marks_sender = false};
@@ -188,20 +193,26 @@ void close_package_areas(Session& s) {
     for (int area : db::area::package) s.areas.close(area);
 }
 
-// An extracted table goes with the index file it was opened with.
-void delete_extracted(Session& s, const Profile& p, std::initializer_list<int> sections) {
+// An extracted table goes with the index file it was opened with; removed
+// by the load, it goes with the load's change.
+void delete_extracted(Session& s, const Profile& p, std::initializer_list<int> sections, xbase::Change* change) {
     for (int n : sections) {
-        xbase::remove_case_variants(inp(s) / (db::section_table(family(p), n) + ".dbf"));
+        const fs::path table = inp(s) / (db::section_table(family(p), n) + ".dbf");
+        if (change) change->remove_file(table);
+        else xbase::remove_case_variants(table);
         for (const xbase::IndexSpec& index : db::section_indexes(inp(s), family(p), n, 1))
             xbase::remove_case_variants(index.file);
     }
 }
 
-// The previous extract goes; the three checked members take its place and
-// open in areas 31-33 on their first records.
-void extract(Session& s, const Profile& p, const CheckedPackage& pkg) {
+// The previous extract goes; the three checked members take its place.
+void stage_extract(xbase::Change& change, Session& s, const CheckedPackage& pkg) {
     close_package_areas(s);
-    write_extract(inp(s), pkg.members);
+    write_extract(change, inp(s), pkg.members);
+}
+
+// The extract opens in areas 31-33 on their first records.
+void open_extract(Session& s, const Profile& p) {
     startup::open_section_copies(s, inp(s), family(p), db::area::package, "v_");
     s.areas.select(db::area::package[1]);
     s.areas.table(db::area::package[1])->go_top();
@@ -230,7 +241,7 @@ bool package_view_open(Session& s) {
 void delete_when_views_close(Session& s, const Profile& p) {
     if (!package_view_open(s)) {
         close_package_areas(s);
-        delete_extracted(s, p, {1, 2, 3});
+        delete_extracted(s, p, {1, 2, 3}, xbase::Change::open_in(s.environment));
         return;
     }
     for (const char* v : package_views)
@@ -251,9 +262,8 @@ std::vector<std::string> cells_of(const Profile& p, int section) {
 
 // How a section of a package is stored; its record comes from the member
 // held in memory, so the use names no source area.
-storing::StoreUse section_store(const Profile& p, int section, bool sync) {
+storing::StoreUse section_store(const Profile& p, int section) {
     storing::StoreUse u;
-    u.sync = sync;
     u.store_area = p.stores[section];
     const bool n1 = p.form == db::Form::n1;
     u.key_order = n1 ? 4 : 1;
@@ -273,7 +283,7 @@ std::vector<SectionTarget> section_targets(Session& s, const Profile& p) {
     std::vector<SectionTarget> targets;
     for (int n = 1; n <= 3; ++n) {
         const xbase::Table& store = *s.areas.table(p.stores[n]);
-        SectionTarget t{startup::table_caption(store.name()), {}};
+        SectionTarget t{startup::table_caption(store.name()), {}, store.code_page()};
         for (const std::string& c : cells_of(p, n)) {
             std::optional<xbase::FieldDescriptor> field;
             if (store.has_field(c)) field = store.field(c);
@@ -286,21 +296,22 @@ std::vector<SectionTarget> section_targets(Session& s, const Profile& p) {
 
 // The sender's submission mark with the period of the stored sections.
 void mark_sender(Session& s, const Profile& p, const std::string& code, const std::string& god, const std::string& kvart,
-                 const std::string& mes, bool sync) {
+                 const std::string& mes) {
     xbase::Table& reg = sender_register(s, p.form);
     if (!db::find_by_code(reg, code)) return;
     db::set_submission_mark(reg, "0 ", god, kvart, mes, s.clock.today());
-    if (sync) reg.flush();
-    else reg.commit();
+    reg.flush();
 }
 
-// A checked package stored as the profile says: the sender looked up, the
-// version checked where the profile checks it after that, the payer code,
-// the three first records of the members as one change (their notices
-// shown), the sender's mark with the period the three carry and, for a
-// package stored alone, the status text. False after the box of a refused
-// store; a write that fails throws and leaves the stores as they were.
-bool store_package(Session& s, const Profile& p, const CheckedPackage& pkg, Storing how) {
+// A checked package stored as the profile says, inside the load's change:
+// the sender looked up, the version checked where the profile checks it
+// after that, the payer code, the three first records of the members, the
+// sender's mark with the period the three carry and, for a package stored
+// alone, the status text. The store notices, for after the change's end;
+// nullopt after the box of a refused store, which leaves the change to be
+// put back, as a write that fails does.
+std::optional<std::vector<platform::MessageBox>> store_package(Session& s, const Profile& p, const CheckedPackage& pkg,
+                                                               Storing how) {
     std::vector<xbase::DbfImage> images;
     for (const Member& m : pkg.members) images.push_back(xbase::DbfImage::parse(m.bytes, m.name, s.environment));
     std::vector<storing::SectionSource> sources;
@@ -310,13 +321,66 @@ bool store_package(Session& s, const Profile& p, const CheckedPackage& pkg, Stor
     if (p.version == VersionCheck::after_sender) check_version(s, sources[0].text("ver"));
     if (p.processed_box_first) processed_box(s);
     if (p.payer_is_kod0) s.app.kod_fil = s.app.kod0;
-    const bool alone = how == Storing::alone;
-    if (!storing::store_sections(s, {section_store(p, 1, alone), section_store(p, 2, alone), section_store(p, 3, alone)},
-                                  sources))
-        return false;
-    if (p.marks_sender) mark_sender(s, p, pkg.lpu_cod, pkg.god_0, pkg.kvart, pkg.mes_0, alone);
-    if (alone && p.per_1) startup::set_status_text(s, p.per_1);
-    return true;
+    auto notices = storing::write_sections(s, {section_store(p, 1), section_store(p, 2), section_store(p, 3)}, sources);
+    if (!notices) return std::nullopt;
+    if (p.marks_sender) mark_sender(s, p, pkg.lpu_cod, pkg.god_0, pkg.kvart, pkg.mes_0);
+    if (how == Storing::alone && p.per_1) startup::set_status_text(s, p.per_1);
+    return notices;
+}
+
+void show(Session& s, const std::vector<platform::MessageBox>& boxes) {
+    for (const platform::MessageBox& b : boxes) s.ui.message_box(b);
+}
+
+// From the kept copy to the deleted extract, one change: a refused or failed
+// store keeps no copy and leaves the extract that was there. The boxes that
+// tell what was done come after its end.
+void take_in(Session& s, const Profile& p, const CheckedPackage& pkg, const std::string& bytes, const std::string& name) {
+    xbase::Change change(s.environment, s.folders.database, p.press);
+    if (p.keeps_package) keep_received(change, s, bytes, name);
+    stage_extract(change, s, pkg);
+    open_extract(s, p);
+    if (!p.stores_sections) {
+        change.commit();
+        s.current_folder = s.folders.database;
+        processed_box(s);
+        return;
+    }
+    if (p.period == PeriodTest::refuse && !period_matches(s, pkg)) {
+        // The tables stay open in INP\ for the package view, as the batch
+        // intake leaves a package of another period.
+        change.commit();
+        s.current_folder = inp(s);
+        fund_load::other_period_box(s, pkg);
+        return;
+    }
+    if (p.version == VersionCheck::before_period_warning) check_version(s, db::area::package[1]);
+    if (p.period == PeriodTest::warn_and_view && !period_matches(s, pkg)) {
+        box(s, "ЗАГРУЖАЕТСЯ РАСЧЕТНЫЙ ПЕРИОД НЕ РАВНЫЙ ДЕСТВИТЕЛЬНОМУ(мес.кв.год) = " + pkg.mes_0 + pkg.kvart + pkg.god_0,
+            "ВНИМАНИЕ !!! ВНАЧАЛЕ ПРОСМОТР ДАННЫХ(нажм.кл.)", Icon::question);
+        open_package_view(s);
+    }
+    // The package's tables stand on the records that are stored, as a view
+    // left open shows them.
+    for (int area : db::area::package) s.areas.table(area)->go_top();
+    const auto notices = store_package(s, p, pkg, Storing::alone);
+    if (!notices) {
+        close_package_areas(s);  // their files go with the change
+        return;
+    }
+    if (p.period == PeriodTest::warn_and_view) {
+        delete_when_views_close(s, p);
+    } else {
+        close_package_areas(s);
+        if (p.left == LeftInInp::none) delete_extracted(s, p, {1, 2, 3}, &change);
+        if (p.left == LeftInInp::sections_2_3) delete_extracted(s, p, {1}, &change);
+    }
+    change.commit();
+    show(s, *notices);
+    s.current_folder = s.folders.database;
+    s.areas.select(p.selected_at_end);
+    if (p.last == LastBox::processed) processed_box(s);
+    else box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО:", "ВНИМАНИЕ!!!ДАННОЕ ЛПУ ВВЕДЕНО В БД ТФОМС ", Icon::question, 3000);
 }
 
 void load(Session& s, const Profile& p) {
@@ -336,47 +400,13 @@ void load(Session& s, const Profile& p) {
         fund_load::refuse(s, checked.refusal, *name);
         return;
     }
-    const CheckedPackage& pkg = *checked.package;
     try {
-        if (p.keeps_package) keep_received(s, *bytes, *name);
-        extract(s, p, pkg);
-    } catch (const std::exception& e) {
-        s.stop(texts::not_written + std::string(e.what()));
-        return;
-    }
-    if (!p.stores_sections) {
-        s.current_folder = s.folders.database;
-        processed_box(s);
-        return;
-    }
-    if (p.period == PeriodTest::refuse && !period_matches(s, pkg)) {
-        // The tables stay open in INP\ for the package view, as the batch
-        // intake leaves a package of another period.
-        s.current_folder = inp(s);
-        fund_load::other_period_box(s, pkg);
-        return;
-    }
-    if (p.version == VersionCheck::before_period_warning) check_version(s, db::area::package[1]);
-    if (p.period == PeriodTest::warn_and_view && !period_matches(s, pkg)) {
-        box(s, "ЗАГРУЖАЕТСЯ РАСЧЕТНЫЙ ПЕРИОД НЕ РАВНЫЙ ДЕСТВИТЕЛЬНОМУ(мес.кв.год) = " + pkg.mes_0 + pkg.kvart + pkg.god_0,
-            "ВНИМАНИЕ !!! ВНАЧАЛЕ ПРОСМОТР ДАННЫХ(нажм.кл.)", Icon::question);
-        open_package_view(s);
-    }
-    // The package's tables stand on the records that are stored, as a view
-    // left open shows them.
-    for (int area : db::area::package) s.areas.table(area)->go_top();
-    if (!store_package(s, p, pkg, Storing::alone)) return;
-    if (p.period == PeriodTest::warn_and_view) {
-        delete_when_views_close(s, p);
-    } else {
+        take_in(s, p, *checked.package, *bytes, *name);
+    } catch (...) {
+        // Put back: the extract they were opened on is gone.
         close_package_areas(s);
-        if (p.left == LeftInInp::none) delete_extracted(s, p, {1, 2, 3});
-        if (p.left == LeftInInp::sections_2_3) delete_extracted(s, p, {1});
+        throw;
     }
-    s.current_folder = s.folders.database;
-    s.areas.select(p.selected_at_end);
-    if (p.last == LastBox::processed) processed_box(s);
-    else box(s, "ЗАПРОС ОБРАБОТАН УСПЕШНО:", "ВНИМАНИЕ!!!ДАННОЕ ЛПУ ВВЕДЕНО В БД ТФОМС ", Icon::question, 3000);
 }
 
 }  // namespace
@@ -417,18 +447,14 @@ void other_period_box(Session& s, const CheckedPackage& pkg) {
         "ВНИМАНИЕ ! ВОСПОЛЬЗУЙТЕСЬ КНОПКОЙ 'ПРОСМОТР МО'!!!");
 }
 
-void extract(Session& s, const CheckedPackage& pkg) { exchange::extract(s, profile(), pkg); }
+void stage_extract(xbase::Change& change, Session& s, const CheckedPackage& pkg) {
+    exchange::stage_extract(change, s, pkg);
+}
 
-bool store(Session& s, const CheckedPackage& pkg, Storing how) { return store_package(s, profile(), pkg, how); }
+void open_extract(Session& s) { exchange::open_extract(s, profile()); }
 
-std::vector<fs::path> commit_stores(Session& s) {
-    std::vector<fs::path> files;
-    for (xbase::Table* t : {s.areas.table(profile().stores[1]), s.areas.table(profile().stores[2]),
-                            s.areas.table(profile().stores[3]), &sender_register(s, profile().form)}) {
-        t->commit();
-        files.push_back(t->path());
-    }
-    return files;
+std::optional<std::vector<platform::MessageBox>> store(Session& s, const CheckedPackage& pkg, Storing how) {
+    return store_package(s, profile(), pkg, how);
 }
 
 void close_extract(Session& s) { close_package_areas(s); }

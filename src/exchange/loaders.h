@@ -2,7 +2,9 @@
 #include "package_check.h"
 #include "package_readers.h"
 
+#include "platform/ui.h"
 #include "startup/session.h"
+#include "xbase/change.h"
 
 #include <string>
 #include <vector>
@@ -18,10 +20,9 @@ void run_loader(startup::Session& s, const std::string& name);
 void run_form14_reload(startup::Session& s);
 const std::vector<std::string>& loader_names();
 
-// How a stored package reaches the disk: alone, its stores and the mark
-// synced and the status text written at once; as one of the caller's group,
-// committed only, for the caller to sync with the rest of the group
-// (fund_load::commit_stores) and to write its own status text at the end.
+// A package stored alone writes the status text with its stores and mark;
+// one of the caller's group leaves it to the caller, who writes it once in
+// the change of its last group.
 enum class Storing { alone, in_group };
 
 // The steps of the fund's load of a medical organisation's package
@@ -45,19 +46,18 @@ void refuse(startup::Session& s, const std::string& refusal, const std::string& 
 bool of_typed_period(const startup::Session& s, const CheckedPackage& pkg);
 // The box of a package of another period, which sends to the package view.
 void other_period_box(startup::Session& s, const CheckedPackage& pkg);
-// The previous extract in INP\ goes; the package's tables take its place
-// and stay open in areas 31-33 on their first records. Throws when a file
-// cannot be written.
-void extract(startup::Session& s, const CheckedPackage& pkg);
-// The package stored by the routine of the single load, with its profile:
-// the sender looked up, kod_fil := kod0, the three first records stored as
-// one change (their notices shown), the sender's submission mark and, stored
-// alone, the status text; false after the box of a refused store. A write
-// that fails throws and leaves the stores as they were.
-bool store(startup::Session& s, const CheckedPackage& pkg, Storing how);
-// The stores and the register committed; their files, for the caller to
-// sync.
-std::vector<std::filesystem::path> commit_stores(startup::Session& s);
+// The previous extract in INP\ goes, the package's tables take its place:
+// written by `change`.
+void stage_extract(xbase::Change& change, startup::Session& s, const CheckedPackage& pkg);
+// The extract open in areas 31-33 on their first records.
+void open_extract(startup::Session& s);
+// The package stored inside the caller's change by the routine of the single
+// load, with its profile: the sender looked up, kod_fil := kod0, the three
+// first records, the sender's submission mark and, stored alone, the status
+// text. The store notices, for the caller to show once its change has ended;
+// nullopt after the box of a refused store, whose change is then to be put
+// back, as a write that fails puts it back.
+std::optional<std::vector<platform::MessageBox>> store(startup::Session& s, const CheckedPackage& pkg, Storing how);
 // The areas of the extract closed; the extract stays in INP\.
 void close_extract(startup::Session& s);
 

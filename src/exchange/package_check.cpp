@@ -6,6 +6,7 @@
 #include "db/index_families.h"
 #include "db/keys.h"
 #include "startup/texts.h"
+#include "xbase/code_page.h"
 #include "xbase/error.h"
 #include "xbase/text.h"
 
@@ -83,6 +84,11 @@ std::optional<std::string> check_member(const xbase::DbfImage& t, const db::Reco
         if (auto refusal = check_cell(t, *first, *f, file, target)) return refusal;
     }
     auto text = [&](const char* f) { return t.value(*first, *t.field(f)).text; };
+    // The texts a store takes from the package; found only by the store
+    // otherwise, after the package was kept.
+    for (const char* key : {"lpu_cod", "god_0", "kvart", "mes_0"})
+        if (!xbase::encode(target.code_page, text(key)))
+            return texts::text_not_in_code_page + t.field(key)->name + texts::text_not_in_code_page_tail + file;
     out = {db::fixed(text("lpu_cod"), 2), db::fixed(text("god_0"), 4), db::fixed(text("kvart"), 2),
            db::fixed(text("mes_0"), 2)};
     return std::nullopt;

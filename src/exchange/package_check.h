@@ -28,14 +28,16 @@ struct PackageCheck {
 // older layout lacks is no fault); each section holding a record; the three
 // first records (in lpu_period_key order) agreeing on organisation and
 // period; that code given, the name's sender and not the fund's; the period
-// well formed.
+// well formed; its texts written in the stores' code pages.
 // Where the cells of one section go: the store's name and, for every cell
 // the loader stores there, the store's field (none when the store lacks
 // it). A cell must fit its field exactly, decimals included; one the store
-// lacks must be zero.
+// lacks must be zero. The texts the store takes from the package (its
+// organisation and period) must be ones its code page can write.
 struct SectionTarget {
     std::string table;
     std::vector<std::pair<std::string, std::optional<xbase::FieldDescriptor>>> cells;
+    xbase::CodePage code_page = xbase::CodePage::cp1251;
 };
 
 PackageCheck check_package(const ZipRead& read, db::Form form, const std::string& name, const xbase::Environment& env,

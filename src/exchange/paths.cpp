@@ -1,15 +1,9 @@
 #include "paths.h"
 
-#include "platform/file_error.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cctype>
 #include <cstdio>
-#include <utility>
 
 namespace exchange {
 namespace fs = std::filesystem;
@@ -61,26 +55,10 @@ bool inside(const fs::path& path, const fs::path& folder) {
     return true;
 }
 
-void write_extract(const fs::path& folder, const std::vector<Member>& members) {
+void write_extract(xbase::Change& change, const fs::path& folder, const std::vector<Member>& members) {
     std::error_code made;
     fs::create_directories(folder, made);  // a site whose folder went missing still loads
-    for (const Member& m : members) {
-        const fs::path file = folder / m.name;
-        xbase::remove_case_variants(file);
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        bool ok = fd >= 0;
-        for (std::size_t at = 0; ok && at < m.bytes.size();) {
-            const ssize_t n = ::write(fd, m.bytes.data() + at, m.bytes.size() - at);
-            ok = n > 0;
-            at += ok ? std::size_t(n) : 0;
-        }
-        if (fd >= 0 && ::close(fd) != 0) ok = false;
-        if (!ok) {
-            std::error_code ec;
-            fs::remove(file, ec);
-            throw platform::FileError(file, false, "НЕ ЗАПИСЫВАЕТСЯ");
-        }
-    }
+    for (const Member& m : members) change.put_file(folder / m.name, m.bytes);
 }
 
 namespace {
@@ -90,7 +68,7 @@ fs::path kept_folder(const startup::Session& s) { return s.folders.database / "I
 }  // namespace
 
 KeptCopies::KeptCopies(const startup::Session& s)
-    : folder_(kept_folder(s)), listing_(std::async(std::launch::async, [folder = folder_] {
+    : listing_(std::async(std::launch::async, [folder = kept_folder(s)] {
           std::set<std::string> names;
           std::error_code ec;
           for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(xbase::ascii_capitals(e.path().filename().string()));
@@ -104,14 +82,10 @@ std::set<std::string>& KeptCopies::names() {
 
 bool KeptCopies::holds(const std::string& name) { return names().contains(xbase::ascii_capitals(name)); }
 
-void KeptCopies::add(const fs::path& kept) {
-    names().insert(xbase::ascii_capitals(kept.filename().string()));
-    unsynced_.push_back(kept);
-}
+void KeptCopies::add(const fs::path& kept) { names().insert(xbase::ascii_capitals(kept.filename().string())); }
 
-std::vector<fs::path> KeptCopies::take_unsynced() { return std::exchange(unsynced_, {}); }
-
-fs::path keep_received(const startup::Session& s, const std::string& bytes, const std::string& name, KeptCopies* kept) {
+fs::path keep_received(xbase::Change& change, const startup::Session& s, const std::string& bytes, const std::string& name,
+                       KeptCopies* kept) {
     const fs::path folder = kept_folder(s);
     std::error_code made;
     fs::create_directories(folder, made);
@@ -128,25 +102,9 @@ fs::path keep_received(const startup::Session& s, const std::string& bytes, cons
         target = folder / (stem + ".ZIP");
         for (int n = 2; there(target); ++n) target = folder / (stem + "_" + std::to_string(n) + ".ZIP");
     }
-    try {
-        if (!kept) {
-            xbase::write_file_atomically(target, bytes);
-            return target;
-        }
-        // No spelling of the name is there: the listing says so.
-        xbase::File f = xbase::File::create_temporary(target, xbase::File::Lock::none);
-        try {
-            f.write_at(0, bytes.data(), bytes.size());
-            f.rename_over(target, false);
-        } catch (...) {
-            std::error_code ec;
-            fs::remove(f.path(), ec);
-            throw;
-        }
-        kept->add(target);
-    } catch (const std::exception& e) {
-        throw platform::FileError(target, false, e.what());
-    }
+    // No spelling of the name is there: the look-up or the listing says so.
+    change.put_new_file(target, bytes);
+    if (kept) kept->add(target);
     return target;
 }
 

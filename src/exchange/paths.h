@@ -2,6 +2,7 @@
 #include "zip_package.h"
 
 #include "startup/session.h"
+#include "xbase/change.h"
 
 #include <filesystem>
 #include <future>
@@ -22,37 +23,31 @@ std::filesystem::path resolved_path(const startup::Session& s, std::string_view 
 // Whether `path` is `folder` or lies below it, links and ".." resolved.
 bool inside(const std::filesystem::path& path, const std::filesystem::path& folder);
 
-// The checked members of a package written into `folder` as its extract,
-// each as a new file in place of any case variant of its name; not synced,
-// since the extract is a working copy of the kept package. Throws
-// platform::FileError.
-void write_extract(const std::filesystem::path& folder, const std::vector<Member>& members);
+// The checked members of a package written into `folder` by the load's
+// change as its extract, each in place of the spelling of its name that is
+// there.
+void write_extract(xbase::Change& change, const std::filesystem::path& folder, const std::vector<Member>& members);
 
 // The names that INP\ARX holds, listed once for a run that keeps many
 // packages (on a thread of its own, while the run goes on to its first
-// copy); the copies kept through it are the run's to sync, with the folder.
+// copy).
 class KeptCopies {
 public:
     explicit KeptCopies(const startup::Session& s);
     bool holds(const std::string& name);  // in any letter case
     void add(const std::filesystem::path& kept);
-    const std::filesystem::path& folder() const { return folder_; }
-    // The copies kept since the last call, which are not synced yet.
-    std::vector<std::filesystem::path> take_unsynced();
 
 private:
-    std::filesystem::path folder_;
     std::set<std::string>& names();
     std::future<std::set<std::string>> listing_;
     std::set<std::string> names_;  // in capitals
-    std::vector<std::filesystem::path> unsynced_;
 };
 
-// A copy of a received package in INP\ARX under its own name; a name that is
-// there already gets the receive date and time, then _2, _3: nothing kept
-// is ever replaced. Synced, unless a run's `kept` is given, which then holds
-// the copy until it syncs. Throws platform::FileError.
-std::filesystem::path keep_received(const startup::Session& s, const std::string& bytes, const std::string& name,
-                                    KeptCopies* kept = nullptr);
+// A copy of a received package in INP\ARX under its own name, written by the
+// load's change; a name that is there already gets the receive date and
+// time, then _2, _3: nothing kept is ever replaced. A run's `kept` says which
+// names are there, so that the folder is listed once for all its copies.
+std::filesystem::path keep_received(xbase::Change& change, const startup::Session& s, const std::string& bytes,
+                                    const std::string& name, KeptCopies* kept = nullptr);
 
 }  // namespace exchange

@@ -27,6 +27,10 @@ inline constexpr const char* empty_section = "НЕТ ЗАПИСЕЙ В ТАБЛ�
 inline constexpr const char* sections_disagree = "РАЗДЕЛЫ ОТЧЕТА ОТНОСЯТСЯ К РАЗНЫМ ОРГАНИЗАЦИЯМ ИЛИ ПЕРИОДАМ !!!";
 inline constexpr const char* code_not_the_names = "КОД ОРГАНИЗАЦИИ В ОТЧЕТЕ НЕ СООТВЕТСТВУЕТ ИМЕНИ ФАЙЛА: ";
 inline constexpr const char* bad_period = "НЕВЕРНО ЗАДАН ПЕРИОД ОТЧЕТА: ";
+// A text of the package that the store's code page has no letters for: the
+// field, then the member.
+inline constexpr const char* text_not_in_code_page = "ТЕКСТ ПОЛЯ ";
+inline constexpr const char* text_not_in_code_page_tail = " НЕ ЗАПИСЫВАЕТСЯ В КОДИРОВКЕ ТАБЛИЦЫ ";
 inline constexpr const char* package_too_large = "СЛИШКОМ БОЛЬШОЙ УПАКОВАННЫЙ ФАЙЛ !!!";
 inline constexpr const char* other_payer = "ОТЧЕТ ПРЕДНАЗНАЧЕН ДРУГОМУ ПОЛУЧАТЕЛЮ: В ФАЙЛЕ ";
 inline constexpr const char* other_payer_chosen = ", ВЫБРАН ";

@@ -54,7 +54,7 @@ platform::FormSpec window(Session& s) {
         {"Command29", "в АРХИВ", grid.at(0, 2), on(to_archive)},
         {"Command30", "из АРХИВА", grid.at(1, 2), on(from_archive)},
         {"Command31", "ПРОСМ.АРХ.", grid.at(2, 2), [&s](Form&) { s.windows.refresh_active(); }},
-        {"Command7", "ЗАПИСЬ В БД ТФОМС", grid.at(3, 2), [&s](Form& form) { write_received_report(s, form); },
+        {"Command7", texts::write_button, grid.at(3, 2), [&s](Form& form) { write_received_report(s, form); },
          "Запись в БД ТФОМС"},
     });
     return f;

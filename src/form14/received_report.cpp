@@ -14,6 +14,7 @@
 #include "startup/texts.h"
 #include "totals/texts.h"
 #include "totals/total_steps.h"
+#include "xbase/change.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -41,16 +42,55 @@ Decimal balance(Session& s) {
     return one.number("str_01_3") + one.number("str_02_3") - two.number("str_15_3");
 }
 
-void delete_received(Session& s) {
+// The received tables that are there go with `change`; their areas, to be
+// closed once it has ended, so that a change put back leaves them open on
+// their files.
+std::vector<int> remove_received(Session& s, xbase::Change& change) {
     const auto inp = s.folders.database / "INP";
+    std::vector<int> areas;
     for (int n = 1; n <= 3; ++n) {
         const auto file = inp / (db::section_table(db::Family::r, n) + ".dbf");
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) continue;
-        s.areas.close(db::area::package[n]);
-        xbase::remove_case_variants(file);
+        areas.push_back(db::area::package[n]);
+        change.remove_file(file);
         for (const xbase::IndexSpec& index : db::section_indexes(inp, db::Family::r, n, 1)) xbase::remove_case_variants(index.file);
     }
+    return areas;
+}
+
+// From the emptied error table to the deleted received tables, one change:
+// a failed write leaves the working set, the received report and its files
+// as they were. False after the box of a refused store.
+bool write_into_store(Session& s) {
+    xbase::Change change(s.environment, s.folders.database, texts::write_button);
+    sections::empty_control_errors(s);
+    // The correction goes to the record that is written: the first of v_2_0.
+    xbase::Table& two = *received(s, 2);
+    two.go_top();
+    const Decimal now = balance(s), was = two.number("str_43_3");
+    if (now != was) {
+        two.replace("str_43_3", now);
+        two.commit();
+        s.ui.message_box({texts::row43_received + sections::number_text(now, 16) + texts::row43_was +
+                              sections::number_text(was, 15),
+                          texts::row43_title, Icon::stop});
+    }
+    s.current_folder = s.folders.database / "INP";
+    std::vector<storing::StoreUse> uses;
+    for (int n = 1; n <= 3; ++n) {
+        received(s, n)->go_top();
+        storing::StoreUse u = storing::form2_store(n, db::area::package[n], db::area::stores[n], db::Form::f14);
+        u.notice = false;
+        uses.push_back(std::move(u));
+    }
+    if (!storing::write_sections(s, uses)) return false;
+    s.app.kod0 = received(s, 3)->text("lpu_cod");
+    startup::set_status_text(s, texts::status_received);
+    const std::vector<int> areas = remove_received(s, change);
+    change.commit();
+    for (int area : areas) s.areas.close(area);
+    return true;
 }
 
 }  // namespace
@@ -98,34 +138,9 @@ void write_received_report(Session& s, platform::Form& window) {
         window.release();
         return;
     }
-    sections::empty_control_errors(s);
-    // The correction goes to the record that is written: the first of v_2_0.
-    xbase::Table& two = *received(s, 2);
-    two.go_top();
-    const Decimal now = balance(s), was = two.number("str_43_3");
-    if (now != was) {
-        two.replace("str_43_3", now);
-        two.commit();
-        s.ui.message_box({texts::row43_received + sections::number_text(now, 16) + texts::row43_was +
-                              sections::number_text(was, 15),
-                          texts::row43_title, Icon::stop});
-    }
-    s.current_folder = s.folders.database / "INP";
-    std::vector<storing::StoreUse> uses;
-    for (int n = 1; n <= 3; ++n) {
-        received(s, n)->go_top();
-        storing::StoreUse u = storing::form2_store(n, db::area::package[n], db::area::stores[n], db::Form::f14);
-        u.notice = false;
-        uses.push_back(std::move(u));
-    }
-    if (!storing::store_sections(s, uses)) {
-        s.current_folder = s.folders.database;
-        return;
-    }
-    s.app.kod0 = received(s, 3)->text("lpu_cod");
-    startup::set_status_text(s, texts::status_received);
-    delete_received(s);
+    const bool written = write_into_store(s);
     s.current_folder = s.folders.database;
+    if (!written) return;
     s.ui.message_box({totals::texts::processed, totals::texts::intake_done_title, Icon::question, platform::Buttons::ok, false, 3000});
     window.release();
 }

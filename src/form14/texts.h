@@ -75,6 +75,7 @@ inline constexpr const char* from_archive[3] = {"ВНИМАНИЕ !!! ДАННЫ
                                                 "ВНИМАНИЕ !!! ДАННЫЕ № 3 БУДУТ ПЕРЕМЕЩЕНЫ ДЛЯ РАБОТЫ ИЗ АРХИВА"};
 
 // "ЗАПИСЬ В БД ТФОМС".
+inline constexpr const char* write_button = "ЗАПИСЬ В БД ТФОМС";
 inline constexpr const char* write_question =
     "БУДЕТЕ ЛИ ВЫ, ЗАПИСЫВАТЬ ДАННОЕ ЛПУ В БД ТФОМС, ИЛИ ОТПРАВИТЕ ЛПУ НА КОРРЕКТИРОВКУ ";
 inline constexpr const char* write_question_title = "ВНИМАНИЕ !!!";

@@ -12,10 +12,11 @@
 #include "startup/settings_record.h"
 #include "totals/texts.h"
 #include "totals/working_set.h"
-#include "xbase/file_io.h"
+#include "xbase/change.h"
 #include "xbase/text.h"
 
 #include <optional>
+#include <utility>
 
 namespace fund {
 namespace {
@@ -28,7 +29,7 @@ using exchange::fund_load::Refusal;
 using platform::Icon;
 using startup::Session;
 
-// Packages whose stores, marks and kept copies reach the disk at once.
+// Packages whose stores, marks and kept copies are one change.
 constexpr std::size_t group_size = 64;
 
 // Why a listed package is not even read: an insurer's package first, then a
@@ -47,28 +48,31 @@ struct Taken {
     exchange::FileIdentity identity;
 };
 
-// What the run has taken in since the last sync.
+// What the run has taken in since the last group ended: one change, which
+// its first write opens; its files leave the import folder and its notices
+// show only once it has ended. Left without its end (a failed write, a
+// refused store), it is put back and its files wait for the next run.
 class Group {
 public:
     explicit Group(Session& s) : s_(s), kept_(s) {}
     exchange::KeptCopies& kept() { return kept_; }
-    void add(Taken t) { taken_.push_back(std::move(t)); }
+    xbase::Change& change() {
+        if (!change_) change_.emplace(s_.environment, s_.folders.database, texts::intake_button);
+        return *change_;
+    }
+    void add(Taken t, const std::vector<platform::MessageBox>& notices) {
+        taken_.push_back(std::move(t));
+        notices_.insert(notices_.end(), notices.begin(), notices.end());
+    }
     std::size_t size() const { return taken_.size(); }
 
-    // The stores, the register, the kept copies and INP\ARX on the disk;
-    // then the group's files leave the import folder, each only while it is
-    // still the file that was read. Throws when something cannot be synced:
-    // the files stay.
-    void sync() {
-        std::vector<fs::path> files = exchange::fund_load::commit_stores(s_);
-        const std::vector<fs::path> copies = kept_.take_unsynced();
-        files.insert(files.end(), copies.begin(), copies.end());
-        try {
-            xbase::sync_files(files);
-            if (!copies.empty()) xbase::sync_directory(kept_.folder());
-        } catch (...) {
-            for (const fs::path& c : copies) kept_.add(c);  // still to sync
-            throw;
+    // The change ended (its journal synced once); then the group's files
+    // leave the import folder, each only while it is still the file that
+    // was read, and the notices of its stores show.
+    void end() {
+        if (change_) {
+            change_->commit();
+            change_.reset();
         }
         for (const Taken& t : taken_)
             if (exchange::identity_of(t.file) == t.identity) {
@@ -76,12 +80,15 @@ public:
                 fs::remove(t.file, ec);
             }
         taken_.clear();
+        for (const platform::MessageBox& b : std::exchange(notices_, {})) s_.ui.message_box(b);
     }
 
 private:
     Session& s_;
     exchange::KeptCopies kept_;
+    std::optional<xbase::Change> change_;
     std::vector<Taken> taken_;
+    std::vector<platform::MessageBox> notices_;
 };
 
 class Run {
@@ -103,55 +110,45 @@ public:
         exchange::PackageReaders readers(std::move(jobs), std::move(*settings),
                                          readers_ ? readers_ : exchange::reader_count(readable));
         Group group(s_);
-        try {
-            for (std::size_t i = 0; i < listed_.size(); ++i) {
-                const std::string name = package_name(listed_[i].listed);
-                s_.ui.msg(texts::loading_file + listed_[i].listed);
-                s_.current_folder = import_folder();
-                if (i == readable) {
-                    end_with_previous(group);
-                    box(s_, refused_name->text, refused_name->title, Icon::stop);
-                    return;
-                }
-                exchange::ReadPackage read = readers.take();
-                if (!read.checked.package) {
-                    end_with_previous(group);
-                    exchange::fund_load::refuse(s_, read.checked.refusal, name);
-                    return;
-                }
-                exchange::CheckedPackage& pkg = *read.checked.package;
-                exchange::keep_received(s_, read.file.bytes, name, &group.kept());
-                if (!exchange::fund_load::of_typed_period(s_, pkg)) {
-                    // This package ends the run: its tables for the package view.
-                    exchange::fund_load::extract(s_, pkg);
-                    group.add({listed_[i].file, read.file.identity});
-                    group.sync();
-                    s_.current_folder = inp();
-                    exchange::fund_load::other_period_box(s_, pkg);
-                    return;
-                }
-                if (!exchange::fund_load::store(s_, pkg, exchange::Storing::in_group)) {
-                    end_with_previous(group);
-                    return;
-                }
-                group.add({listed_[i].file, read.file.identity});
-                last_ = std::move(pkg);
-                if (group.size() >= group_size) group.sync();
+        for (std::size_t i = 0; i < listed_.size(); ++i) {
+            const std::string name = package_name(listed_[i].listed);
+            s_.ui.msg(texts::loading_file + listed_[i].listed);
+            s_.current_folder = import_folder();
+            if (i == readable) {
+                end_with_previous(group);
+                box(s_, refused_name->text, refused_name->title, Icon::stop);
+                return;
             }
-            end_with_previous(group);
-            exchange::fund_load::close_extract(s_);
-        } catch (const std::exception& e) {
-            // What was stored before the failure stays; the packages not yet
-            // synced stay in the import folder for the next run.
-            try {
-                group.sync();
-            } catch (const std::exception&) {
+            exchange::ReadPackage read = readers.take();
+            if (!read.checked.package) {
+                end_with_previous(group);
+                exchange::fund_load::refuse(s_, read.checked.refusal, name);
+                return;
             }
-            s_.stop(exchange::texts::not_written + std::string(e.what()));
-            return;
+            exchange::CheckedPackage& pkg = *read.checked.package;
+            exchange::keep_received(group.change(), s_, read.file.bytes, name, &group.kept());
+            if (!exchange::fund_load::of_typed_period(s_, pkg)) {
+                // This package ends the run: its tables for the package view.
+                exchange::fund_load::stage_extract(group.change(), s_, pkg);
+                exchange::fund_load::open_extract(s_);
+                group.add({listed_[i].file, read.file.identity}, {});
+                group.end();
+                s_.current_folder = inp();
+                exchange::fund_load::other_period_box(s_, pkg);
+                return;
+            }
+            const auto notices = exchange::fund_load::store(s_, pkg, exchange::Storing::in_group);
+            if (!notices) return;  // the group goes back with its change
+            group.add({listed_[i].file, read.file.identity}, *notices);
+            last_ = std::move(pkg);
+            if (group.size() >= group_size) group.end();
         }
-        box(s_, texts::intake_end, texts::intake_end_title, Icon::question, 2000);
+        // The status text is written with the last group.
+        group.change();
         startup::set_status_text(s_, texts::intake_status);
+        end_with_previous(group);
+        exchange::fund_load::close_extract(s_);
+        box(s_, texts::intake_end, texts::intake_end_title, Icon::question, 2000);
         s_.current_folder = s_.folders.database;
         box(s_, totals::texts::processed, totals::texts::intake_done_title, Icon::question, 3000);
     }
@@ -160,11 +157,16 @@ private:
     fs::path import_folder() const { return s_.folders.database / "import"; }
     fs::path inp() const { return s_.folders.database / "INP"; }
 
-    // Everything taken in so far on the disk and out of the import folder;
-    // the last of it extracted into INP\ and open in areas 31-33.
+    // Everything taken in so far ended and out of the import folder; the
+    // last of it extracted into INP\ with the last group and open in areas
+    // 31-33. Its opening is the group's write point, which finds everything
+    // of it held: the group's end syncs its journal no more.
     void end_with_previous(Group& group) {
-        group.sync();
-        if (last_) exchange::fund_load::extract(s_, *last_);
+        if (last_) {
+            exchange::fund_load::stage_extract(group.change(), s_, *last_);
+            exchange::fund_load::open_extract(s_);
+        }
+        group.end();
     }
 
     Session& s_;

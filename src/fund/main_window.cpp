@@ -179,8 +179,8 @@ platform::FormSpec main_window(Session& s) {
         {"Command4", "СПИСОК СМО", grid.at(2, 0), on(register_of_insurers)},
         {"Command7", "СПИСОК ЛПУ", grid.at(2, 1), on(register_of_organisations)},
         {"Command10", "ПРОСМОТР МО", grid.at(2, 2), on(view)},
-        {"Command11", "АРХИВ МО ", grid.at(2, 3), on(view_archive)},
-        {"Command36", "ПРИЕМ всех  *.ZIP 146-Ф", grid.at(2, 4), on(intake_all)},
+        {"Command11", texts::archive_view_button, grid.at(2, 3), on(view_archive)},
+        {"Command36", texts::intake_button, grid.at(2, 4), on(intake_all)},
     };
     for (int row = 5; const SwitchedOff& b : workbook_intakes)
         f.buttons.push_back(

@@ -15,6 +15,10 @@ inline constexpr const char* escape_legend = "ESC - Выход";
 inline constexpr const char* lpu_archive_button = "В АРХИВ ЛПУ";
 inline constexpr const char* smo_archive_button = "В АРХИВ СМО";
 
+// The buttons whose presses are changes of their own, named by them.
+inline constexpr const char* archive_view_button = "АРХИВ МО ";
+inline constexpr const char* intake_button = "ПРИЕМ всех  *.ZIP 146-Ф";
+
 // The views of a package and of an archived report; the folder's path
 // stands between a text and its tail.
 inline constexpr const char* missing_in_folder = "НЕТ ОСНОВНЫХ ФАЙЛОВ В ПАПКЕ '";

@@ -10,6 +10,7 @@
 #include "startup/layout_upgrade.h"
 #include "startup/preparation.h"
 #include "startup/texts.h"
+#include "xbase/change.h"
 #include "xbase/file_io.h"
 
 namespace fund {
@@ -30,31 +31,77 @@ struct CopyFolder {
     const char* missing_title;
 };
 
-// The three tables must be there; the first missing one is named.
-bool present(Session& s, const CopyFolder& c) {
-    for (int n = 1; n <= 3; ++n) {
-        const std::string table = db::section_table(db::Family::r, n);
-        if (xbase::find_ignoring_case(c.folder / (table + ".dbf"))) continue;
-        box(s, startup::texts::missing_file, table + (n == 3 ? ".DBF" : ".dbf"));
-        box(s, texts::missing_in_folder + c.folder.string() + texts::missing_copies_tail, c.missing_title);
-        return false;
-    }
-    return true;
-}
+using Boxes = std::vector<platform::MessageBox>;
 
 fs::path copy_file(const CopyFolder& c, int n) { return c.folder / (db::section_table(db::Family::r, n) + ".dbf"); }
 
-// Each copy holds the fields that the views and this handler read.
-bool checked(Session& s, const CopyFolder& c) {
+// Why the copies cannot be shown, as their boxes: the three tables must be
+// there (the first missing one is named), each holding the fields that the
+// views and this handler read. None when they can.
+Boxes copies_refusal(Session& s, const CopyFolder& c) {
+    for (int n = 1; n <= 3; ++n) {
+        const std::string table = db::section_table(db::Family::r, n);
+        if (xbase::find_ignoring_case(c.folder / (table + ".dbf"))) continue;
+        return {{startup::texts::missing_file, table + (n == 3 ? ".DBF" : ".dbf"), Icon::stop},
+                {texts::missing_in_folder + c.folder.string() + texts::missing_copies_tail, c.missing_title, Icon::stop}};
+    }
     for (int n = 1; n <= 3; ++n) {
         const auto table = xbase::Table::open(copy_file(c, n), s.environment, {xbase::OpenMode::shared, true, false});
         std::vector<std::string> keys = {"lpu_cod", "god_0", "kvart", "mes_0"};
         if (n == 1) keys.push_back("ver");
-        if (const auto why = startup::copy_refusal(*table, db::section_layout(db::Form::n1, n), keys)) {
-            s.stop(*why);
-            return false;
-        }
+        if (const auto why = startup::copy_refusal(*table, db::section_layout(db::Form::n1, n), keys))
+            return {{*why, startup::texts::attention, Icon::stop}};
     }
+    return {};
+}
+
+void show(Session& s, const Boxes& boxes) {
+    for (const platform::MessageBox& b : boxes) s.ui.message_box(b);
+}
+
+// The archive's records of the organisation and period into the emptied
+// extract, with the error table emptied first, and the extract indexed, as
+// one change; false after its refusal or a section 1 or 2 missing from the
+// archive, whose boxes come once the change has ended. A missing section 3
+// only says so, and the press goes on.
+bool extract_from_archive(Session& s, const CopyFolder& arx) {
+    startup::AppState& a = s.app;
+    xbase::Change change(s.environment, s.folders.database, texts::archive_view_button);
+    sections::empty_control_errors(s);
+    if (const Boxes refused = copies_refusal(s, arx); !refused.empty()) {
+        change.commit();
+        show(s, refused);
+        return false;
+    }
+    // Emptied and filled without an index; each is indexed once it is filled.
+    for (int n = 1; n <= 3; ++n) {
+        s.areas.close(arx.areas[n]);
+        s.areas.open(arx.areas[n], copy_file(arx, n), startup::copy_alias(arx.alias_prefix, n), xbase::OpenMode::exclusive);
+        s.areas.table(arx.areas[n])->zap();
+    }
+    const std::string shown = " ; " + a.god00 + " ; " + a.kvart00 + " ; " + a.mes00;
+    box(s, texts::extracting + a.dogcod_a + shown, texts::extracting_title, Icon::question);
+    // The key in the archive's form, whatever blanks the boxes held.
+    const std::string key = db::lpu_period_key(a.dogcod_a, a.god00, a.kvart00, a.mes00);
+    for (int n = 1; n <= 3; ++n) {
+        xbase::Table& archive = *s.areas.table(db::area::n1_archive[n]);
+        xbase::Table& extract = *s.areas.table(db::area::archive_extract[n]);
+        archive.select_order(1);
+        if (archive.seek(key)) {
+            extract.append_from(archive, [&key](const xbase::Record& r) {
+                return db::lpu_period_key(r.text("lpu_cod"), r.text("god_0"), r.text("kvart"), r.text("mes_0")) == key;
+            });
+            extract.flush();
+            continue;
+        }
+        if (n < 3) change.commit();
+        const std::string title = n == 1 ? texts::not_in_archive_title + a.kod_fil + " ; " + a.dogcod_a + shown
+                                         : std::string(texts::not_in_archive_title_23);
+        box(s, texts::not_in_archive[n - 1], title);
+        if (n < 3) return false;
+    }
+    startup::open_section_copies(s, arx.folder, db::Family::r, arx.areas, arx.alias_prefix, texts::indexing);
+    change.commit();
     return true;
 }
 
@@ -85,7 +132,7 @@ void view_package(Session& s, const startup::PeriodBoxes& boxes) {
     startup::copy_period_boxes(s, boxes);
     if (!startup::typed_period_checks(s, views_first_year)) return;
     const CopyFolder inp{s.folders.database / "INP", db::area::package, "v_", texts::missing_in_inp_title};
-    if (!present(s, inp) || !checked(s, inp)) return;
+    if (const Boxes refused = copies_refusal(s, inp); !refused.empty()) return show(s, refused);
     startup::open_section_copies(s, inp.folder, db::Family::r, inp.areas, inp.alias_prefix);
     const int first = db::area::package[1];
     xbase::Table& package = *s.areas.table(first);
@@ -110,36 +157,8 @@ void view_archived_report(Session& s, const startup::PeriodBoxes& boxes) {
     startup::copy_period_boxes(s, boxes);
     a.god00 = without_leading_blanks(boxes.god).substr(0, 4);
     if (!startup::typed_period_checks(s, views_first_year)) return;
-    sections::empty_control_errors(s);
     const CopyFolder arx{s.folders.database / "ARX", db::area::archive_extract, "u_", texts::missing_in_arx_title};
-    if (!present(s, arx) || !checked(s, arx)) return;
-    // Emptied and filled without an index; each is indexed once it is filled.
-    for (int n = 1; n <= 3; ++n) {
-        s.areas.close(arx.areas[n]);
-        s.areas.open(arx.areas[n], copy_file(arx, n), startup::copy_alias(arx.alias_prefix, n), xbase::OpenMode::exclusive);
-        s.areas.table(arx.areas[n])->zap();
-    }
-    const std::string shown = " ; " + a.god00 + " ; " + a.kvart00 + " ; " + a.mes00;
-    box(s, texts::extracting + a.dogcod_a + shown, texts::extracting_title, Icon::question);
-    // The key in the archive's form, whatever blanks the boxes held.
-    const std::string key = db::lpu_period_key(a.dogcod_a, a.god00, a.kvart00, a.mes00);
-    for (int n = 1; n <= 3; ++n) {
-        xbase::Table& archive = *s.areas.table(db::area::n1_archive[n]);
-        xbase::Table& extract = *s.areas.table(db::area::archive_extract[n]);
-        archive.select_order(1);
-        if (archive.seek(key)) {
-            extract.append_from(archive, [&key](const xbase::Record& r) {
-                return db::lpu_period_key(r.text("lpu_cod"), r.text("god_0"), r.text("kvart"), r.text("mes_0")) == key;
-            });
-            extract.flush();
-            continue;
-        }
-        const std::string title = n == 1 ? texts::not_in_archive_title + a.kod_fil + " ; " + a.dogcod_a + shown
-                                         : std::string(texts::not_in_archive_title_23);
-        box(s, texts::not_in_archive[n - 1], title);
-        if (n < 3) return;
-    }
-    startup::open_section_copies(s, arx.folder, db::Family::r, arx.areas, arx.alias_prefix, texts::indexing);
+    if (!extract_from_archive(s, arx)) return;
     for (int area : db::area::archive_extract) s.areas.table(area)->go_top();
     const int first = db::area::archive_extract[1];
     s.areas.select(first);

@@ -8,11 +8,12 @@
 #include "db/work_area_map.h"
 #include "startup/preparation.h"
 #include "startup/settings_record.h"
+#include "xbase/change.h"
 #include "xbase/text_compare.h"
 
 namespace sections {
 
-void take_from_archive(startup::Session& s, const std::string& fund_screen) {
+void take_from_archive(startup::Session& s, const std::string& fund_screen, const std::string& press) {
     startup::AppState& a = s.app;
     xbase::Table* package = s.areas.table(db::area::package[1]);
     if (!package || package->eof()) {
@@ -36,19 +37,25 @@ void take_from_archive(startup::Session& s, const std::string& fund_screen) {
             return;
         }
     }
-    empty_control_errors(s);
-    for (int area : n1_review) s.areas.table(area)->zap();
-    for (int n = 1; n <= 3; ++n) {
-        xbase::Table& viewing = *s.areas.table(n1_review[n]);
-        viewing.append_from(*s.areas.table(n1_archive[n]), [&key](const xbase::Record& r) {
-            return xbase::exact_equal(db::arx_key(r.text("smo"), r.text("lpu_cod"), r.text("god_0"), r.text("kvart"),
-                                                  r.text("mes_0")),
-                                      key);
-        });
-        viewing.go_top();
-        viewing.flush();
+    {
+        // The emptied tables, the copies and the status text are one change,
+        // ended before the screen opens on them.
+        xbase::Change change(s.environment, s.folders.database, press);
+        empty_control_errors(s);
+        for (int area : n1_review) s.areas.table(area)->zap();
+        for (int n = 1; n <= 3; ++n) {
+            xbase::Table& viewing = *s.areas.table(n1_review[n]);
+            viewing.append_from(*s.areas.table(n1_archive[n]), [&key](const xbase::Record& r) {
+                return xbase::exact_equal(db::arx_key(r.text("smo"), r.text("lpu_cod"), r.text("god_0"), r.text("kvart"),
+                                                      r.text("mes_0")),
+                                          key);
+            });
+            viewing.go_top();
+            viewing.flush();
+        }
+        startup::set_status_text(s, "Формирование формы №1 МЕД");
+        change.commit();
     }
-    startup::set_status_text(s, "Формирование формы №1 МЕД");
     s.areas.select(db::area::working[1]);
     if (const auto window = startup::window_for_payer(s, fund_screen, insurer_archive_screen)) s.open_window(*window);
     s.windows.refresh_active();

@@ -11,7 +11,8 @@ namespace sections {
 // go into the viewing tables (areas 11 to 13); then `fund_screen` opens for
 // WW, the insurer-payer view of the archived report for an insurer's code.
 // The archive is searched for all three sections before anything is
-// emptied, so a missing one leaves the viewing tables as they were.
-void take_from_archive(startup::Session& s, const std::string& fund_screen);
+// emptied, so a missing one leaves the viewing tables as they were; what is
+// written is one change named by the button `press`.
+void take_from_archive(startup::Session& s, const std::string& fund_screen, const std::string& press);
 
 }  // namespace sections

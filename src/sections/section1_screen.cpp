@@ -60,7 +60,7 @@ void on_button(Section1Screen& w, const Section1Button& b) {
         case Action::emergency_exit: return emergency_exit(w);
         case Action::print: return print(w, b);
         case Action::print_form14: return print_form14(w, b);
-        case Action::archive: return take_from_archive(w.edition(), "form_lpu_01lpu_146a");
+        case Action::archive: return take_from_archive(w.edition(), "form_lpu_01lpu_146a", b.caption);
         case Action::open_beside:
             w.edition().open_window(b.window);
             w.edition().windows.refresh_active();
@@ -240,7 +240,7 @@ std::optional<storing::Stored> Section1Screen::write(bool emergency) {
 }
 
 void Section1Screen::notice(const storing::Stored& done, bool emergency) {
-    storing::store_notice(*session_, use_for(emergency), done);
+    if (const auto box = storing::notice_of(use_for(emergency), done)) session_->ui.message_box(*box);
 }
 
 bool Section1Screen::store(bool emergency) {

@@ -205,7 +205,7 @@ void on_button(SectionSheet& w, const SheetButton& b) {
         case SheetAction::next: return leave(w, Way::next, false);
         case SheetAction::errors: return show_errors(w);
         case SheetAction::correction: return correct_totals(w);
-        case SheetAction::archive: return take_from_archive(w.edition(), w.use().archive_screen);
+        case SheetAction::archive: return take_from_archive(w.edition(), w.use().archive_screen, b.caption);
         case SheetAction::nothing: return;
     }
 }

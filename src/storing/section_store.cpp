@@ -9,8 +9,6 @@
 #include "xbase/error.h"
 #include "xbase/text.h"
 
-#include <exception>
-
 namespace storing {
 namespace {
 
@@ -178,7 +176,6 @@ std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, cons
         store.discard();
         throw;
     }
-    if (!u.sync) return done;
     try {
         store.flush();
     } catch (...) {
@@ -188,10 +185,10 @@ std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, cons
     return done;
 }
 
-void store_notice(startup::Session& s, const StoreUse& u, const Stored& done) {
-    if (!u.notice) return;
-    s.ui.message_box({done.updated ? u.corrected_text : u.entered_text, u.title, platform::Icon::question,
-                      platform::Buttons::ok, false, u.notice_ms});
+std::optional<platform::MessageBox> notice_of(const StoreUse& u, const Stored& done) {
+    if (!u.notice) return std::nullopt;
+    return platform::MessageBox{done.updated ? u.corrected_text : u.entered_text, u.title, platform::Icon::question,
+                                platform::Buttons::ok, false, u.notice_ms};
 }
 
 void put_back(startup::Session& s, const Stored& done) {
@@ -209,55 +206,26 @@ void put_back(startup::Session& s, const Stored& done) {
 
 bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound) {
     const auto done = write_section(s, u, bound);
-    if (done) store_notice(s, u, *done);
-    return done.has_value();
+    if (!done) return false;
+    if (const auto notice = notice_of(u, *done)) s.ui.message_box(*notice);
+    return true;
 }
 
-bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses) {
+std::optional<std::vector<platform::MessageBox>> write_sections(startup::Session& s, const std::vector<StoreUse>& uses) {
     std::vector<SectionSource> sources;
     for (const StoreUse& u : uses) sources.emplace_back(s.areas.table(u.source_area));
-    return store_sections(s, uses, sources);
+    return write_sections(s, uses, sources);
 }
 
-bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses, const std::vector<SectionSource>& sources) {
-    std::vector<Stored> done;
-    bool refused = false;
-    std::exception_ptr failure;
-    try {
-        for (std::size_t i = 0; i < uses.size(); ++i) {
-            auto d = write_section(s, uses[i], sources.at(i));
-            if (!d) {
-                refused = true;
-                break;
-            }
-            done.push_back(std::move(*d));
-        }
-    } catch (...) {
-        failure = std::current_exception();
+std::optional<std::vector<platform::MessageBox>> write_sections(startup::Session& s, const std::vector<StoreUse>& uses,
+                                                                const std::vector<SectionSource>& sources) {
+    std::vector<platform::MessageBox> notices;
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        const auto done = write_section(s, uses[i], sources.at(i));
+        if (!done) return std::nullopt;
+        if (const auto notice = notice_of(uses[i], *done)) notices.push_back(*notice);
     }
-    if (!refused && !failure) {
-        for (std::size_t i = 0; i < done.size(); ++i) store_notice(s, uses[i], done[i]);
-        return true;
-    }
-    // Later stores first, each tried; a store that cannot be put back is
-    // named beside the failure that asked for it.
-    std::string not_back;
-    for (auto d = done.rbegin(); d != done.rend(); ++d) try {
-            put_back(s, *d);
-        } catch (const std::exception& e) {
-            not_back += std::string(not_back.empty() ? "" : "; ") + e.what();
-        }
-    if (!not_back.empty()) {
-        std::string first;
-        try {
-            if (failure) std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            first = std::string(e.what()) + "; ";
-        }
-        throw xbase::Error(first + not_back);
-    }
-    if (failure) std::rethrow_exception(failure);
-    return false;
+    return notices;
 }
 
 std::optional<Stored> write_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound) {
@@ -270,7 +238,7 @@ std::optional<Stored> write_bound(startup::Session& s, const StoreUse& u, const 
 
 bool store_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound) {
     const auto done = write_bound(s, u, bound);
-    if (done) store_notice(s, u, *done);
+    if (const auto notice = done ? notice_of(u, *done) : std::nullopt) s.ui.message_box(*notice);
     return done.has_value();
 }
 

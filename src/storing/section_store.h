@@ -2,6 +2,7 @@
 #include "texts.h"
 
 #include "db/record_layouts.h"
+#include "platform/ui.h"
 #include "startup/session.h"
 #include "xbase/dbf_image.h"
 
@@ -29,9 +30,6 @@ struct StoreUse {
     bool payer_on_update = false;            // smo := kod_fil on update too
     int notice_ms = 500;
     bool notice = true;  // the loaders show none for section 3
-    // False: the record is committed but the store is not synced; the caller
-    // flushes it (a run of many packages syncs once per group of them).
-    bool sync = true;
     std::string corrected_text = texts::corrected;  // the found notice
 };
 
@@ -105,20 +103,23 @@ std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, cons
 // The same from a source given (the use's source area is not read).
 std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, const SectionSource& source);
 // The notice of a store that was written: "ОТКОРРЕКТИРОВАНО" or the use's
-// not-found text.
-void store_notice(startup::Session& s, const StoreUse& u, const Stored& done);
+// not-found text; none where the use shows none.
+std::optional<platform::MessageBox> notice_of(const StoreUse& u, const Stored& done);
 // The store's record as it was before `done`.
 void put_back(startup::Session& s, const Stored& done);
 
 // Stores the shown section, then says so in its notice. True when stored.
 bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound = nullptr);
 
-// Stores several sections as one change: when one is refused or fails, the
-// ones stored before it get their old bytes back. The notices show once all
-// are written. True when all were stored.
-bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses);
-// The same from the sources given, one for each use.
-bool store_sections(startup::Session& s, const std::vector<StoreUse>& uses, const std::vector<SectionSource>& sources);
+// Writes several sections, one for each use, from the sources given, inside
+// the change that the caller has opened, and shows no notice: a refusal (its
+// stop box shown: nullopt) or a failed write leaves them to that change to
+// put back. The notices of the sections, in their order, are for the caller
+// to show once its change has ended.
+std::optional<std::vector<platform::MessageBox>> write_sections(startup::Session& s, const std::vector<StoreUse>& uses,
+                                                                const std::vector<SectionSource>& sources);
+// The same from each use's source area.
+std::optional<std::vector<platform::MessageBox>> write_sections(startup::Session& s, const std::vector<StoreUse>& uses);
 
 // Stores for a window that opened on `bound`; one that opened on no record
 // stores nothing, with a stop box.

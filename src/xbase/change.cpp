@@ -90,9 +90,15 @@ void Change::rename_staged(File& file, const JournalEntry& e) {
         link_file(e.old, e.kept, e.path);
         kept_.push_back(e.kept);
     }
-    file.rename_over(e.path, false);
-    if (!e.old.empty() && e.old != e.path) remove_file(e.old);
     renamed_in_.emplace(e.path.parent_path(), e.path);
+    if (e.staged.empty()) {
+        xbase::remove_file(e.old);
+        written_.erase(e.old);  // nothing of it is left to sync
+        written_.erase(e.path);
+        return;
+    }
+    file.rename_over(e.path, false);
+    if (!e.old.empty() && e.old != e.path) xbase::remove_file(e.old);
     written(e.path);
 }
 
@@ -101,6 +107,27 @@ void Change::put_file(const fs::path& path, const std::string& bytes) {
         if (Change* c = open_in(env_)) return c->put_file(path, bytes);
         return write_file_atomically(path, bytes);
     }
+    stage(path, bytes, std::nullopt);
+}
+
+void Change::put_new_file(const fs::path& path, const std::string& bytes) {
+    if (!active_) {
+        if (Change* c = open_in(env_)) return c->put_new_file(path, bytes);
+        File f = File::create_temporary(path, File::Lock::none);
+        try {
+            f.write_at(0, bytes.data(), bytes.size());
+            f.sync();
+            f.rename_over(path, false);
+        } catch (...) {
+            remove_quietly(f.path());
+            throw;
+        }
+        return sync_directory(path.parent_path());
+    }
+    stage(path, bytes, fs::path());
+}
+
+void Change::stage(const fs::path& path, const std::string& bytes, const std::optional<fs::path>& old) {
     require_open(path);
     try {
         File f = File::create_beside(path, staged_tag, File::Lock::none);
@@ -110,18 +137,36 @@ void Change::put_file(const fs::path& path, const std::string& bytes) {
             remove_quietly(f.path());
             throw;
         }
-        // Put again before a write point: the later bytes alone.
-        for (auto it = staged_files_.begin(); it != staged_files_.end(); ++it)
-            if (same_file(it->target, path)) {
-                remove_quietly(it->file.path());
-                staged_files_.erase(it);
-                break;
-            }
-        const auto old = find_ignoring_case(path);
-        staged_files_.push_back({path, old ? *old : fs::path(), std::move(f)});
+        unstage(path);
+        const auto there = old ? std::optional<fs::path>(*old) : find_ignoring_case(path);
+        staged_files_.push_back({path, there ? *there : fs::path(), std::move(f)});
     } catch (const std::exception& e) {
         fail(e, path);
     }
+}
+
+void Change::remove_file(const fs::path& path) {
+    if (!active_) {
+        if (Change* c = open_in(env_)) return c->remove_file(path);
+        return remove_case_variants(path);
+    }
+    require_open(path);
+    try {
+        unstage(path);
+        if (const auto old = find_ignoring_case(path)) staged_files_.push_back({path, *old, File()});
+    } catch (const std::exception& e) {
+        fail(e, path);
+    }
+}
+
+void Change::unstage(const fs::path& path) {
+    // Put or removed again before a write point: the later one alone.
+    for (auto it = staged_files_.begin(); it != staged_files_.end(); ++it)
+        if (same_file(it->target, path)) {
+            if (it->file.is_open()) remove_quietly(it->file.path());
+            staged_files_.erase(it);
+            return;
+        }
 }
 
 void Change::append_to_journal(const std::vector<JournalEntry>& fresh) {
@@ -193,22 +238,24 @@ void Change::commit() {
     write_point();
     if (!journal_.is_open()) return end();  // nothing was written
     // A folder that fails is told by a file of the press in it.
-    fs::path blame = *written_.begin();
+    const fs::path first = written_.empty() ? renamed_in_.begin()->second : *written_.begin();
+    auto blame = [&](const fs::path& failed) {
+        if (written_.contains(failed)) return failed;
+        const auto folder = renamed_in_.find(failed);
+        return folder != renamed_in_.end() ? folder->second : first;
+    };
     try {
-        sync_files(std::vector<fs::path>(written_.begin(), written_.end()));
-        for (const auto& [folder, file] : renamed_in_) {
-            blame = file;
-            sync_directory(folder);
-        }
-        blame = *written_.begin();
+        std::vector<fs::path> folders;
+        for (const auto& [folder, file] : renamed_in_) folders.push_back(folder);
+        sync_files(std::vector<fs::path>(written_.begin(), written_.end()), folders);
         journal_.close();
         // The change has happened once the journal's removal is on the disk.
-        remove_file(folder_ / journal_name);
+        xbase::remove_file(folder_ / journal_name);
         sync_directory(folder_);
     } catch (const FileFailure& e) {
-        fail(e, written_.contains(e.file()) ? e.file() : blame);
+        fail(e, blame(e.file()));
     } catch (const std::exception& e) {
-        fail(e, blame);
+        fail(e, first);
     }
     for (const fs::path& k : kept_) remove_quietly(k);
     end();
@@ -233,13 +280,14 @@ void Change::fail(const std::exception& e, const fs::path& blame) {
 void Change::put_everything_back() {
     for (Table* t : tables_)
         if (t->staged_) remove_quietly(t->file_.path());
-    for (const Staged& s : staged_files_) remove_quietly(s.file.path());
+    for (const Staged& s : staged_files_)
+        if (s.file.is_open()) remove_quietly(s.file.path());
     staged_files_.clear();
     put_back(entries_);
     journal_.close();
     const fs::path journal = folder_ / journal_name;
     if (is_there(journal)) {
-        remove_file(journal);
+        xbase::remove_file(journal);
         sync_directory(folder_);
     }
     entries_.clear();

@@ -4,6 +4,7 @@
 #include "journal.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,13 @@ public:
     // journal's own and renamed at the next write point; a put-back removes
     // it or brings the old one back.
     void put_file(const fs::path& path, const std::string& bytes);
+    // The same for a name that no spelling holds yet, as the caller knows
+    // from its own listing of the folder: the folder is not searched.
+    void put_new_file(const fs::path& path, const std::string& bytes);
+    // A file that is not a table, removed by the change (any spelling of its
+    // name): it goes at the next write point, a link keeping it until the
+    // end; a put-back brings it back. Nothing when no spelling is there.
+    void remove_file(const fs::path& path);
 
     // The change that the tables of `env` hold their changes for: open, not
     // switched off, the outermost.
@@ -65,11 +73,12 @@ public:
 private:
     friend class Table;
 
-    // A plain file written anew whose rename waits for the next write point.
+    // A plain file written anew whose rename waits for the next write point,
+    // or one whose removal waits for it.
     struct Staged {
         fs::path target;  // its own name
         fs::path old;     // the spelling it replaces; empty when none
-        File file;        // the new file under the journal's name
+        File file;        // the new file under the journal's name; none for a removal
     };
 
     // Throws Error naming `path` once the change failed.
@@ -83,7 +92,12 @@ private:
     // empty) under the name `target`; the name that keeps the old one is
     // chosen here.
     JournalEntry entry_for(const fs::path& target, const fs::path& old, const File& file) const;
-    // Renames a new file over its target once its entry is synced.
+    // Writes `bytes` beside `path` to be renamed over `old` (none when empty).
+    void stage(const fs::path& path, const std::string& bytes, const std::optional<fs::path>& old);
+    // A file put or removed before, whose later bytes or removal replace it.
+    void unstage(const fs::path& path);
+    // Renames a new file over its target once its entry is synced, or
+    // removes the old one.
     void rename_staged(File& file, const JournalEntry& entry);
     void append_to_journal(const std::vector<JournalEntry>& fresh);
     // A write that failed: everything put back, the tables reloaded, and

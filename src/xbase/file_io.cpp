@@ -248,15 +248,17 @@ fs::path free_name_beside(const fs::path& beside, const std::string& tag) {
     }
 }
 
-void sync_files(const std::vector<fs::path>& files) {
-    const std::size_t threads = std::min<std::size_t>(files.size(), 16);
+void sync_files(const std::vector<fs::path>& files, const std::vector<fs::path>& folders) {
+    const std::size_t all = files.size() + folders.size();
+    const std::size_t threads = std::min<std::size_t>(all, 16);
     std::vector<std::exception_ptr> failed(threads);
     {
         std::vector<std::jthread> syncing;
         for (std::size_t t = 0; t < threads; ++t)
-            syncing.emplace_back([&files, &failed, t, threads] {
-                for (std::size_t i = t; i < files.size() && !failed[t]; i += threads) try {
-                        File::open(files[i], false, File::Lock::none).sync();
+            syncing.emplace_back([&files, &folders, &failed, t, threads, all] {
+                for (std::size_t i = t; i < all && !failed[t]; i += threads) try {
+                        if (i < files.size()) File::open(files[i], false, File::Lock::none).sync();
+                        else sync_directory(folders[i - files.size()]);
                     } catch (...) {
                         failed[t] = std::current_exception();
                     }

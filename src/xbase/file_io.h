@@ -104,9 +104,10 @@ void remove_quietly(const fs::path& path) noexcept;
 bool is_there(const fs::path& path);
 // `beside` + `tag` + six digits that name no file yet.
 fs::path free_name_beside(const fs::path& beside, const std::string& tag);
-// Every file on the disk, synced side by side so that the file system can
-// write them out in one commit. Throws Error naming a file that failed.
-void sync_files(const std::vector<fs::path>& files);
+// Every file on the disk, and every folder given, synced side by side so
+// that the file system can write them out in one commit. Throws Error
+// naming a file or folder that failed.
+void sync_files(const std::vector<fs::path>& files, const std::vector<fs::path>& folders = {});
 
 // The existing file that `path` names when letter case is not counted, in
 // its folder and in every folder above it.

@@ -209,7 +209,7 @@ void put_back(const std::vector<JournalEntry>& entries) {
                 // they named before.
                 open.erase(e->path);
                 open.erase(e->old);
-                remove_file(e->staged);
+                if (!e->staged.empty()) remove_file(e->staged);
                 const bool renamed = !e->old.empty() && is_there(e->kept);
                 if (renamed) {
                     rename_file(e->kept, e->old, e->path);
@@ -258,7 +258,7 @@ std::vector<fs::path> files_named_by_journal(const fs::path& folder) {
         if (const auto contents = parse_journal(*bytes, folder))
             for (const JournalEntry& e : contents->entries)
                 if (e.kind == JournalEntry::Kind::file) {
-                    out.push_back(e.staged);
+                    if (!e.staged.empty()) out.push_back(e.staged);
                     out.push_back(e.kept);
                 }
     } catch (const Error&) {

@@ -21,7 +21,8 @@ struct JournalEntry {
     enum class Kind : std::uint8_t {
         bytes = 1,  // bytes written in place (a record): the old ones
         end = 2,    // a file appended to or cut: its old length, the old bytes from `offset` to its old end, its header
-        file = 3,   // a file written anew and renamed over the old one, which a link keeps
+        file = 3,   // a file written anew and renamed over the old one, which a link keeps;
+                    // with no new file, the old one removed
     };
     Kind kind = Kind::bytes;
     fs::path path;             // the file put back; for `file` the name it has after the change
@@ -31,7 +32,7 @@ struct JournalEntry {
     std::string header;        // end: the old first 32 bytes
     fs::path old;              // file: the spelling it replaced, empty when there was none
     fs::path kept;             // file: the link that keeps the old file
-    fs::path staged;           // file: the new file before its rename
+    fs::path staged;           // file: the new file before its rename; empty for a removal
 };
 
 // The journal's first bytes: what it is and the name of the press.

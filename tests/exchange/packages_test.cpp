@@ -2,8 +2,8 @@
 #include "exchange/programs.h"
 #include "exchange/zip_package.h"
 
+#include "exchange/exchange_site.h"
 #include "exchange/report_tables.h"
-#include "sections/edition_fixture.h"
 #include "sections/press_faults.h"
 
 #include "db/index_families.h"
@@ -62,37 +62,6 @@ fs::path made_by_7z(const fs::path& dir, const std::string& options, const Repor
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return dir / "OMS_088_01.ZIP";
 }
-
-// A site with the packers and loaders registered; packages and folders
-// outside its database folder.
-struct Site : Edition {
-    fs::path outside = scratch.dir / "outside";
-    explicit Site(const char* program) : Edition(program) {
-        exchange::register_exchange(*session);
-        fs::create_directories(outside);
-        app().god00 = "2020";
-        app().kvart00 = "1 ";
-        app().mes00 = "2 ";
-    }
-    // As the main window's dialog does: the chosen path written into per6.
-    void choose(const std::string& path) {
-        area(16).go_top();
-        area(16).replace("per6", path);
-        area(16).flush();
-    }
-    void run(const char* program) { EXPECT_TRUE(session->run_program(program)); }
-    fs::path package(const std::string& name, const Report& r = {}, exchange::Encryption e = exchange::Encryption::aes256,
-                     const std::string& password = "demo") {
-        const fs::path file = outside / name;
-        exchange::write_zip(file, r.members(scratch.dir / ("tables_" + name)), e, password);
-        return file;
-    }
-    std::size_t received() const {
-        std::size_t n = 0;
-        for (const auto& e : fs::directory_iterator(folders.database / "INP" / "ARX")) n += e.is_regular_file();
-        return n;
-    }
-};
 
 TEST(Packages, NamesAndRulesFollowTheRecipientAndTheSender) {
     EXPECT_EQ(exchange::lpu_package_name("60", "10"), "OMS_60_10");
@@ -571,6 +540,8 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
          },
          "НЕТ УПАКОВАННОГО ФАЙЛА ???? ДАННОГО ФОРМАТА"},
         {"an insurer's name", [](Fund& f) { return f.package("OMS_088_060.ZIP"); }, " эти файлы от СМО"},
+        {"a code the stores' code page cannot hold", [](Fund& f) { return f.package("OMS_088_E1.ZIP", western_report()); },
+         "ТЕКСТ ПОЛЯ LPU_COD НЕ ЗАПИСЫВАЕТСЯ В КОДИРОВКЕ ТАБЛИЦЫ r_1_0.dbf"},
     };
     for (const Case& c : cases) {
         if (c.needs_7z && !seven) {

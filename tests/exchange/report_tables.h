@@ -5,6 +5,7 @@
 
 #include "db/index_families.h"
 #include "db/record_layouts.h"
+#include "xbase/dbf_image.h"
 #include "xbase/scratch.h"
 #include "xbase/table.h"
 
@@ -82,3 +83,17 @@ struct Report {
     }
 };
 
+
+// A report whose tables are marked with the Western code page and whose
+// organisation code is "é1", a text the stores' Cyrillic code page cannot
+// hold; every check of a package but that one passes it.
+inline Report western_report() {
+    Report r;
+    r.lpu = "E1";
+    r.bytes = [](int, std::string& table) {
+        table[29] = char(0x03);  // cp1252
+        const xbase::DbfImage image = xbase::DbfImage::parse(table, "member", xbase::Environment{});
+        table[image.header().header_length + std::size_t(image.field("lpu_cod")->offset)] = char(0xE9);  // é
+    };
+    return r;
+}

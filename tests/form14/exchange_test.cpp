@@ -6,6 +6,7 @@
 
 #include "db/work_area_map.h"
 #include "exchange/zip_package.h"
+#include "sections/press_faults.h"
 #include "xbase/dbf_image.h"
 #include "xbase/file_faults.h"
 #include "xbase/text.h"
@@ -230,4 +231,33 @@ TEST(Form14Exchange, AReloadWhoseWriteFailsLeavesTheStoresAsTheyWere) {
     ASSERT_FALSE(site.ui.boxes().empty());
     EXPECT_NE(site.box_texts().back().find("s_2_0.dbf"), std::string::npos) << site.box_texts().back();
     for (const std::string& t : site.box_texts()) EXPECT_NE(t, "  ЗАПРОС ОБРАБОТАН  ");
+}
+
+// The reload is one change, from the extract to its deletion: every failed
+// write or sync leaves every file of the database folder as before it (the
+// store, an earlier extract in INP\), the stop box naming a table; without
+// a failure it writes what it writes with changes off.
+TEST(Form14Exchange, TheReloadIsOneChange) {
+    static const std::string zip = [] {
+        Site sender;
+        prepared(sender);
+        unload_into(sender, sender.scratch.dir);
+        return read_file(sender.scratch.dir / "OMS_088_01.ZIP");
+    }();
+    const Press<Site> press{[] {
+                                auto site = std::make_unique<Site>();
+                                site->app().kod0 = "01";
+                                write_file(site->scratch.dir / "OMS_088_01.ZIP", zip);
+                                for (const std::string& m : members)
+                                    write_file(site->folders.database / "INP" / m, "an earlier extract");
+                                // As the window's dialog leaves it, spelt alike in every site.
+                                xbase::Table& settings = site->area(16);
+                                settings.go_top();
+                                settings.replace("per6", "c:\\dxv\\OMS_088_01.ZIP");
+                                settings.flush();
+                                return site;
+                            },
+                            [](Site& site) { site.s().run_program("zagr_01_tfoms"); }};
+    EXPECT_GT(expect_every_failure_puts_back(press), 0);
+    expect_same_as_without_changes(press);
 }

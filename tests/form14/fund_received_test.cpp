@@ -6,6 +6,7 @@
 #include "db/index_families.h"
 #include "db/keys.h"
 #include "exchange/zip_package.h"
+#include "sections/press_faults.h"
 #include "xbase/text.h"
 
 #include <fstream>
@@ -232,4 +233,56 @@ TEST(Form14Received, NoClosesTheWindowAndWritesNothing) {
     EXPECT_FALSE(site.is_open("oms_smo_foms"));
     EXPECT_TRUE(received_open(site));
     for (int n = 1; n <= 3; ++n) EXPECT_TRUE(fs::exists(inp(site) / ("r_" + std::to_string(n) + "_0.dbf"))) << n;
+}
+
+// The fund's load of a received report and its writing into the store are
+// each one change: every failed write or sync leaves every file of the
+// database folder as before the press (the earlier extract in INP\, the
+// working set, the error table and the status text), and the stop box names
+// a table; without a failure each writes what it writes with changes off.
+TEST(Form14Received, TheLoadAndTheWritingAreEachOneChange) {
+    // One package for every site, its balance to be corrected on writing.
+    static const std::string zip = [] {
+        Site maker;
+        return file_bytes(package(maker, "OMS_088_02.ZIP", {.code = "02", .a = 10000, .b = 5000, .base = 2985},
+                                  [](xbase::Table& t, int n) {
+                                      if (n == 2) t.replace("str_43_3", cents(11000));
+                                  }));
+    }();
+    // The package chosen as the window's dialog leaves it in per6, under the
+    // installation folder's own name, which every site spells alike.
+    auto loadable = [](bool stored_before) {
+        auto site = std::make_unique<Site>();
+        write_file(site->scratch.dir / "OMS_088_02.ZIP", zip);
+        // An earlier report's tables in INP\, and the report there already.
+        for (int n = 1; n <= 3; ++n)
+            xbase::Table::create(inp(*site) / ("r_" + std::to_string(n) + "_0.dbf"),
+                                 db::section_layout(db::Form::f14, n).fields(), site->s().environment)
+                ->close();
+        if (stored_before) write_report(site->s(), db::area::stores, {.code = "02"});
+        xbase::Table& settings = site->area(16);
+        settings.go_top();
+        settings.replace("per6", "c:\\dxv\\OMS_088_02.ZIP");
+        settings.flush();
+        return site;
+    };
+    const Press<Site> presses[] = {
+        {[&] { return loadable(false); }, [](Site& site) { site.s().run_program("zagr_00_tfoms"); }},
+        {[&] {
+             auto site = loadable(true);
+             site->s().run_program("zagr_00_tfoms");
+             fund_window(*site);
+             site->ui.clear();
+             site->ui.answer_next(Answer::yes);
+             return site;
+         },
+         [](Site& site) {
+             auto* window = static_cast<platform::Form*>(site.session->windows.open_windows("oms_smo_foms").at(0));
+             Site::press(*window, "ЗАПИСЬ В БД ТФОМС");
+         }},
+    };
+    for (const Press<Site>& press : presses) {
+        EXPECT_GT(expect_every_failure_puts_back(press), 0);
+        expect_same_as_without_changes(press);
+    }
 }

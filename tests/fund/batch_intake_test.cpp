@@ -4,6 +4,10 @@
 // and the two switched-off workbook buttons.
 #include "fund_fixture.h"
 #include "xbase/file_faults.h"
+#include "xbase/journal_order.h"
+
+#include "platform/guard.h"
+#include "sections/press_faults.h"
 
 #include "fund/batch_intake.h"
 #include "fund/import_listing.h"
@@ -316,6 +320,47 @@ TEST(BatchIntake, ARefusedPackageStopsTheRunAndStaysWhereItWas) {
     }
 }
 
+// A package whose organisation code the stores' code page cannot hold is
+// refused with the other checks, before anything of it is kept: it waits in
+// the import folder, and every later run stops at it again without keeping
+// another copy.
+TEST(BatchIntake, APackageTheStoresCannotHoldIsRefusedBeforeItIsKept) {
+    Intake f;
+    f.put("OMS_088_00.ZIP");
+    f.put("OMS_088_é1.ZIP", western_report());
+    Report after;  // listed after it
+    after.lpu = "Ж1";
+    f.put("OMS_088_Ж1.ZIP", after);
+    for (int run = 1; run <= 2; ++run) {
+        f.ui.clear();
+        f.run();
+        EXPECT_EQ(f.last_box(), "ТЕКСТ ПОЛЯ LPU_COD НЕ ЗАПИСЫВАЕТСЯ В КОДИРОВКЕ ТАБЛИЦЫ r_1_0.dbf (OMS_088_é1.ZIP)") << run;
+        EXPECT_EQ(f.ui.boxes().back().icon, platform::Icon::stop) << run;
+        EXPECT_EQ(Intake::files(f.import()), (std::set<std::string>{"OMS_088_é1.ZIP", "OMS_088_Ж1.ZIP"})) << run;
+        EXPECT_EQ(Intake::files(f.inp() / "ARX"), std::set<std::string>{"OMS_088_00.ZIP"}) << run;
+        EXPECT_EQ(f.keys(14), Strings{"0020201 2 "}) << run;
+    }
+}
+
+// A store that fails (a full disk) keeps no copy of its package nor of the
+// packages of its group, which wait for the next run.
+TEST(BatchIntake, AStoreThatFailsKeepsNoCopy) {
+    Intake f;
+    for (const char* n : {"OMS_088_00.ZIP", "OMS_088_01.ZIP", "OMS_088_09.ZIP"}) f.put(n);
+    {
+        FileFaults faults;
+        faults.fail_writes_to(f.folders.database / "s_2_0.dbf");
+        EXPECT_FALSE(platform::guarded(f.ui, [&] { f.run(); }));
+    }
+    EXPECT_TRUE(f.last_box().starts_with("ОШИБКА ТАБЛИЦЫ: " + (f.folders.database / "s_2_0.dbf").string())) << f.last_box();
+    EXPECT_TRUE(Intake::files(f.inp() / "ARX").empty());
+    EXPECT_EQ(Intake::files(f.import()).size(), 3u);
+    f.ui.clear();
+    f.run();
+    EXPECT_EQ(f.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
+    EXPECT_EQ(Intake::files(f.inp() / "ARX"), (std::set<std::string>{"OMS_088_00.ZIP", "OMS_088_01.ZIP", "OMS_088_09.ZIP"}));
+}
+
 // A package refused first leaves the extract and areas 31-33 as they were.
 TEST(BatchIntake, ARefusalAtTheFirstPackageLeavesThePreviousExtract) {
     Intake f;
@@ -341,8 +386,9 @@ TEST(BatchIntake, AFileReplacedAfterItWasReadStays) {
     other.lpu = "01";
     other.tweak = [](int n, xbase::Table& t) { if (n == 1) t.replace("str_01_3", xbase::Decimal(99, 2)); };
     bool replaced = false;
-    screen.at_box = [&](const platform::MessageBox& b) {
-        if (replaced || b.title != "ВНИМАНИЕ !!!!  2 РАЗДЕЛ") return;
+    // Once the first was read and stored, before its group has ended.
+    screen.at_msg = [&](const std::string& text) {
+        if (replaced || !text.ends_with("OMS_088_02.ZIP")) return;
         replaced = true;
         fs::remove(first);
         exchange::write_zip(first, other.members(f.scratch.dir / "other"), exchange::Encryption::aes256, "demo");
@@ -354,33 +400,105 @@ TEST(BatchIntake, AFileReplacedAfterItWasReadStays) {
     EXPECT_EQ(f.area(14).record(1).number("str_01_3"), xbase::Decimal(4200, 2));  // the package that was read
 }
 
-// A write that fails at the third of five packages stops the run with a
-// stop box: the first two are stored, synced and out of the import folder,
-// the third stores nothing, and it and the later ones wait.
-TEST(BatchIntake, AWriteFaultAtTheThirdOfFivePackagesKeepsTheRestWaiting) {
+// A write that fails in the second group of packages stops the run with
+// the guard's stop box: the first group is stored and out of the import
+// folder; the second is put back whole, stores nothing, keeps no copy, and
+// its packages wait for the next run, which takes them.
+TEST(BatchIntake, AWriteFaultInAGroupPutsTheGroupBackAndItsPackagesWait) {
     HookedUi screen;
     Intake f(&screen);
     FileFaults faults;
-    for (const char* n : {"OMS_088_01.ZIP", "OMS_088_02.ZIP", "OMS_088_58.ZIP", "OMS_088_60.ZIP", "OMS_088_P3.ZIP"})
-        f.put(n);
+    std::vector<std::string> codes;
+    for (int n = 10; n < 10 + 66; ++n) codes.push_back(std::to_string(n));
+    for (const std::string& c : codes) {
+        f.register_organisation(c);
+        f.put("OMS_088_" + c + ".ZIP");
+    }
     screen.at_msg = [&](const std::string& text) {
-        if (text.ends_with("OMS_088_58.ZIP")) faults.fail_write(1, FileFaults::table_file);
+        if (text.ends_with("OMS_088_" + codes.back() + ".ZIP")) faults.fail_write(1, FileFaults::table_file);
     };
-    f.run();
+    EXPECT_FALSE(platform::guarded(screen, [&] { f.run(); }));
     const auto last = screen.boxes().back();
-    EXPECT_TRUE(last.text.starts_with("ФАЙЛ НЕ ЗАПИСАН: ")) << last.text;
+    EXPECT_TRUE(last.text.starts_with("ОШИБКА ТАБЛИЦЫ: ")) << last.text;
     EXPECT_EQ(last.icon, platform::Icon::stop);
     for (const auto& b : screen.boxes()) EXPECT_NE(b.text, "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
-    for (int area : {14, 15, 17}) EXPECT_EQ(f.keys(area), (Strings{"0120201 2 ", "0220201 2 "})) << area;
-    EXPECT_NE(f.mark("58").substr(0, 1), "+");
-    EXPECT_EQ(Intake::files(f.import()), (std::set<std::string>{"OMS_088_58.ZIP", "OMS_088_60.ZIP", "OMS_088_P3.ZIP"}));
+    for (int area : {14, 15, 17}) EXPECT_EQ(f.keys(area).size(), 64u) << area;
+    EXPECT_EQ(f.mark(codes[63].c_str()).substr(0, 1), "+");
+    for (const std::string& c : {codes[64], codes[65]}) EXPECT_NE(f.mark(c.c_str()).substr(0, 1), "+") << c;
+    const std::set<std::string> waiting = {"OMS_088_" + codes[64] + ".ZIP", "OMS_088_" + codes[65] + ".ZIP"};
+    EXPECT_EQ(Intake::files(f.import()), waiting);
+    EXPECT_EQ(Intake::files(f.inp() / "ARX").size(), 64u);
     // The next run takes the rest.
     faults.mend();
     screen.at_msg = {};
     f.run();
     EXPECT_EQ(screen.boxes().back().text, "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
-    EXPECT_EQ(f.keys(14).size(), 5u);
+    EXPECT_EQ(f.keys(14).size(), codes.size());
     EXPECT_TRUE(Intake::files(f.import()).empty());
+}
+
+// A group of packages is one change: every failed write or sync in a run
+// leaves every file below the database folder as before it (the import
+// folder, the kept copies, the earlier extract, the stores, the register,
+// the status text), the stop box naming a table and no store notice shown;
+// without a failure the run writes what it writes with changes off. So for
+// a run that ends normally, one that a package of another period ends and
+// one that a refused package ends.
+TEST(BatchIntake, AGroupOfPackagesIsOneChange) {
+    // The same bytes for every site, so that their kept copies compare.
+    static std::map<std::string, std::string> made;
+    auto put = [](Intake& f, const std::string& file, const Report& r = {}, const std::string& password = "demo") {
+        const std::string key = file + "|" + r.mes + "|" + password;
+        if (!made.contains(key)) made[key] = bytes_of(f.put(file, r, password));
+        write_file(f.import() / file, made[key]);
+    };
+    Report march;
+    march.lpu = "02";
+    march.mes = "3 ";
+    const struct {
+        const char* what;
+        std::function<void(Intake&)> second;
+    } cases[] = {
+        {"a normal end", [&](Intake& f) { put(f, "OMS_088_02.ZIP"); }},
+        {"another period", [&](Intake& f) { put(f, "OMS_088_02.ZIP", march); }},
+        {"a refused package", [&](Intake& f) { put(f, "OMS_088_02.ZIP", {}, "nope"); }},
+    };
+    for (const auto& c : cases) {
+        const Press<Intake> press{[&] {
+                                      auto f = std::make_unique<Intake>();
+                                      // There before: 01's report and kept copy, another extract.
+                                      put(*f, "OMS_088_01.ZIP");
+                                      f->run();
+                                      put(*f, "OMS_088_01.ZIP");
+                                      c.second(*f);
+                                      put(*f, "OMS_088_03.ZIP");
+                                      f->ui.clear();
+                                      return f;
+                                  },
+                                  [](Intake& f) {
+                                      if (!platform::guarded(f.ui, [&] { f.run(); }))
+                                          for (const auto& b : f.ui.boxes()) EXPECT_NE(b.text, "ВВЕДЕНО");
+                                  }};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.what;
+        expect_same_as_without_changes(press);
+    }
+}
+
+// The journal of a run is synced once a group of packages, and every write
+// of a table, every kept copy and extract renamed into place, comes after
+// the sync of the entry that puts it back.
+TEST(BatchIntake, AGroupSyncsItsJournalOnceAndWritesOnlyAfterIt) {
+    for (const int packages : {3, 66}) {
+        Intake f;
+        for (int n = 10; n < 10 + packages; ++n) f.put("OMS_088_" + std::to_string(n) + ".ZIP");
+        FileFaults faults;
+        f.run();
+        ASSERT_EQ(f.last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:") << packages;
+        ASSERT_EQ(f.keys(14).size(), std::size_t(packages));
+        const JournalOrder order = journal_order(faults.log(), f.folders.database / xbase::journal_name);
+        EXPECT_EQ(order.syncs, packages > 64 ? 2 : 1) << packages;
+        EXPECT_EQ(order.unguarded, std::vector<std::string>{}) << packages;
+    }
 }
 
 // The readers change nothing that shows: the boxes and msg texts of a run

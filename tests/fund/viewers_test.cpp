@@ -4,6 +4,7 @@
 // into ARX, a missing section 3 shown empty; the copies' fields checked; a
 // view left open while a later press reopens its areas.
 #include "fund_fixture.h"
+#include "sections/press_faults.h"
 
 #include "db/index_families.h"
 #include "xbase/file_io.h"
@@ -412,4 +413,36 @@ TEST(ArchiveView, AViewLeftOpenShowsWhatALaterPressCopied) {
     ASSERT_EQ(f.session->windows.open_windows("form_lpu_01-1_146_k").size(), 2u);
     package_view->refresh();
     EXPECT_EQ(package_view->box("lpu_cod")->text().toStdString(), "60");
+}
+
+// The press is one change, from the emptied error table to the filled
+// extract: every failed write or sync leaves every file of the database
+// folder as before it (an earlier extract in ARX\, the error table), the
+// stop box naming a table, whether the report lacks section 3 or section 2;
+// without a failure it writes what it writes with changes off.
+TEST(ArchiveView, TheExtractIsOneChange) {
+    const struct {
+        const char* what;
+        const char* lpu;
+    } cases[] = {{"all three sections", "02"}, {"without section 3", "01"}, {"without section 2", "03"}};
+    for (const auto& c : cases) {
+        const Press<FundAtWork> press{[&c] {
+                                          auto f = std::make_unique<FundAtWork>();
+                                          archive_of_01(*f);
+                                          f->archived(1, "03");
+                                          f->area(23).append_blank();
+                                          f->area(23).flush();
+                                          f->app().dogcod_a = "02";
+                                          view_archive(*f);  // the earlier extract
+                                          for (platform::Window* w : f->session->windows.open_windows("form_lpu_01lpu_146aa"))
+                                              delete w;
+                                          f->app().dogcod_a = c.lpu;
+                                          main_window(*f);
+                                          f->type_period("2020", "1 ", "1 ");
+                                          return f;
+                                      },
+                                      [](FundAtWork& f) { f.click("Command11"); }};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.what;
+        expect_same_as_without_changes(press);
+    }
 }

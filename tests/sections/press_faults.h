@@ -10,9 +10,8 @@
 #include "platform/test_ui.h"
 #include "startup/session.h"
 #include "xbase/file_faults.h"
-#include "xbase/journal.h"
+#include "xbase/journal_order.h"
 #include "xbase/scratch.h"
-#include "xbase/text.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +40,7 @@ inline std::map<std::string, std::string> installation_files(const startup::Fold
     return files;
 }
 template <class Site>
-std::map<std::string, std::string> site_files(Site& site) {
+std::map<std::string, std::string> site_files(const Site& site) {
     return installation_files(site.folders);
 }
 
@@ -99,25 +98,10 @@ void expect_same_as_without_changes(const Press<Site>& press) {
     EXPECT_EQ(differing(with, without), std::vector<std::string>{});
 }
 
-// Whether an operation of the log changes a table under its own name (not
-// a new file under a name of the journal's, not an index file).
-inline bool changes_a_table(const FileFaults::Op& op) {
-    auto own = [](const fs::path& p) { return xbase::equal_ignoring_case(p.extension().string(), ".dbf"); };
-    switch (op.op) {
-        case xbase::FileOp::create:
-        case xbase::FileOp::write:
-        case xbase::FileOp::truncate:
-        case xbase::FileOp::remove: return own(op.path);
-        case xbase::FileOp::rename:
-        case xbase::FileOp::link: return own(op.to);
-        default: return false;
-    }
-}
-
-// The press once, its file operations logged: every change of a table comes
-// after the journal was last written and then synced (so a power cut finds
-// the entry that puts it back), and the journal is synced `write_points`
-// times, once a write point. Gives the journal's syncs.
+// The press once, its file operations logged: every change of a file of
+// its own comes after the journal was last written and then synced (so a
+// power cut finds the entry that puts it back), and the journal is synced
+// `write_points` times, once a write point. Gives the journal's syncs.
 template <class Site>
 int expect_journal_synced_before_every_table_write(const Press<Site>& press, int write_points) {
     const std::unique_ptr<Site> site = press.site();
@@ -125,20 +109,10 @@ int expect_journal_synced_before_every_table_write(const Press<Site>& press, int
     const fs::path journal = site->folders.database / xbase::journal_name;
     FileFaults faults;
     EXPECT_TRUE(platform::guarded(site->ui, [&] { press.run(*site); }));
-    int syncs = 0, table_changes = 0;
-    bool synced = false;
-    for (const FileFaults::Op& op : faults.log()) {
-        if (op.path == journal) {
-            if (op.op == xbase::FileOp::write) synced = false;
-            if (op.op == xbase::FileOp::sync) ++syncs, synced = true;
-            continue;
-        }
-        if (!changes_a_table(op)) continue;
-        ++table_changes;
-        EXPECT_TRUE(synced) << int(op.op) << " " << op.path << " " << op.to;
-    }
-    EXPECT_GT(table_changes, 0);
-    EXPECT_EQ(syncs, write_points);
+    const JournalOrder order = journal_order(faults.log(), journal);
+    EXPECT_GT(faults.table_writes(), 0u);
+    EXPECT_EQ(order.unguarded, std::vector<std::string>{});
+    EXPECT_EQ(order.syncs, write_points);
     EXPECT_FALSE(fs::exists(journal));
-    return syncs;
+    return order.syncs;
 }

@@ -1,5 +1,5 @@
 #include "edition_fixture.h"
-#include "xbase/file_faults.h"
+#include "press_faults.h"
 
 #include "db/record_layouts.h"
 #include "platform/window.h"
@@ -341,6 +341,33 @@ TEST(Section1Screen, ATakeOverThatMissesASectionChangesNothing) {
     EXPECT_EQ(f.area(11).text("lpu_cod"), "WW");
     EXPECT_EQ(f.area(23).record_count(), 1u);
     EXPECT_FALSE(f.is_open("form_lpu_01lpu_146a"));
+}
+
+// The take-over is one change, ended before the screen opens: every failed
+// write or sync leaves every file of the database folder as before it (the
+// viewing tables, the error table, the status text), the stop box naming a
+// table, from the section 1 view as from the sheets; without a failure it
+// writes what it writes with changes off.
+TEST(Section1Screen, TheArchiveTakeOverIsOneChange) {
+    const struct {
+        const char *view, *button;
+    } cases[] = {{"form_lpu_01-1_146_k", "АРХИВ РАЗД.№1 "}, {"form_lpu_02lpu_k", "АРХИВ РАЗД.№2 "}};
+    for (const auto& c : cases) {
+        const Press<Fund> press{[] {
+                                    auto f = std::make_unique<Fund>();
+                                    f->archive("WW");
+                                    f->report(11, "WW", {}, "WW");
+                                    f->area(23).append_blank();
+                                    return f;
+                                },
+                                [&c](Fund& f) {
+                                    f.session->open_window(c.view);
+                                    auto* w = static_cast<platform::Form*>(f.session->windows.open_windows(c.view).at(0));
+                                    Edition::press(*w, c.button);
+                                }};
+        EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.view;
+        expect_same_as_without_changes(press);
+    }
 }
 
 TEST(Section1Screen, AnInsurersArchivedReportIsShownAndStoresNothing) {

@@ -1,6 +1,7 @@
 #include "storing/section_store.h"
 
 #include "sections/edition_fixture.h"
+#include "xbase/change.h"
 #include "xbase/file_faults.h"
 
 #include "db/keys.h"
@@ -193,7 +194,10 @@ TEST(SectionStore, SeveralSectionsAreOneChange) {
         const auto before = files(s);
         c.harm(s);
         try {
-            EXPECT_FALSE(storing::store_sections(*s.session, uses(s))) << c.what;
+            xbase::Change change(s.session->environment, s.folders.database, "ВЫХОД");
+            const auto notices = storing::write_sections(*s.session, uses(s));
+            if (notices) change.commit();  // a write fails here, at the change's end
+            EXPECT_FALSE(notices) << c.what;
         } catch (const xbase::Error& e) {
             EXPECT_NE(std::string(e.what()).find("s_3_0.dbf"), std::string::npos) << c.what << ": " << e.what();
         }
@@ -208,7 +212,9 @@ TEST(SectionStore, SeveralSectionsAreOneChange) {
     // All three written, then the notices in their order.
     Store s;
     for (int n : {1, 2, 3}) s.report(n, "WW");
-    EXPECT_TRUE(storing::store_sections(*s.session, uses(s)));
+    const auto notices = storing::write_sections(*s.session, uses(s));
+    ASSERT_TRUE(notices);
+    for (const auto& n : *notices) s.ui.message_box(n);
     EXPECT_EQ(s.notices().size(), 3u);
     for (int area : {4, 5, 6}) EXPECT_EQ(s.area(area).record_count(), 1u) << area;
 }

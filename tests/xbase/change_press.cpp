@@ -24,6 +24,7 @@ void make_change_fixture(const fs::path& dir, const Environment& env) {
     fs::create_directories(dir / "INP" / "ARX");
     fs::create_directories(dir / "ARX");
     write_file(dir / "INP" / "notes.txt", "the notes before");
+    write_file(dir / "INP" / "extract.txt", "the extract before");
 }
 
 void open_press_tables(WorkAreas& areas, const fs::path& dir) {
@@ -49,7 +50,7 @@ void run_press(WorkAreas& areas, const fs::path& dir, int refuse_after) {
     std::array<std::uint8_t, 32> header;
     std::copy_n(s1.header().raw.begin(), header.size(), header.begin());
     add_section_record(s1, "WW", "04", "20201 1 ", 404);
-    change.put_file(dir / "INP" / "ARX" / "OMS_088_01.ZIP", "the package");
+    change.put_new_file(dir / "INP" / "ARX" / "OMS_088_01.ZIP", "the package");
     add_section_record(s3, "WW", "05", "20201 2 ", 505);
     add_section_record(s3, "WW", "06", "20201 2 ", 606);
     areas.close(3);  // write point 1
@@ -60,6 +61,7 @@ void run_press(WorkAreas& areas, const fs::path& dir, int refuse_after) {
     add_section_record(s2, "WW", "07", "20201 3 ", 707);
     s2.add_fields({{"str_03_3", 'N', 16, 2}});
     change.put_file(dir / "INP" / "notes.txt", "the notes after");
+    change.remove_file(dir / "INP" / "extract.txt");
     areas.commit_all();  // write point 2
     point();
     // A new file again, after its first was renamed.

@@ -40,7 +40,7 @@ struct Site {
     // The own names of what the press writes.
     std::vector<fs::path> written() const {
         return {s / "c_1.dbf", s / "c_2.dbf", s / "c_3.dbf", s.dir / "INP" / "ARX" / "OMS_088_01.ZIP",
-                s.dir / "INP" / "notes.txt"};
+                s.dir / "INP" / "notes.txt", s.dir / "INP" / "extract.txt"};
     }
 };
 
@@ -119,6 +119,7 @@ TEST(Change, WithoutAFailureThePressWritesWhatItWritesWithChangesSwitchedOff) {
     EXPECT_NE(with, files_below(site.s.dir)) << "the press changes something";
     EXPECT_EQ(with.at("INP/notes.txt"), "the notes after");
     EXPECT_EQ(with.at("INP/ARX/OMS_088_01.ZIP"), "the package");
+    EXPECT_FALSE(with.contains("INP/extract.txt"));
 }
 
 TEST(Change, EveryTableWriteFollowsTheSyncOfItsEntryAndTheJournalIsSyncedOncePerWritePoint) {
@@ -148,7 +149,8 @@ TEST(Change, EveryTableWriteFollowsTheSyncOfItsEntryAndTheJournalIsSyncedOncePer
             continue;
         }
         if (op.op == FileOp::sync_folder && op.path == site.s.dir && journal_syncs == 1) ++folder_syncs;
-        const bool changes_own = ((op.op == FileOp::write || op.op == FileOp::truncate) && own(op.path)) ||
+        const bool changes_own = ((op.op == FileOp::write || op.op == FileOp::truncate || op.op == FileOp::remove) &&
+                                  own(op.path)) ||
                                  ((op.op == FileOp::rename || op.op == FileOp::link) && own(op.to));
         if (changes_own) {
             EXPECT_TRUE(journal_written && synced_since) << int(op.op) << " " << op.path << " " << op.to;
@@ -437,4 +439,47 @@ TEST(Change, AnAppendNotYetCommittedAtTheEndIsKeptAndWrittenAfterIt) {
     auto read = Table::open(site.s / "c_1.dbf", site.env);
     ASSERT_EQ(read->record_count(), count + 2);
     EXPECT_EQ(read->record(count + 2).number("str_01_3"), money(405));
+}
+
+// A plain file put new or removed inside a change is written or goes only
+// at a write point, whatever spelling of its name the folder holds; a
+// put-back brings the folder back as it was.
+TEST(Change, APlainFilePutNewOrRemovedChangesTheFolderOnlyAtAWritePoint) {
+    const struct {
+        const char* what;
+        const char* existing;  // a spelling already there, or none
+        bool put, removed, removed_later, commit;  // later: after a write point
+        std::vector<std::string> after;            // the folder's files at the end
+    } cases[] = {
+        {"removed, committed", "Extract.TXT", false, true, false, true, {}},
+        {"removed, put back", "Extract.TXT", false, true, false, false, {"Extract.TXT"}},
+        {"put new, committed", nullptr, true, false, false, true, {"extract.txt"}},
+        {"put new, put back", nullptr, true, false, false, false, {}},
+        {"put new, then removed", nullptr, true, true, false, true, {}},
+        {"put new, written, then removed", nullptr, true, false, true, true, {}},
+        {"put new, written, removed, put back", nullptr, true, false, true, false, {}},
+        {"removed where nothing is", nullptr, false, true, false, true, {}},
+    };
+    for (const auto& c : cases) {
+        Scratch s;
+        Environment env = test_environment();
+        if (c.existing) write_file(s / c.existing, "the old file");
+        const auto before = files_below(s.dir);
+        {
+            Change change(env, s.dir, test_press);
+            if (c.put) change.put_new_file(s / "extract.txt", "the new file");
+            if (c.removed) change.remove_file(s / "extract.txt");
+            // A new file waits under a name of the journal's own.
+            EXPECT_EQ(differing(files_below(s.dir), before), none) << c.what;
+            change.write_point();
+            if (c.removed_later) change.remove_file(s / "extract.txt");
+            if (c.commit) change.commit();
+        }
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : files_below(s.dir)) names.push_back(name);
+        EXPECT_EQ(names, c.after) << c.what;
+        if (!names.empty()) {
+            EXPECT_EQ(read_file(s / names[0]), c.put ? "the new file" : "the old file") << c.what;
+        }
+    }
 }
