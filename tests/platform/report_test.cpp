@@ -1,4 +1,4 @@
-#include "platform/pdf_text.h"
+#include "platform/page_texts.h"
 #include "platform/session.h"
 #include "platform/test_ui.h"
 #include "platform/texts.h"
@@ -29,7 +29,7 @@ struct Fixture {
         fs::copy_file(fs::path(LAYOUTS_DIR) / "sample_list.layout", s / "sample_list.layout");
         auto t = xbase::Table::create(s / "f_zor_eve.dbf",
                                       {{"lpu_cod", 'C', 2, 0}, {"lpu_name", 'C', 40, 0}, {"ost_kon", 'N', 16, 2},
-                                       {"data_ras", 'D', 8, 0}},
+                                       {"data_ras", 'D', 8, 0}, {"mark", 'C', 1, 0}},
                                       session.environment);
         t.reset();
         session.areas.open(7, s / "f_zor_eve.dbf", "f_zor_eve", xbase::OpenMode::shared);
@@ -70,6 +70,7 @@ TEST(Report, LongReportsRunOverPagesWithTheirFooters) {
     ASSERT_GT(pages, 1);
     EXPECT_NE(text.find("Страница 2 из " + std::to_string(pages)), std::string::npos) << text.substr(0, 3000);
     EXPECT_NE(text.find("Организация 149"), std::string::npos);
+    expect_pages("sample_list", f.s / "long.pdf");
 }
 
 // Rows of several lines in a narrow column: no row is split between two
@@ -109,6 +110,24 @@ TEST(Report, ATableRowStaysOnOnePageUnderItsRepeatedHeading) {
     for (const std::string& p : pages)
         if (p.find("Н1") != std::string::npos) EXPECT_NE(p.find("Название"), std::string::npos) << p;
     EXPECT_NE(text.find("Сверхдлинноенаименование"), std::string::npos) << text;
+    expect_pages("wrapped_list", f.s / "wrapped.pdf");
+}
+
+// Rows of two lines under a heading of two, a total row after them, bands
+// in a paragraph and over a table without a heading, an empty band: the
+// pages as they were printed.
+TEST(Report, ALayoutOfSeveralTablesPrintsItsPagesAsBefore) {
+    Fixture f;
+    fs::copy_file(fs::path(LAYOUTS_DIR) / "mixed_list.layout", f.s / "mixed_list.layout");
+    const std::string words[] = {"Больница", "Поликлиника", "городская", "детская", "№", "«Здоровье»", "центральная",
+                                 "районная", "стоматологическая"};
+    for (int i = 0; i < 90; ++i) {
+        std::string name;
+        for (int w = 0; w < 1 + (i * 7) % 9; ++w) name += (w ? " " : "") + words[(i + w * 5) % 9];
+        f.add(std::to_string(10 + i), i % 11 == 3 ? "" : name + " " + std::to_string(i), (i % 4) * 12345 * i);
+    }
+    ASSERT_TRUE(f.session.report_to_pdf("mixed_list", f.s / "mixed.pdf"));
+    expect_pages("mixed_list", f.s / "mixed.pdf");
 }
 
 TEST(Report, PreviewGoesToTheScreenAndBadLayoutsGiveAStopBox) {
