@@ -1,0 +1,163 @@
+#include "report_text.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+// The width of a line laid out for a column's widths: the document layout
+// gives it all the room there is.
+constexpr qreal unlimited = 8388607.0;
+
+// A length as the document layout keeps it, in 64ths of a unit cut down.
+qreal fixed(qreal v) { return std::trunc(v * 64) / 64; }
+
+// The characters of numbers and dates, which fonts rarely kern and lines
+// break between only at the blanks.
+constexpr char16_t number_signs[] = u" ,-.0123456789";
+
+constexpr qsizetype kept_texts = 65536;
+
+}  // namespace
+
+qreal line_height_of(const QTextLine& line) { return std::ceil(line.ascent() + line.descent() + line.leading()); }
+
+CellLayout::CellLayout(const CellText& text, const QFont& font, const QPaintDevice* device, const QTextOption& option,
+                       qreal width)
+    : layout_(text.text, font, const_cast<QPaintDevice*>(device)) {
+    layout_.setTextOption(option);
+    if (!text.formats.isEmpty()) layout_.setFormats(text.formats);
+    // As the document lays out a block of a cell: every line as wide as
+    // the column, a word wider than that on a line of its own width, the
+    // lines one under the other at their rounded heights.
+    qreal y = 0, bottom = 0;
+    layout_.beginLayout();
+    for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        if (fixed(line.naturalTextWidth()) > fixed(width)) line.setLineWidth(std::max(line.naturalTextWidth(), width));
+        line.setPosition(QPointF(0, y));
+        bottom = y + fixed(line.height());
+        y += line_height_of(line);
+    }
+    layout_.endLayout();
+    height_ = std::max(y, bottom);
+}
+
+TextMeasure::TextMeasure(const QFont& font, const QPaintDevice* device, const QTextOption& option)
+    : font_(font), device_(device), option_(option) {
+    const std::size_t n = last_simple - first_simple + 1;
+    advances_.assign(n, 0);
+    simple_.assign(n, false);
+    auto natural = [&](const QString& s) {
+        QTextLayout l(s, font_, const_cast<QPaintDevice*>(device_));
+        l.setTextOption(option_);
+        l.beginLayout();
+        QTextLine line = l.createLine();
+        line.setLineWidth(unlimited);
+        l.endLayout();
+        return line.naturalTextWidth();
+    };
+    {
+        CellLayout digit({QStringLiteral("0"), {}}, font_, device_, option_, unlimited);
+        line_height_ = digit.height();
+    }
+    QFontMetricsF metrics(font_, const_cast<QPaintDevice*>(device_));
+    std::vector<QChar> signs;
+    for (const char16_t* c = number_signs; *c; ++c) {
+        const QChar ch(*c);
+        // A sign whose ink runs past its advance would make a line's fit
+        // depend on more than the advances.
+        if (metrics.rightBearing(ch) < 0) continue;
+        advances_[*c - first_simple] = natural(QString(ch));
+        signs.push_back(ch);
+    }
+    // Only the signs that no other sign kerns add up.
+    for (QChar a : signs) {
+        bool adds_up = true;
+        for (QChar b : signs) {
+            const QString pair = QString(a) + b, back = QString(b) + a;
+            if (natural(pair) != advance(a) + advance(b) || natural(back) != advance(a) + advance(b)) {
+                adds_up = false;
+                break;
+            }
+        }
+        simple_[a.unicode() - first_simple] = adds_up;
+    }
+}
+
+bool TextMeasure::simple(const QString& text) const {
+    for (QChar c : text)
+        if (c.unicode() < first_simple || c.unicode() > last_simple || !simple_[c.unicode() - first_simple]) return false;
+    return true;
+}
+
+TextMeasure::Measured TextMeasure::measured(const QString& text) {
+    if (auto it = measured_.constFind(text); it != measured_.constEnd()) return *it;
+    if (measured_.size() >= kept_texts) measured_.clear();
+    QTextLayout l(text, font_, const_cast<QPaintDevice*>(device_));
+    l.setTextOption(option_);
+    l.beginLayout();
+    int lines = 0;
+    qreal height = 0;
+    for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine(), ++lines) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(unlimited);
+        height = line_height_of(line);
+    }
+    l.endLayout();
+    qsizetype words_end = text.size();
+    while (words_end > 0 && text[words_end - 1] == u' ') --words_end;
+    const Measured m{{l.minimumWidth(), l.maximumWidth()}, l.lineAt(0).cursorToX(int(words_end)), height, lines > 1};
+    measured_.insert(text, m);
+    return m;
+}
+
+TextWidths TextMeasure::widths(const QString& text) {
+    if (!simple(text)) return measured(text).widths;
+    TextWidths w;
+    qreal word = 0;
+    for (QChar c : text) {
+        w.max += advance(c);
+        word = c == u' ' ? 0 : word + advance(c);
+        w.min = std::max(w.min, word);
+    }
+    return w;
+}
+
+qreal TextMeasure::height(const QString& text, qreal width) {
+    if (simple(text)) {
+        // On one line when each word ends within the column (the first
+        // one always does).
+        qreal x = 0, word_end = 0;
+        bool first_word = true, in_word = false, fits = true;
+        for (QChar c : text) {
+            if (c == u' ') {
+                if (in_word) {
+                    if (!first_word && fixed(word_end) > fixed(width)) fits = false;
+                    first_word = false;
+                }
+                in_word = false;
+            } else {
+                in_word = true;
+                word_end = x + advance(c);
+            }
+            x += advance(c);
+        }
+        if (in_word && !first_word && fixed(word_end) > fixed(width)) fits = false;
+        if (fits) return line_height_;
+    } else if (const Measured m = measured(text); !m.breaks && fixed(m.advance) <= fixed(width) &&
+                                                   m.widths.max == m.widths.min) {
+        return m.line_height;  // one word
+    }
+    if (auto it = wrapped_.constFind(text); it != wrapped_.constEnd() && it->first == width) return it->second;
+    if (wrapped_.size() >= kept_texts) wrapped_.clear();
+    const qreal h = CellLayout({text, {}}, font_, device_, option_, width).height();
+    wrapped_.insert(text, {width, h});
+    return h;
+}
+
+}  // namespace platform
