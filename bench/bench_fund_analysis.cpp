@@ -4,7 +4,8 @@
 // вып.норм.№3" (the norm fulfilment of every organisation with the region
 // total) over generated NR files of 30 000 and 1 000 000 records, beside
 // theirs: the file opened and NR0.IDX built; over the 30 000-record result
-// the preview of stat_f14_06 and the copy of nr_02 are timed apart.
+// the preview of stat_f14_06 and the copy of nr_02 are timed apart, and the
+// preview painted into Qt's print preview beside its floor (report_floor.h).
 //
 //   bench_fund_analysis [--dir DIR] [--runs N] [--records N] [--organisations N] [--nr-records N]
 //
@@ -16,16 +17,19 @@
 // NR file's records in place of the two.
 //
 // Exits 0 when the goals are met (each press, its order included, within 2x
-// of its floor), 1 when one is missed.
+// of its floor; the painted preview within 1.5x of its floor), 1 when one is
+// missed.
 
 #include "timing.h"
 #include "demo_install.h"
+#include "report_floor.h"
 
 #include "analysis/norm_analyses.h"
 #include "analysis/spreadsheet_copy.h"
 #include "analysis/volumes.h"
 #include "db/analysis_tables.h"
 #include "platform/clock.h"
+#include "platform/report.h"
 #include "platform/test_ui.h"
 #include "startup/config.h"
 #include "startup/edition.h"
@@ -153,8 +157,19 @@ void write_nr(const fs::path& file, std::uint32_t records) {
     out.finish();
 }
 
+// The test screen, whose preview can also paint the report into Qt's print
+// preview as the program's screen does.
+struct PreviewingUi : platform::TestUi {
+    bool paints = false;
+    int pages = 0;
+    void preview(const platform::Report& r) override {
+        if (!paints) return TestUi::preview(r);
+        pages = floor_print::preview([&](QPrinter& p) { r.paint(p); });
+    }
+};
+
 struct Run {
-    platform::TestUi ui;
+    PreviewingUi ui;
     platform::FixedClock clock{{{2026, 12, 10}, 9, 30, 0}};
     std::unique_ptr<startup::Session> s;
 
@@ -195,6 +210,42 @@ std::size_t rows_of(const fs::path& table) {
     return xbase::Table::open(table, env)->record_count();
 }
 
+// The preview of stat_f14_06 over nr_02 painted into Qt's print preview,
+// its rendering included, beside its floor: the same cells' texts and rules
+// painted straight into the same preview.
+bool painted_preview(Run& r, const fs::path& nr_02, std::size_t rows, int runs) {
+    const floor_print::Columns columns{
+        {"n4", "otd_cod", "naim_otd", "kateg_nam", "norm", "pr_all", "prognoz", "otklon", "proz_otkl", "n2", "n3_start",
+         "n3_end"},
+        {"МО", "Код отд.", "Отделение", "Категория", "Норматив на год", "Принято", "Прогноз на год", "Отклонение",
+         "% выполнения", "Год", "С мес.", "По мес."},
+        "Анализ по файлу NR и годовым нормативам",
+        "страница "};
+    double best_floor = 1e9, best_preview = 1e9;
+    int floor_pages = 0;
+    xbase::Table& t = r.s->areas.open(133, nr_02, "tfoms1", xbase::OpenMode::exclusive);
+    for (int n = 0; n < runs; ++n) {
+        auto t0 = Clock::now();
+        floor_pages = floor_print::preview([&](QPrinter& p) { floor_print::paint(p, t, columns, r.s->dates); });
+        best_floor = std::min(best_floor, since(t0));
+        t.go_top();
+        r.ui.paints = true;
+        t0 = Clock::now();
+        r.s->preview_report("stat_f14_06");
+        best_preview = std::min(best_preview, since(t0));
+        r.ui.paints = false;
+    }
+    r.s->areas.close(133);
+    const double ratio = best_preview / best_floor;
+    std::printf("| the floor: nr_02's cells and rules painted into the print preview (%d pages), best of %d | %zu | %.3f | %.0f |\n",
+                floor_pages, runs, rows, best_floor, rows / best_floor);
+    std::printf("| the preview of stat_f14_06 painted into the print preview (%d pages), best of %d | %zu | %.3f | %.0f |\n",
+                r.ui.pages, runs, rows, best_preview, rows / best_preview);
+    std::printf("goal: painted preview / floor within 1.5x over %zu rows: %.2fx %s\n", rows, ratio,
+                ratio <= 1.5 ? "MET" : "MISSED");
+    return ratio <= 1.5;
+}
+
 // "Анализ вып.норм.№3" over an NR file of `records`, beside its floor. The
 // press runs with a layout of one line in place of stat_f14_06, so that it
 // is timed without its preview; over the 30 000-record result the real
@@ -219,6 +270,7 @@ bool norm_region(const startup::Folders& folders, Run& r, std::uint32_t records,
     fs::copy_file(kept, layout, fs::copy_options::overwrite_existing);
     const std::size_t rows = rows_of(stat / "nr_02.dbf");
     const double ratio = best_press / best_floor;
+    bool met = true;
     std::printf("| open + NR0.IDX (floor), best of %d | %u | %.3f | %.0f |\n", runs, records, best_floor,
                 records / best_floor);
     std::printf("| \"Анализ вып.норм.№3\" without its preview (%zu rows of nr_02), best of %d | %u | %.3f | %.0f |\n",
@@ -238,11 +290,12 @@ bool norm_region(const startup::Folders& folders, Run& r, std::uint32_t records,
         }
         std::printf("| the preview of stat_f14_06 over nr_02, best of %d | %zu | %.3f | %.0f |\n", runs, rows,
                     best_preview, rows / best_preview);
+        met = painted_preview(r, stat / "nr_02.dbf", rows, runs) && met;
         std::printf("| the copy of nr_02 into analiz_03.xls, best of %d | %zu | %.3f | %.0f |\n", runs, rows, best_copy,
                     rows / best_copy);
     }
     std::printf("goal: press / floor within 2x over %u records: %.2fx %s\n", records, ratio, ratio <= 2.0 ? "MET" : "MISSED");
-    return ratio <= 2.0;
+    return ratio <= 2.0 && met;
 }
 
 }  // namespace

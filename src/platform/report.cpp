@@ -21,6 +21,26 @@ std::string numbered(std::string html, int page, int pages) {
     return html;
 }
 
+// A header or footer: one document for every page unless it numbers them.
+class PageLine {
+public:
+    PageLine(const std::string& html, QPaintDevice& device, qreal width)
+        : html_(html), device_(device), width_(width), numbers_(numbered(html, 0, 0) != html),
+          first_(document(numbered(html, 1, 1), device, width)) {}
+    qreal height() const { return html_.empty() ? 0 : first_->size().height(); }
+    void paint(QPainter& p, int page, int pages) const {
+        if (numbers_) document(numbered(html_, page, pages), device_, width_)->drawContents(&p);
+        else first_->drawContents(&p);
+    }
+
+private:
+    const std::string& html_;
+    QPaintDevice& device_;
+    qreal width_;
+    bool numbers_;
+    std::unique_ptr<QTextDocument> first_;
+};
+
 }  // namespace
 
 std::filesystem::path layout_file(const std::filesystem::path& program_folder, std::string_view name) {
@@ -45,22 +65,20 @@ void Report::paint(QPagedPaintDevice& device) const {
     QPainter painter(&device);
     if (!painter.isActive()) throw LayoutError(name, false, "ОТЧЕТ НЕ ВЫВОДИТСЯ");
     const qreal width = device.width(), height = device.height();
-    auto header = document(numbered(header_html, 1, 1), device, width);
-    auto footer = document(numbered(footer_html, 1, 1), device, width);
-    const qreal hh = header_html.empty() ? 0 : header->size().height();
-    const qreal fh = footer_html.empty() ? 0 : footer->size().height();
+    const PageLine header(header_html, device, width), footer(footer_html, device, width);
+    const qreal hh = header.height(), fh = footer.height();
     const qreal body_height = std::max<qreal>(height - hh - fh, height / 4);
     const ReportBody plain = this->body ? ReportBody{} : plain_body(body_html);
     LaidBody body(this->body ? *this->body : plain, device, width);
     int count = 0;
     {
-        Paginator counting = body.pages(body_height);
+        Paginator counting = body.pages(body_height, false);
         while (counting.next()) ++count;
     }
-    Paginator pages = body.pages(body_height);
+    Paginator pages = body.pages(body_height, true);
     for (int p = 0; const std::optional<BodyPage> page = pages.next(); ++p) {
         if (p > 0) device.newPage();
-        if (hh > 0) document(numbered(header_html, p + 1, count), device, width)->drawContents(&painter);
+        if (hh > 0) header.paint(painter, p + 1, count);
         qreal y = hh;
         if (const std::optional<HeadedTable>& t = page->continues) {
             body.paint(painter, t->top, t->top, t->heading_bottom, y);
@@ -70,7 +88,7 @@ void Report::paint(QPagedPaintDevice& device) const {
         if (fh > 0) {
             painter.save();
             painter.translate(0, height - fh);
-            document(numbered(footer_html, p + 1, count), device, width)->drawContents(&painter);
+            footer.paint(painter, p + 1, count);
             painter.restore();
         }
     }

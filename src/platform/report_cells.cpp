@@ -69,6 +69,15 @@ std::optional<std::vector<RowTemplate>> row_templates(const QTextDocument& docum
 }
 
 CellText CellTemplate::fill(const std::vector<QString>& values) const {
+    // Most cells are a value and nothing else, which mostly needs no blank
+    // taken out.
+    if (runs.size() == 1 && runs.front().parts.size() == 1 && runs.front().parts.front().tag >= 0) {
+        const QString& v = values[std::size_t(runs.front().parts.front().tag)];
+        bool kept = v.isEmpty() || !is_blank(v.front());
+        for (qsizetype i = 1; kept && i < v.size(); ++i)
+            if (is_blank(v[i]) && (v[i] != u' ' || is_blank(v[i - 1]))) kept = false;
+        if (kept) return {v, {}};
+    }
     CellText out;
     bool at_start = true, after_blank = false;
     auto put = [&](const QString& s) {

@@ -32,25 +32,27 @@ std::unique_ptr<QTextDocument> document(const std::string& html, QPaintDevice& d
 LaidBody::LaidBody(const ReportBody& body, QPaintDevice& device, qreal width)
     : body_(body), measures_(device), width_(width) {
     if (!body.bands.empty()) renderer_.emplace(body.renderer());
-    std::vector<std::vector<std::uint32_t>> records;
-    for (const BandTable& b : body.bands) records.push_back(width_records(b, body.tags, *renderer_, measures_));
+    for (const BandTable& b : body.bands) widths_.push_back(band_widths(b, body.tags, *renderer_, measures_));
     skeleton_ = document(body.pieces.joined([&](std::size_t i) {
-        return records[i].empty() ? std::string() : renderer_->rows_at(body.bands[i].band, records[i]);
+        const std::vector<std::uint32_t>& records = widths_[i].records;
+        return records.empty() ? std::string() : renderer_->rows_at(body.bands[i].band, records);
     }), device, width);
-    for (std::size_t i = 0; i < body.bands.size(); ++i) width_records_.push_back({&body.bands[i], int(records[i].size())});
 }
 
 LaidBody::~LaidBody() = default;
 
-Paginator LaidBody::pages(qreal page_height) {
+Paginator LaidBody::pages(qreal page_height, bool painted) {
     bands_.clear();
     const std::vector<QTextTable*> tables = tables_of(*skeleton_);
-    for (const auto& [band, records] : width_records_) {
+    for (std::size_t i = 0; i < widths_.size(); ++i) {
+        const BandTable& band = body_.bands[i];
+        const int records = int(widths_[i].records.size());
         if (records == 0) continue;  // a band of no rows is the skeleton's alone
-        const std::size_t t = std::size_t(band->table);
-        if (t >= tables.size() || tables[t]->rows() < band->rows_before + records * int(band->rows.size()))
+        const std::size_t t = std::size_t(band.table);
+        if (t >= tables.size() || tables[t]->rows() < band.rows_before + records * int(band.rows.size()))
             throw LayoutError(body_.layout, false, "the table of a band is not where the layout has it");
-        bands_.push_back(std::make_unique<BandRows>(*band, body_.tags, *renderer_, measures_, *skeleton_, *tables[t], records));
+        bands_.push_back(std::make_unique<BandRows>(band, body_.tags, *renderer_, measures_, *skeleton_, *tables[t],
+                                                    widths_[i], painted));
     }
     return Paginator(flow_of(*skeleton_, bands_), skeleton_->size().height(), page_height);
 }

@@ -24,8 +24,9 @@ public:
     LaidBody(const ReportBody& body, QPaintDevice& device, qreal width);
     ~LaidBody();
 
-    // The pages from the first on; the bands' rows are made afresh.
-    Paginator pages(qreal page_height);
+    // The pages from the first on; the bands' rows are made afresh, with
+    // their texts when the pages are to be painted.
+    Paginator pages(qreal page_height, bool painted);
     // Paints the body from `top` to `bottom` with that top at `y`; only
     // what lies between `first` and `bottom` is laid out.
     void paint(QPainter& p, qreal top, qreal first, qreal bottom, qreal y) const;
@@ -36,7 +37,7 @@ private:
     Measures measures_;
     std::unique_ptr<QTextDocument> skeleton_;
     qreal width_;
-    std::vector<std::pair<const BandTable*, int>> width_records_;  // how many of its records the skeleton holds
+    std::vector<BandWidths> widths_;  // of each band
     std::vector<std::unique_ptr<BandRows>> bands_;
 };
 

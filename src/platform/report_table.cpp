@@ -22,15 +22,20 @@ qreal rounded(qreal v) { return qreal((qint64(std::trunc(v * 64)) + 32) & ~qint6
 
 constexpr qreal unlimited = 8388607.0;
 
-TextWidths widths_of(const CellTemplate& cell, const CellText& text, TextMeasure& m, const QPaintDevice& device) {
-    if (text.formats.isEmpty()) return m.widths(text.text);
-    QTextLayout l(text.text, cell.block_font, const_cast<QPaintDevice*>(&device));
-    l.setTextOption(cell.option);
-    l.setFormats(text.formats);
-    l.beginLayout();
-    for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine()) line.setLineWidth(unlimited);
-    l.endLayout();
-    return {l.minimumWidth(), l.maximumWidth()};
+TextWidths widths_of(const CellTemplate& cell, const CellText& text, TextMeasure& font, TextMeasure& block,
+                     const QPaintDevice& device) {
+    if (text.formats.isEmpty()) return text.text.isEmpty() ? block.widths({}) : font.widths(text.text);
+    CellLayout l(text, cell.block_font, &device, cell.option, unlimited);
+    const QTextLayout& layout = l.layout();
+    return {layout.minimumWidth(), layout.maximumWidth(), l.height(), layout.lineCount() > 1};
+}
+
+// A cell whose layout breaks its lines.
+bool has_break(const CellTemplate& cell) {
+    for (const CellTemplate::Run& run : cell.runs)
+        for (const CellTemplate::Part& part : run.parts)
+            if (part.line_break) return true;
+    return false;
 }
 
 const QFont& layout_font(const CellTemplate& cell, const CellText& text) {
@@ -57,21 +62,23 @@ TextMeasure& Measures::of(const QFont& font) {
     return *m;
 }
 
-std::vector<std::uint32_t> width_records(const BandTable& band, const std::vector<std::string>& tags, Renderer& r,
-                                         Measures& m) {
+BandWidths band_widths(const BandTable& band, const std::vector<std::string>& tags, Renderer& r, Measures& m) {
     struct Widest {
         qreal value = -1;
         std::uint32_t record = 0;
     };
     std::vector<std::vector<std::pair<Widest, Widest>>> widest;
-    std::vector<std::vector<TextMeasure*>> measures;
+    std::vector<std::vector<std::pair<TextMeasure*, TextMeasure*>>> measures;  // of the text and of no text
+    BandWidths out;
     for (const RowTemplate& row : band.rows) {
         widest.emplace_back(row.size());
+        out.cells.emplace_back(row.size());
         measures.emplace_back();
-        for (const CellTemplate& cell : row) measures.back().push_back(&m.of(cell.font()));
+        for (const CellTemplate& cell : row) measures.back().push_back({&m.of(cell.font()), &m.of(cell.block_font)});
     }
     std::vector<QString> values(tags.size());
     std::vector<Renderer::Source> sources;
+    bool first = true;
     BandWalk walk(r, band.band.head);
     while (walk.next()) {
         if (sources.empty() && !band.tags.empty()) sources = sources_of(band, tags, r);
@@ -80,25 +87,33 @@ std::vector<std::uint32_t> width_records(const BandTable& band, const std::vecto
         for (std::size_t row = 0; row < band.rows.size(); ++row)
             for (std::size_t c = 0; c < band.rows[row].size(); ++c) {
                 const CellTemplate& cell = band.rows[row][c];
-                const TextWidths w = widths_of(cell, cell.fill(values), *measures[row][c], m.device());
+                const auto [font, block] = measures[row][c];
+                const TextWidths w = widths_of(cell, cell.fill(values), *font, *block, m.device());
                 auto& [min, max] = widest[row][c];
                 if (w.min > min.value) min = {w.min, record};
                 if (w.max > max.value) max = {w.max, record};
+                BandWidths::Cell& o = out.cells[row][c];
+                o.widest = std::max(o.widest, w.max);
+                o.lowest = first ? w.height : std::min(o.lowest, w.height);
+                o.highest = std::max(o.highest, w.height);
+                o.breaks = o.breaks || w.breaks;
+                o.overhang = std::max(o.overhang, w.overhang);
             }
+        first = false;
     }
-    std::vector<std::uint32_t> out;
     for (const auto& row : widest)
         for (const auto& [min, max] : row)
             for (const Widest& w : {min, max})
-                if (w.record && std::find(out.begin(), out.end(), w.record) == out.end()) out.push_back(w.record);
-    std::sort(out.begin(), out.end());
+                if (w.record && std::find(out.records.begin(), out.records.end(), w.record) == out.records.end())
+                    out.records.push_back(w.record);
+    std::sort(out.records.begin(), out.records.end());
     return out;
 }
 
 BandRows::BandRows(const BandTable& band, const std::vector<std::string>& tags, Renderer& r, Measures& m,
-                   const QTextDocument& skeleton, QTextTable& table, int records)
-    : band_(band), tags_(&tags), renderer_(r), device_(m.device()), skeleton_(skeleton), table_(table), records_(records),
-      rows_per_record_(int(band.rows.size())) {
+                   const QTextDocument& skeleton, QTextTable& table, const BandWidths& widths, bool painted)
+    : band_(band), tags_(&tags), renderer_(r), device_(m.device()), skeleton_(skeleton), table_(table), painted_(painted),
+      records_(int(widths.records.size())), rows_per_record_(int(band.rows.size())) {
     const QTextTableFormat f = table.format();
     const qreal scale = qreal(device_.logicalDpiY()) / qreal(qt_defaultDpi());
     auto scaled = [&](qreal v) { return rounded(fixed(scale * v)); };
@@ -152,13 +167,28 @@ BandRows::BandRows(const BandTable& band, const std::vector<std::string>& tags, 
     for (std::size_t row = 0; row + 1 < skeleton_rows_.size(); ++row)
         skeleton_rows_[row].height = skeleton_rows_[row + 1].top - skeleton_rows_[row].top - 2 * border_ - spacing_;
     skeleton_rows_.back().height = position.y() + bounds.height() - tail - skeleton_rows_.back().top;
-    after_ = table.rows() - band.rows_before - records * rows_per_record_;
+    after_ = table.rows() - band.rows_before - records_ * rows_per_record_;
 
     for (const RowTemplate& row : band.rows) {
         measures_.emplace_back();
         for (const CellTemplate& cell : row) measures_.back().push_back(&m.of(cell.font()));
     }
     values_.resize(tags.size());
+
+    // A template row whose every cell's widest line stands within its
+    // column, however far its last letter's ink runs past it, and whose
+    // lines all stand as high, is that high whatever its texts.
+    for (std::size_t row = 0; row < band.rows.size(); ++row) {
+        std::optional<std::vector<qreal>> heights(std::in_place);
+        for (std::size_t c = 0; c < band.rows[row].size() && heights; ++c) {
+            const BandWidths::Cell& w = widths.cells[row][c];
+            if (w.breaks || w.lowest != w.highest || fixed(w.widest + w.overhang) > fixed(columns_[c].width - 2 * padding_))
+                heights.reset();
+            else
+                heights->push_back(w.highest);
+        }
+        one_line_.push_back(std::move(heights));
+    }
 }
 
 BandRows::Row BandRows::skeleton_row(int r, qreal top) const {
@@ -191,23 +221,30 @@ void BandRows::add(Row row) {
 }
 
 bool BandRows::make_band_row() {
+    // Texts are filled in for the painting, and where a row's height needs them.
+    const bool filled = painted_ || std::any_of(one_line_.begin(), one_line_.end(), [](const auto& h) { return !h; });
     if (template_row_ == 0) {
         if (!walk_->next()) return false;
-        if (sources_.empty() && !band_.tags.empty()) sources_ = sources_of(band_, *tags_, renderer_);
-        fill_values(band_, sources_, renderer_, values_);
+        if (filled) {
+            if (sources_.empty() && !band_.tags.empty()) sources_ = sources_of(band_, *tags_, renderer_);
+            fill_values(band_, sources_, renderer_, values_);
+        }
     }
     const RowTemplate& cells = band_.rows[std::size_t(template_row_)];
     Row row{0, next_top(), 0, 0, 0};
     row.template_row = template_row_;
-    qreal content = 0;
-    for (std::size_t c = 0; c < cells.size(); ++c) {
+    const std::optional<std::vector<qreal>>& one_line = one_line_[std::size_t(template_row_)];
+    qreal content = one_line ? *std::max_element(one_line->begin(), one_line->end()) : 0;
+    for (std::size_t c = 0; c < cells.size() && (painted_ || !one_line); ++c) {
         CellText text = cells[c].fill(values_);
-        const qreal width = columns_[c].width - 2 * padding_;
-        const qreal h = text.formats.isEmpty() && !text.text.isEmpty()
-                            ? measures_[std::size_t(template_row_)][c]->height(text.text, width)
-                            : CellLayout(text, layout_font(cells[c], text), &device_, cells[c].option, width).height();
-        content = std::max(content, h);
-        row.cells.push_back(std::move(text));
+        if (!one_line) {
+            const qreal width = columns_[c].width - 2 * padding_;
+            const qreal h = text.formats.isEmpty() && !text.text.isEmpty()
+                                ? measures_[std::size_t(template_row_)][c]->fit(text.text, width).height
+                                : CellLayout(text, layout_font(cells[c], text), &device_, cells[c].option, width).height();
+            content = std::max(content, h);
+        }
+        if (painted_) row.cells.push_back(std::move(text));
     }
     row.height = rounded(content + 2 * padding_);
     row.text_top = row.top + padding_;
@@ -263,7 +300,7 @@ void BandRows::drop_above(qreal first) {
     while (rows_.size() > 1 && rows_.front().top + rows_.front().height + border_ < first + 1) rows_.pop_front();
 }
 
-void BandRows::paint_border(QPainter& p, const QRectF& rect, bool frame) const {
+void BandRows::border_rects(const QRectF& rect, bool frame, Rules& rules) const {
     if (border_ == 0) return;
     const QRectF r = rect.toRect();
     const qreal b = border_, left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
@@ -272,47 +309,101 @@ void BandRows::paint_border(QPainter& p, const QRectF& rect, bool frame) const {
         if (style == QTextFrameFormat::BorderStyle_Inset) style = QTextFrameFormat::BorderStyle_Outset;
         else if (style == QTextFrameFormat::BorderStyle_Outset) style = QTextFrameFormat::BorderStyle_Inset;
     }
-    const QColor light = border_colour_.lighter();
+    // Outset lights its top and left edges, inset its bottom and right.
     const bool outset = style == QTextFrameFormat::BorderStyle_Outset, inset = style == QTextFrameFormat::BorderStyle_Inset;
-    p.fillRect(QRectF(left, top, b, bottom + b - top), outset ? light : border_colour_);
-    p.fillRect(QRectF(left + b, top, right - left, b), outset ? light : border_colour_);
-    p.fillRect(QRectF(right, top + b, b, bottom - top - b), inset ? light : border_colour_);
-    p.fillRect(QRectF(left + b, bottom, right - left, b), inset ? light : border_colour_);
+    (outset ? rules.light : rules.dark).push_back(QRectF(left, top, b, bottom + b - top));
+    (outset ? rules.light : rules.dark).push_back(QRectF(left + b, top, right - left, b));
+    (inset ? rules.light : rules.dark).push_back(QRectF(right, top + b, b, bottom - top - b));
+    (inset ? rules.light : rules.dark).push_back(QRectF(left + b, bottom, right - left, b));
+}
+
+void BandRows::paint_rules(QPainter& p, const Rules& rules) const {
+    p.setPen(Qt::NoPen);
+    p.setBrush(border_colour_);
+    if (!rules.dark.empty()) p.drawRects(rules.dark.data(), int(rules.dark.size()));
+    p.setBrush(border_colour_.lighter());
+    if (!rules.light.empty()) p.drawRects(rules.light.data(), int(rules.light.size()));
 }
 
 void BandRows::paint_row(QPainter& p, const Row& row, const QRectF& clip, const QRectF& text_clip) const {
-    const QColor text_colour = QAbstractTextDocumentLayout::PaintContext().palette.color(QPalette::Text);
     auto cell_rect = [&](int column, int span) {
         const Column& first = columns_[std::size_t(column)];
         const Column& last = columns_[std::size_t(column + span - 1)];
         return QRectF(first.x + offset_.x(), row.top + offset_.y(), last.x + last.width - first.x, row.height);
     };
-    auto paint_cell = [&](const QRectF& rect, QTextLayout& l) -> bool {
-        if (!rect.adjusted(-border_, -border_, border_, border_).intersects(clip)) return false;
-        paint_border(p, QRectF(rect.left() - border_, rect.top() - border_, rect.width() + border_, rect.height() + border_),
-                     false);
-        const QPointF at = rect.topLeft() + QPointF(padding_, padding_);
-        const QRectF r = l.boundingRect().translated(at + l.position());
-        if (r.bottom() < clip.y() || r.top() > clip.bottom()) return true;
-        p.setPen(text_colour);
-        l.draw(&p, at, {}, text_clip);
-        return true;
+    auto shown = [&](const QRectF& rect) { return rect.adjusted(-border_, -border_, border_, border_).intersects(clip); };
+    auto text_at = [&](const QRectF& rect) { return rect.topLeft() + QPointF(padding_, padding_); };
+    auto reaches = [&](qreal top, qreal height) { return top + height >= clip.y() && top <= clip.bottom(); };
+    auto add_rules = [&](const QRectF& rect) {
+        border_rects(QRectF(rect.left() - border_, rect.top() - border_, rect.width() + border_, rect.height() + border_),
+                     false, rules_);
     };
+    auto add_layout = [&](const QPointF& at, QTextLayout& l) {
+        const QRectF r = l.boundingRect().translated(at + l.position());
+        if (reaches(r.top(), r.height())) texts_.push_back({at, &l});
+    };
+    // Each cell's rules, then the text of each cell whose block the clip
+    // reaches (the rules and the text never overlap). A cell of one line
+    // draws its text where the line's alignment puts it, as its layout
+    // would; an empty one draws nothing.
+    rules_.dark.clear();
+    rules_.light.clear();
+    texts_.clear();
+    layouts_.clear();
     if (row.skeleton_row >= 0) {
         for (int c = 0; c < table_.columns(); ++c) {
             const QTextTableCell cell = table_.cellAt(row.skeleton_row, c);
             if (cell.column() != c) continue;
-            paint_cell(cell_rect(c, cell.columnSpan()), *cell.firstCursorPosition().block().layout());
+            const QRectF rect = cell_rect(c, cell.columnSpan());
+            if (!shown(rect)) continue;
+            add_rules(rect);
+            add_layout(text_at(rect), *cell.firstCursorPosition().block().layout());
         }
-        return;
+    } else {
+        const RowTemplate& cells = band_.rows[std::size_t(row.template_row)];
+        const std::optional<std::vector<qreal>>& one_line = one_line_[std::size_t(row.template_row)];
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const QRectF rect = cell_rect(int(c), 1);
+            if (!shown(rect)) continue;
+            add_rules(rect);
+            const CellText& text = row.cells[c];
+            if (text.text.isEmpty()) continue;
+            const CellTemplate& cell = cells[c];
+            const qreal width = columns_[c].width - 2 * padding_;
+            const QPointF at = text_at(rect);
+            TextMeasure& m = *measures_[std::size_t(row.template_row)][c];
+            if (text.formats.isEmpty()) {
+                const TextMeasure::Fit f = one_line ? TextMeasure::Fit{(*one_line)[c], m.line(text.text)}
+                                                    : m.fit(text.text, width);
+                if (f.line) {
+                    // Where the document's line would stand, if its clip
+                    // keeps it.
+                    if (!reaches(at.y(), f.height) || fixed(text_clip.y() - at.y()) + fixed(text_clip.height()) < 0)
+                        continue;
+                    const Qt::Alignment align = cell.option.alignment();
+                    const qreal room = fixed(width) - f.line->advance;
+                    const qreal x = align & Qt::AlignRight     ? room
+                                    : align & Qt::AlignHCenter ? std::trunc(room * 32) / 64
+                                                               : 0;
+                    texts_.push_back(
+                        {QPointF(fixed(at.x()) + x, fixed(at.y()) + f.line->base), nullptr, &cell.font(), &text.text});
+                    continue;
+                }
+            }
+            layouts_.push_back(std::make_unique<CellLayout>(text, layout_font(cell, text), &device_, cell.option, width));
+            add_layout(at, layouts_.back()->layout());
+        }
     }
-    const RowTemplate& cells = band_.rows[std::size_t(row.template_row)];
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        const QRectF rect = cell_rect(int(c), 1);
-        if (!rect.adjusted(-border_, -border_, border_, border_).intersects(clip)) continue;
-        const CellText& text = row.cells[c];
-        CellLayout l(text, layout_font(cells[c], text), &device_, cells[c].option, columns_[c].width - 2 * padding_);
-        paint_cell(rect, l.layout());
+    paint_rules(p, rules_);
+    p.setPen(QAbstractTextDocumentLayout::PaintContext().palette.color(QPalette::Text));
+    const QFont* font = nullptr;
+    for (const Text& t : texts_) {
+        if (t.layout) {
+            t.layout->draw(&p, t.at, {}, text_clip);
+            continue;
+        }
+        if (font != t.font) p.setFont(*(font = t.font));
+        p.drawText(t.at, *t.text);
     }
 }
 
@@ -324,13 +415,14 @@ void BandRows::paint(QPainter& p, const QRectF& clip, const QRectF& text_clip) c
         frame.right() < clip.left())
         return;
     p.save();
-    p.setPen(Qt::NoPen);
     p.setRenderHint(QPainter::Antialiasing);
     const QMarginsF& m = frame_margins_;
-    paint_border(p,
-                 QRectF(frame.left() + m.left(), frame.top() + m.top(), frame.width() - border_ - m.left() - m.right(),
+    rules_.dark.clear();
+    rules_.light.clear();
+    border_rects(QRectF(frame.left() + m.left(), frame.top() + m.top(), frame.width() - border_ - m.left() - m.right(),
                         frame.height() - border_ - m.top() - m.bottom()),
-                 true);
+                 true, rules_);
+    paint_rules(p, rules_);
     std::vector<const Row*> rows;
     for (const Row& r : before_) rows.push_back(&r);
     if (first_body_ && first_body_->index >= int(before_.size()) && (rows_.empty() || first_body_->index < rows_.front().index))

@@ -46,18 +46,30 @@ private:
     std::map<QString, std::unique_ptr<TextMeasure>> measures_;
 };
 
-// The records of a band whose rows give its columns their widths: for each
-// column the one of the widest word and the one of the widest line (the
-// first record where none has any text).
-std::vector<std::uint32_t> width_records(const BandTable& band, const std::vector<std::string>& tags, Renderer& r,
-                                         Measures& m);
+// What a walk of a band's records finds of its columns' widths: the records
+// whose rows give them (for each column the one of the widest word and the
+// one of the widest line; the first record where none has any text), and
+// of each cell of the template its widest line, its lowest and highest
+// line, how far any letter's ink overhangs, and whether any of its texts
+// breaks its lines.
+struct BandWidths {
+    struct Cell {
+        qreal widest = 0, lowest = 0, highest = 0, overhang = 0;
+        bool breaks = false;
+    };
+    std::vector<std::uint32_t> records;
+    std::vector<std::vector<Cell>> cells;  // per template row and column
+};
+BandWidths band_widths(const BandTable& band, const std::vector<std::string>& tags, Renderer& r, Measures& m);
 
 // A band's table in the laid-out body. `skeleton` holds the band's rows of
-// `records` width records (width_records).
+// its width records. Rows made only to be counted keep no texts, and are
+// not even filled in where every cell of theirs has one line whatever its
+// text.
 class BandRows {
 public:
     BandRows(const BandTable& band, const std::vector<std::string>& tags, Renderer& r, Measures& m,
-             const QTextDocument& skeleton, QTextTable& table, int records);
+             const QTextDocument& skeleton, QTextTable& table, const BandWidths& widths, bool painted);
     BandRows(const BandRows&) = delete;
     BandRows& operator=(const BandRows&) = delete;
 
@@ -113,8 +125,21 @@ private:
     qreal next_top() const;
     void add(Row row);
     bool make_band_row();
+    // The edges of cells' and the frame's borders, those of one colour
+    // painted at once: the edges themselves are the document's.
+    struct Rules {
+        std::vector<QRectF> dark, light;
+    };
+    // A cell's text to paint: a layout of its lines, or its one line.
+    struct Text {
+        QPointF at;
+        QTextLayout* layout = nullptr;
+        const QFont* font = nullptr;
+        const QString* text = nullptr;
+    };
+    void border_rects(const QRectF& rect, bool frame, Rules& rules) const;
+    void paint_rules(QPainter& p, const Rules& rules) const;
     void paint_row(QPainter& p, const Row& row, const QRectF& clip, const QRectF& text_clip) const;
-    void paint_border(QPainter& p, const QRectF& rect, bool frame) const;
 
     const BandTable& band_;
     const std::vector<std::string>* tags_;
@@ -125,6 +150,10 @@ private:
     std::vector<std::vector<TextMeasure*>> measures_;  // per template row and column
     std::vector<Column> columns_;
     std::vector<SkeletonRow> skeleton_rows_;
+    // Per template row whose cells have one line whatever their texts: the
+    // height of each cell's line.
+    std::vector<std::optional<std::vector<qreal>>> one_line_;
+    bool painted_;
     int records_, rows_per_record_, heading_rows_;
     int after_ = 0;  // the skeleton's rows after the band's
     qreal border_, spacing_, padding_, format_padding_;
@@ -144,6 +173,9 @@ private:
     std::vector<Row> before_;        // the rows above the band's, kept for the headings
     std::optional<Row> first_body_;  // the row under the heading, kept for the headings
     std::deque<Row> rows_;           // the rows made that a page may still draw
+    mutable Rules rules_;            // a row's, while it is painted
+    mutable std::vector<Text> texts_;
+    mutable std::vector<std::unique_ptr<CellLayout>> layouts_;
 };
 
 }  // namespace platform

@@ -25,11 +25,15 @@ constexpr qsizetype kept_texts = 65536;
 
 qreal line_height_of(const QTextLine& line) { return std::ceil(line.ascent() + line.descent() + line.leading()); }
 
+qreal base_of(const QTextLine& line) { return line.ascent() + std::max<qreal>(0, line.leading()); }
+
 CellLayout::CellLayout(const CellText& text, const QFont& font, const QPaintDevice* device, const QTextOption& option,
                        qreal width)
     : layout_(text.text, font, const_cast<QPaintDevice*>(device)) {
     layout_.setTextOption(option);
     if (!text.formats.isEmpty()) layout_.setFormats(text.formats);
+    // Kept for the painting, which would shape the text again.
+    layout_.setCacheEnabled(true);
     // As the document lays out a block of a cell: every line as wide as
     // the column, a word wider than that on a line of its own width, the
     // lines one under the other at their rounded heights.
@@ -48,7 +52,7 @@ CellLayout::CellLayout(const CellText& text, const QFont& font, const QPaintDevi
 }
 
 TextMeasure::TextMeasure(const QFont& font, const QPaintDevice* device, const QTextOption& option)
-    : font_(font), device_(device), option_(option) {
+    : font_(font), device_(device), option_(option), metrics_(font, const_cast<QPaintDevice*>(device)) {
     const std::size_t n = last_simple - first_simple + 1;
     advances_.assign(n, 0);
     simple_.assign(n, false);
@@ -64,14 +68,15 @@ TextMeasure::TextMeasure(const QFont& font, const QPaintDevice* device, const QT
     {
         CellLayout digit({QStringLiteral("0"), {}}, font_, device_, option_, unlimited);
         line_height_ = digit.height();
+        base_ = base_of(digit.layout().lineAt(0));
+        empty_height_ = CellLayout({}, font_, device_, option_, unlimited).height();
     }
-    QFontMetricsF metrics(font_, const_cast<QPaintDevice*>(device_));
     std::vector<QChar> signs;
     for (const char16_t* c = number_signs; *c; ++c) {
         const QChar ch(*c);
         // A sign whose ink runs past its advance would make a line's fit
         // depend on more than the advances.
-        if (metrics.rightBearing(ch) < 0) continue;
+        if (metrics_.rightBearing(ch) < 0) continue;
         advances_[*c - first_simple] = natural(QString(ch));
         signs.push_back(ch);
     }
@@ -98,27 +103,28 @@ bool TextMeasure::simple(const QString& text) const {
 TextMeasure::Measured TextMeasure::measured(const QString& text) {
     if (auto it = measured_.constFind(text); it != measured_.constEnd()) return *it;
     if (measured_.size() >= kept_texts) measured_.clear();
-    QTextLayout l(text, font_, const_cast<QPaintDevice*>(device_));
-    l.setTextOption(option_);
-    l.beginLayout();
-    int lines = 0;
-    qreal height = 0;
-    for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine(), ++lines) {
-        line.setLeadingIncluded(true);
-        line.setLineWidth(unlimited);
-        height = line_height_of(line);
-    }
-    l.endLayout();
+    const CellLayout l({text, {}}, font_, device_, option_, unlimited);
+    const QTextLayout& layout = const_cast<CellLayout&>(l).layout();
     qsizetype words_end = text.size();
     while (words_end > 0 && text[words_end - 1] == u' ') --words_end;
-    const Measured m{{l.minimumWidth(), l.maximumWidth()}, l.lineAt(0).cursorToX(int(words_end)), height, lines > 1};
+    const QTextLine first = layout.lineAt(0);
+    qreal overhang = 0;
+    for (QChar c : text) {
+        auto it = overhangs_.constFind(c.unicode());
+        if (it == overhangs_.constEnd())
+            it = overhangs_.insert(c.unicode(), std::max<qreal>(0, -metrics_.rightBearing(c)));
+        overhang = std::max(overhang, *it);
+    }
+    const Measured m{{layout.minimumWidth(), layout.maximumWidth(), l.height(), layout.lineCount() > 1, overhang},
+                     {first.cursorToX(int(words_end)), base_of(first)}};
     measured_.insert(text, m);
     return m;
 }
 
 TextWidths TextMeasure::widths(const QString& text) {
+    if (text.isEmpty()) return {0, 0, empty_height_, false};
     if (!simple(text)) return measured(text).widths;
-    TextWidths w;
+    TextWidths w{0, 0, line_height_, false};
     qreal word = 0;
     for (QChar c : text) {
         w.max += advance(c);
@@ -128,7 +134,17 @@ TextWidths TextMeasure::widths(const QString& text) {
     return w;
 }
 
-qreal TextMeasure::height(const QString& text, qreal width) {
+TextLine TextMeasure::line(const QString& text) {
+    if (!simple(text)) return measured(text).line;
+    qreal x = 0, words = 0;
+    for (QChar c : text)
+        if ((x += advance(c)), c != u' ') words = x;
+    return {words, base_};
+}
+
+TextMeasure::Fit TextMeasure::fit(const QString& text, qreal width) {
+    // A line that holds its words whole, overflowing nothing.
+    auto within = [&](const TextLine& l) { return fixed(l.advance) <= fixed(width) ? std::optional(l) : std::nullopt; };
     if (simple(text)) {
         // On one line when each word ends within the column (the first
         // one always does).
@@ -148,16 +164,17 @@ qreal TextMeasure::height(const QString& text, qreal width) {
             x += advance(c);
         }
         if (in_word && !first_word && fixed(word_end) > fixed(width)) fits = false;
-        if (fits) return line_height_;
-    } else if (const Measured m = measured(text); !m.breaks && fixed(m.advance) <= fixed(width) &&
-                                                   m.widths.max == m.widths.min) {
-        return m.line_height;  // one word
+        if (fits) return {line_height_, within({word_end, base_})};
     }
+    const Measured m = measured(text);
+    // Nowhere to break: one line, however wide.
+    if (!m.widths.breaks && m.widths.max == m.widths.min) return {m.widths.height, within(m.line)};
     if (auto it = wrapped_.constFind(text); it != wrapped_.constEnd() && it->first == width) return it->second;
     if (wrapped_.size() >= kept_texts) wrapped_.clear();
-    const qreal h = CellLayout({text, {}}, font_, device_, option_, width).height();
-    wrapped_.insert(text, {width, h});
-    return h;
+    CellLayout l({text, {}}, font_, device_, option_, width);
+    const Fit f{l.height(), l.layout().lineCount() == 1 && !m.widths.breaks ? within(m.line) : std::nullopt};
+    wrapped_.insert(text, {width, f});
+    return f;
 }
 
 }  // namespace platform
