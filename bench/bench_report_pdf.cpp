@@ -106,14 +106,16 @@ void write_rows(const fs::path& file, std::uint32_t rows) {
     out.finish();
 }
 
-// The process's peak resident memory, in MiB, and its reset to what it
-// holds now.
-double peak_mib() {
+// The process's resident memory, now or at its peak, in MiB, and the
+// peak's reset to what it holds now.
+double status_mib(const char* entry) {
     std::ifstream in("/proc/self/status");
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+        if (line.rfind(entry, 0) == 0) return std::stod(line.substr(std::string(entry).size())) / 1024;
     return 0;
 }
+double peak_mib() { return status_mib("VmHWM:"); }
+double resident_mib() { return status_mib("VmRSS:"); }
 void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 struct Figures {
@@ -181,7 +183,7 @@ int main(int argc, char** argv) {
             platform::FixedClock clock{{{2026, 12, 10}, 9, 30, 0}};
             ReportSession s(ui, clock, program);
             xbase::Table& t = s.areas.open(133, table, "tfoms1", xbase::OpenMode::exclusive);
-            const double held = peak_mib();
+            const double held = resident_mib();
             Figures floor, report;
             const fs::path pdf = work.path() / "report.pdf";
             for (int n = 0; n < runs; ++n) {
@@ -204,12 +206,14 @@ int main(int argc, char** argv) {
                 report.pages = ui.pages;
             }
             const char* where = preview ? "the print preview" : "a PDF file";
-            std::printf("| the table held (resident before painting) | %u | | | | | %.0f |\n", rows, held);
+            std::printf("| the table open (resident before painting) | %u | | | | | %.0f |\n", rows, held);
             std::printf("| the floor: cells and rules painted into %s | %u | %d | %.2f | %.2f | %.0f | %.0f |\n", where,
                         rows, floor.pages, floor.seconds, floor.wall, rows / floor.seconds, floor.peak);
             std::printf("| stat_f14_06 into %s | %u | %s | %.2f | %.2f | %.0f | %.0f |\n", where, rows,
                         preview ? std::to_string(report.pages).c_str() : "", report.seconds, report.wall,
                         rows / report.seconds, report.peak);
+            std::printf("peak above what was resident before: the floor %.0f MiB, the report %.0f MiB\n",
+                        floor.peak - held, report.peak - held);
             const double ratio = report.seconds / floor.seconds;
             std::printf("goal: report / floor within 1.5x over %u rows: %.2fx %s\n", rows, ratio,
                         ratio <= 1.5 ? "MET" : "MISSED");

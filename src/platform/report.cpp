@@ -7,7 +7,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -21,24 +24,40 @@ std::string numbered(std::string html, int page, int pages) {
     return html;
 }
 
-// A header or footer: one document for every page unless it numbers them.
+// Keeps a document's lines shaped for the pages that paint them again.
+void keep_shaped(QTextDocument& d) {
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) b.layout()->setCacheEnabled(true);
+}
+
+// A header or footer: one document for every page, whose page numbers are
+// written into it page by page.
 class PageLine {
 public:
     PageLine(const std::string& html, QPaintDevice& device, qreal width)
-        : html_(html), device_(device), width_(width), numbers_(numbered(html, 0, 0) != html),
-          first_(document(numbered(html, 1, 1), device, width)) {}
-    qreal height() const { return html_.empty() ? 0 : first_->size().height(); }
-    void paint(QPainter& p, int page, int pages) const {
-        if (numbers_) document(numbered(html_, page, pages), device_, width_)->drawContents(&p);
-        else first_->drawContents(&p);
+        : empty_(html.empty()), first_(document(numbered(html, 1, 1), device, width)), numbered_(document(html, device, width)) {
+        keep_shaped(*first_);
+        for (const char* tag : {"{{page}}", "{{pages}}"})
+            for (QTextCursor c = numbered_->find(tag); !c.isNull(); c = numbered_->find(tag, c))
+                numbers_.push_back({c, std::string_view(tag) == "{{pages}}"});
+        keep_shaped(*numbered_);
+    }
+    qreal height() const { return empty_ ? 0 : first_->size().height(); }
+    void paint(QPainter& p, int page, int pages) {
+        if (numbers_.empty()) return first_->drawContents(&p);
+        for (auto& [at, of_pages] : numbers_) {
+            const QString number = QString::number(of_pages ? pages : page);
+            const int start = at.selectionStart();
+            at.insertText(number);
+            at.setPosition(start);
+            at.setPosition(start + int(number.size()), QTextCursor::KeepAnchor);
+        }
+        numbered_->drawContents(&p);
     }
 
 private:
-    const std::string& html_;
-    QPaintDevice& device_;
-    qreal width_;
-    bool numbers_;
-    std::unique_ptr<QTextDocument> first_;
+    bool empty_;
+    std::unique_ptr<QTextDocument> first_, numbered_;
+    std::vector<std::pair<QTextCursor, bool>> numbers_;  // where a number stands, and whether it is the count
 };
 
 }  // namespace
@@ -65,7 +84,7 @@ void Report::paint(QPagedPaintDevice& device) const {
     QPainter painter(&device);
     if (!painter.isActive()) throw LayoutError(name, false, "ОТЧЕТ НЕ ВЫВОДИТСЯ");
     const qreal width = device.width(), height = device.height();
-    const PageLine header(header_html, device, width), footer(footer_html, device, width);
+    PageLine header(header_html, device, width), footer(footer_html, device, width);
     const qreal hh = header.height(), fh = footer.height();
     const qreal body_height = std::max<qreal>(height - hh - fh, height / 4);
     const ReportBody plain = this->body ? ReportBody{} : plain_body(body_html);

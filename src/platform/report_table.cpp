@@ -15,13 +15,6 @@ Q_GUI_EXPORT int qt_defaultDpi();
 namespace platform {
 namespace {
 
-// Lengths as the document layout keeps them: in 64ths of a unit, cut down
-// when taken from a real number, rounded to whole units where it rounds.
-qreal fixed(qreal v) { return std::trunc(v * 64) / 64; }
-qreal rounded(qreal v) { return qreal((qint64(std::trunc(v * 64)) + 32) & ~qint64(63)) / 64; }
-
-constexpr qreal unlimited = 8388607.0;
-
 TextWidths widths_of(const CellTemplate& cell, const CellText& text, TextMeasure& font, TextMeasure& block,
                      const QPaintDevice& device) {
     if (text.formats.isEmpty()) return text.text.isEmpty() ? block.widths({}) : font.widths(text.text);
@@ -149,7 +142,8 @@ BandRows::BandRows(const BandTable& band, const std::vector<std::string>& tags, 
         columns_[c].width = columns_[c + 1].x - columns_[c].x - 2 * border_ - spacing_;
     columns_.back().width = position.x() + bounds.width() - tail_x - columns_.back().x;
 
-    // The skeleton's rows, where their cells' blocks stand.
+    // The skeleton's rows, where their cells' blocks stand; those above the
+    // band's kept shaped for the headings of every page.
     for (int row = 0; row < table.rows(); ++row) {
         SkeletonRow s{std::numeric_limits<qreal>::max(), 0, std::numeric_limits<qreal>::max(),
                       std::numeric_limits<qreal>::lowest()};
@@ -158,6 +152,7 @@ BandRows::BandRows(const BandTable& band, const std::vector<std::string>& tags, 
             if (cell.row() != row || cell.column() != c) continue;
             const QRectF first = layout.blockBoundingRect(cell.firstCursorPosition().block());
             const QRectF last = layout.blockBoundingRect(cell.lastCursorPosition().block());
+            if (row < band.rows_before) cell.firstCursorPosition().block().layout()->setCacheEnabled(true);
             s.text_top = std::min(s.text_top, first.top());
             s.text_bottom = std::max(s.text_bottom, last.bottom());
         }
@@ -175,14 +170,15 @@ BandRows::BandRows(const BandTable& band, const std::vector<std::string>& tags, 
     }
     values_.resize(tags.size());
 
-    // A template row whose every cell's widest line stands within its
-    // column, however far its last letter's ink runs past it, and whose
-    // lines all stand as high, is that high whatever its texts.
+    // A template row whose every cell is of one format, its widest line
+    // within its column however far its last letter's ink runs past it,
+    // and its lines all as high, is that high whatever its texts.
     for (std::size_t row = 0; row < band.rows.size(); ++row) {
         std::optional<std::vector<qreal>> heights(std::in_place);
         for (std::size_t c = 0; c < band.rows[row].size() && heights; ++c) {
             const BandWidths::Cell& w = widths.cells[row][c];
-            if (w.breaks || w.lowest != w.highest || fixed(w.widest + w.overhang) > fixed(columns_[c].width - 2 * padding_))
+            if (band.rows[row][c].runs.size() > 1 || w.breaks || w.lowest != w.highest ||
+                fixed(w.widest + w.overhang) > fixed(columns_[c].width - 2 * padding_))
                 heights.reset();
             else
                 heights->push_back(w.highest);

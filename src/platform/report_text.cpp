@@ -8,13 +8,6 @@
 namespace platform {
 namespace {
 
-// The width of a line laid out for a column's widths: the document layout
-// gives it all the room there is.
-constexpr qreal unlimited = 8388607.0;
-
-// A length as the document layout keeps it, in 64ths of a unit cut down.
-qreal fixed(qreal v) { return std::trunc(v * 64) / 64; }
-
 // The characters of numbers and dates, which fonts rarely kern and lines
 // break between only at the blanks.
 constexpr char16_t number_signs[] = u" ,-.0123456789";

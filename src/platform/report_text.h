@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <cmath>
 #include <optional>
 
 #include <vector>
@@ -16,6 +17,15 @@
 class QPaintDevice;
 
 namespace platform {
+
+// Lengths as the document layout keeps them: in 64ths of a unit, cut down
+// when taken from a real number, rounded to whole units where it rounds.
+inline qreal fixed(qreal v) { return std::trunc(v * 64) / 64; }
+inline qreal rounded(qreal v) { return qreal((qint64(std::trunc(v * 64)) + 32) & ~qint64(63)) / 64; }
+
+// The width of a line laid out for a column's widths: the document layout
+// gives it all the room there is.
+inline constexpr qreal unlimited = 8388607.0;
 
 // A cell's text: one format, or runs of formats over it.
 struct CellText {
