@@ -5,7 +5,8 @@
 // QPainter (report_floor.h), in the same run, taking turns. Times are the
 // processor time of the run (the machine is shared; the wall-clock time is
 // given beside it); the peak memory of each is measured apart (the
-// process's peak reset before it), at each row count.
+// process's peak reset before it, the table's records read once before),
+// at each row count.
 //
 //   bench_report_pdf [--dir DIR] [--rows N[,N...]] [--runs N] [--preview]
 //
@@ -183,6 +184,11 @@ int main(int argc, char** argv) {
             platform::FixedClock clock{{{2026, 12, 10}, 9, 30, 0}};
             ReportSession s(ui, clock, program);
             xbase::Table& t = s.areas.open(133, table, "tfoms1", xbase::OpenMode::exclusive);
+            // Every record read once, so that the table's pages are resident
+            // before either painting and neither counts them.
+            std::size_t bytes = 0;
+            for (t.go_top(); !t.eof(); t.skip()) bytes += t.record().raw("naim_otd").size();
+            if (bytes == 0) die("the table is empty");
             const double held = resident_mib();
             Figures floor, report;
             const fs::path pdf = work.path() / "report.pdf";

@@ -40,6 +40,8 @@ public:
             for (QTextCursor c = numbered_->find(tag); !c.isNull(); c = numbered_->find(tag, c))
                 numbers_.push_back({c, std::string_view(tag) == "{{pages}}"});
         keep_shaped(*numbered_);
+        // Its numbers are written in page after page: nothing to undo.
+        numbered_->setUndoRedoEnabled(false);
     }
     qreal height() const { return empty_ ? 0 : first_->size().height(); }
     void paint(QPainter& p, int page, int pages) {

@@ -58,9 +58,10 @@ std::vector<TableSpan> tables_of(const std::string& html) {
 }
 
 // What a table painted row by row may not hold: the cells, rows and styles
-// the painter of its rows does not draw as the document does.
+// the painter of its rows does not draw as the document does, and a foot
+// the document would move below the rows.
 bool is_plain(const std::string& html) {
-    for (std::string_view word : {"rowspan", "valign", "style", "bgcolor", "background", "<img", "<table"})
+    for (std::string_view word : {"rowspan", "valign", "style", "bgcolor", "background", "<img", "<table", "<tfoot"})
         if (html.find(word, 1) != std::string::npos) return false;
     return true;
 }
@@ -80,6 +81,8 @@ std::optional<Place> place_of(const std::string& html, const std::vector<TableSp
     for (std::size_t other : band_offsets)
         if (other != at && in->open < other && other <= in->close) return std::nullopt;
     if (!is_plain(html.substr(in->open, in->close - in->open)) || !is_plain(" " + rows)) return std::nullopt;
+    // Not in the heading, which repeats as it stands.
+    if (tags_in(html, "<thead", in->open, at).size() > tags_in(html, "</thead", in->open, at).size()) return std::nullopt;
     const auto before = tags_in(html, "<tr", in->open, at), after = tags_in(html, "<tr", at, in->close);
     return Place{in->index, int(before.size()), int(before.size() + after.size() + tags_in(rows, "<tr").size())};
 }

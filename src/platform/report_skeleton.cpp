@@ -81,7 +81,7 @@ void LaidBody::paint(QPainter& p, qreal top, qreal first, qreal bottom, qreal y)
     if (from < clip.bottom()) pieces.push_back({from, clip.bottom(), nullptr});
     for (const Piece& piece : pieces) {
         if (piece.band) {
-            piece.band->paint(p, clip, clip);
+            piece.band->paint(p, clip);
             continue;
         }
         if (piece.to <= piece.from) continue;

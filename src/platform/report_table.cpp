@@ -321,7 +321,7 @@ void BandRows::paint_rules(QPainter& p, const Rules& rules) const {
     if (!rules.light.empty()) p.drawRects(rules.light.data(), int(rules.light.size()));
 }
 
-void BandRows::paint_row(QPainter& p, const Row& row, const QRectF& clip, const QRectF& text_clip) const {
+void BandRows::paint_row(QPainter& p, const Row& row, const QRectF& clip) const {
     auto cell_rect = [&](int column, int span) {
         const Column& first = columns_[std::size_t(column)];
         const Column& last = columns_[std::size_t(column + span - 1)];
@@ -374,7 +374,7 @@ void BandRows::paint_row(QPainter& p, const Row& row, const QRectF& clip, const 
                 if (f.line) {
                     // Where the document's line would stand, if its clip
                     // keeps it.
-                    if (!reaches(at.y(), f.height) || fixed(text_clip.y() - at.y()) + fixed(text_clip.height()) < 0)
+                    if (!reaches(at.y(), f.height) || fixed(clip.y() - at.y()) + fixed(clip.height()) < 0)
                         continue;
                     const Qt::Alignment align = cell.option.alignment();
                     const qreal room = fixed(width) - f.line->advance;
@@ -395,7 +395,7 @@ void BandRows::paint_row(QPainter& p, const Row& row, const QRectF& clip, const 
     const QFont* font = nullptr;
     for (const Text& t : texts_) {
         if (t.layout) {
-            t.layout->draw(&p, t.at, {}, text_clip);
+            t.layout->draw(&p, t.at, {}, clip);
             continue;
         }
         if (font != t.font) p.setFont(*(font = t.font));
@@ -403,7 +403,7 @@ void BandRows::paint_row(QPainter& p, const Row& row, const QRectF& clip, const 
     }
 }
 
-void BandRows::paint(QPainter& p, const QRectF& clip, const QRectF& text_clip) const {
+void BandRows::paint(QPainter& p, const QRectF& clip) const {
     // An incomplete table's frame runs on below the piece painted.
     QRectF frame = this->frame();
     if (!complete_) frame.setBottom(std::max(frame_.bottom() + shift_, clip.bottom() + 2 * border_));
@@ -425,7 +425,7 @@ void BandRows::paint(QPainter& p, const QRectF& clip, const QRectF& text_clip) c
         rows.push_back(&*first_body_);
     for (const Row& r : rows_)
         if (r.index >= int(before_.size())) rows.push_back(&r);
-    for (const Row* r : rows) paint_row(p, *r, clip, text_clip);
+    for (const Row* r : rows) paint_row(p, *r, clip);
     p.restore();
 }
 

@@ -100,9 +100,9 @@ public:
     QRectF frame() const;
 
     // Paints the table as the document paints it within `clip` (the
-    // painter already clipped to the page's piece of the body); `text_clip`
-    // is what its lines are clipped to.
-    void paint(QPainter& p, const QRectF& clip, const QRectF& text_clip) const;
+    // painter already clipped to the page's piece of the body), to which
+    // its lines are clipped too.
+    void paint(QPainter& p, const QRectF& clip) const;
 
 private:
     struct Row {
@@ -139,7 +139,7 @@ private:
     };
     void border_rects(const QRectF& rect, bool frame, Rules& rules) const;
     void paint_rules(QPainter& p, const Rules& rules) const;
-    void paint_row(QPainter& p, const Row& row, const QRectF& clip, const QRectF& text_clip) const;
+    void paint_row(QPainter& p, const Row& row, const QRectF& clip) const;
 
     const BandTable& band_;
     const std::vector<std::string>* tags_;

@@ -128,16 +128,18 @@ TEST(ReportRows, ABandOf20000RowsTakesTheSamePagesInThePreviewAsInThePdf) {
 }
 
 // Rows of several lines under a repeated heading, rows after the band's
-// under it, over counts of records that put the page ends at different
-// rows: each row stands whole on one page, each page of the table opens
-// with its heading, and no word is cut.
+// under it, a heading whose cells span rows (a table the document lays out
+// whole), over counts of records that put the page ends at different rows:
+// each row stands whole on one page, each page of the table opens with its
+// heading, and no word is cut.
 TEST(ReportRows, NoRowIsSplitEveryPageOpensWithTheHeadingAndNoWordIsCut) {
     struct Case {
         const char* layout;
         int records;
         int totals;  // rows after the band's, marked P1 .. and Q1 ..
     } cases[] = {{"wrapped_list", 140, 0}, {"wrapped_list", 151, 0}, {"rows_after", 40, 6}, {"rows_after", 47, 6},
-                 {"rows_after", 53, 6},     {"rows_after", 58, 6},    {"rows_after", 64, 6}};
+                 {"rows_after", 53, 6},     {"rows_after", 58, 6},    {"rows_after", 64, 6},
+                 {"spanned_list", 120, 0}};
     for (const Case& c : cases) {
         Fixture f;
         fs::copy_file(fs::path(LAYOUTS_DIR) / (std::string(c.layout) + ".layout"), f.s / (std::string(c.layout) + ".layout"));
