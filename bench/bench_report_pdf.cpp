@@ -4,9 +4,10 @@
 // the same cells' texts and rules painted straight into a PDF printer with
 // QPainter (report_floor.h), in the same run, taking turns. Times are the
 // processor time of the run (the machine is shared; the wall-clock time is
-// given beside it); the peak memory of each is measured apart (the
-// process's peak reset before it, the table's records read once before),
-// at each row count.
+// given beside it). The peak memory of each is measured apart, at each row
+// count: the process's peak resident memory (reset before it), which takes
+// in the pages of the table's file as the painting reads them, and the
+// peak of its own memory, the file's pages left out (sampled every 10 ms).
 //
 //   bench_report_pdf [--dir DIR] [--rows N[,N...]] [--runs N] [--preview]
 //
@@ -31,7 +32,9 @@
 
 #include <QApplication>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -117,10 +120,11 @@ double status_mib(const char* entry) {
 }
 double peak_mib() { return status_mib("VmHWM:"); }
 double resident_mib() { return status_mib("VmRSS:"); }
+double own_mib() { return status_mib("RssAnon:"); }
 void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 struct Figures {
-    double seconds = 1e9, wall = 1e9, peak = 0;
+    double seconds = 1e9, wall = 1e9, peak = 0, own = 0;
     int pages = 0;
 };
 
@@ -128,12 +132,23 @@ struct Figures {
 template <class Painting>
 void measure(Figures& f, Painting&& paint) {
     reset_peak();
+    std::atomic<bool> painting = true;
+    double own = own_mib();
+    std::thread sampler([&] {
+        while (painting) {
+            own = std::max(own, own_mib());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
     const double cpu = timing::thread_seconds();
     const auto t0 = Clock::now();
     paint();
     f.seconds = std::min(f.seconds, timing::thread_seconds() - cpu);
     f.wall = std::min(f.wall, since(t0));
+    painting = false;
+    sampler.join();
     f.peak = std::max(f.peak, peak_mib());
+    f.own = std::max(f.own, own);
 }
 
 }  // namespace
@@ -173,7 +188,8 @@ int main(int argc, char** argv) {
              "% выполнения", "Год", "С мес.", "По мес."},
             "Анализ по файлу NR и годовым нормативам",
             "страница "};
-        std::printf("| what | rows | pages | processor s | wall s | rows/s | peak MiB |\n|---|---:|---:|---:|---:|---:|---:|\n");
+        std::printf("| what | rows | pages | processor s | wall s | rows/s | peak MiB | own peak MiB |\n"
+                    "|---|---:|---:|---:|---:|---:|---:|---:|\n");
         bool met = true;
         for (std::uint32_t rows : counts) {
             const fs::path table = work.path() / ("nr_02_" + std::to_string(rows) + ".dbf");
@@ -184,12 +200,7 @@ int main(int argc, char** argv) {
             platform::FixedClock clock{{{2026, 12, 10}, 9, 30, 0}};
             ReportSession s(ui, clock, program);
             xbase::Table& t = s.areas.open(133, table, "tfoms1", xbase::OpenMode::exclusive);
-            // Every record read once, so that the table's pages are resident
-            // before either painting and neither counts them.
-            std::size_t bytes = 0;
-            for (t.go_top(); !t.eof(); t.skip()) bytes += t.record().raw("naim_otd").size();
-            if (bytes == 0) die("the table is empty");
-            const double held = resident_mib();
+            const double held = resident_mib(), held_own = own_mib();
             Figures floor, report;
             const fs::path pdf = work.path() / "report.pdf";
             for (int n = 0; n < runs; ++n) {
@@ -212,14 +223,14 @@ int main(int argc, char** argv) {
                 report.pages = ui.pages;
             }
             const char* where = preview ? "the print preview" : "a PDF file";
-            std::printf("| the table open (resident before painting) | %u | | | | | %.0f |\n", rows, held);
-            std::printf("| the floor: cells and rules painted into %s | %u | %d | %.2f | %.2f | %.0f | %.0f |\n", where,
-                        rows, floor.pages, floor.seconds, floor.wall, rows / floor.seconds, floor.peak);
-            std::printf("| stat_f14_06 into %s | %u | %s | %.2f | %.2f | %.0f | %.0f |\n", where, rows,
+            std::printf("| the table open (resident before painting) | %u | | | | | %.0f | %.0f |\n", rows, held, held_own);
+            std::printf("| the floor: cells and rules painted into %s | %u | %d | %.2f | %.2f | %.0f | %.0f | %.0f |\n",
+                        where, rows, floor.pages, floor.seconds, floor.wall, rows / floor.seconds, floor.peak, floor.own);
+            std::printf("| stat_f14_06 into %s | %u | %s | %.2f | %.2f | %.0f | %.0f | %.0f |\n", where, rows,
                         preview ? std::to_string(report.pages).c_str() : "", report.seconds, report.wall,
-                        rows / report.seconds, report.peak);
-            std::printf("peak above what was resident before: the floor %.0f MiB, the report %.0f MiB\n",
-                        floor.peak - held, report.peak - held);
+                        rows / report.seconds, report.peak, report.own);
+            std::printf("own memory above what it held before: the floor %.0f MiB, the report %.0f MiB\n",
+                        floor.own - held_own, report.own - held_own);
             const double ratio = report.seconds / floor.seconds;
             std::printf("goal: report / floor within 1.5x over %u rows: %.2fx %s\n", rows, ratio,
                         ratio <= 1.5 ? "MET" : "MISSED");
