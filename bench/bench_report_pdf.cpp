@@ -123,6 +123,20 @@ double resident_mib() { return status_mib("VmRSS:"); }
 double own_mib() { return status_mib("RssAnon:"); }
 void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// The pages of a PDF file the engine wrote: a page object each.
+int pdf_pages(const fs::path& pdf) {
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string mark = "/Type /Page\n";
+    int pages = 0;
+    std::string carry;
+    for (std::string chunk(1 << 20, '\0'); in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0;) {
+        const std::string text = carry + chunk.substr(0, std::size_t(in.gcount()));
+        for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos; at += mark.size()) ++pages;
+        carry = text.substr(text.size() > mark.size() ? text.size() - mark.size() + 1 : 0);
+    }
+    return pages;
+}
+
 struct Figures {
     double seconds = 1e9, wall = 1e9, peak = 0, own = 0;
     int pages = 0;
@@ -220,15 +234,14 @@ int main(int argc, char** argv) {
                     const bool shown = preview ? s.preview_report("stat_f14_06") : s.report_to_pdf("stat_f14_06", pdf);
                     if (!shown) die("the report was not written");
                 });
-                report.pages = ui.pages;
+                report.pages = preview ? ui.pages : pdf_pages(pdf);
             }
             const char* where = preview ? "the print preview" : "a PDF file";
             std::printf("| the table open (resident before painting) | %u | | | | | %.0f | %.0f |\n", rows, held, held_own);
             std::printf("| the floor: cells and rules painted into %s | %u | %d | %.2f | %.2f | %.0f | %.0f | %.0f |\n",
                         where, rows, floor.pages, floor.seconds, floor.wall, rows / floor.seconds, floor.peak, floor.own);
-            std::printf("| stat_f14_06 into %s | %u | %s | %.2f | %.2f | %.0f | %.0f | %.0f |\n", where, rows,
-                        preview ? std::to_string(report.pages).c_str() : "", report.seconds, report.wall,
-                        rows / report.seconds, report.peak, report.own);
+            std::printf("| stat_f14_06 into %s | %u | %d | %.2f | %.2f | %.0f | %.0f | %.0f |\n", where, rows,
+                        report.pages, report.seconds, report.wall, rows / report.seconds, report.peak, report.own);
             std::printf("own memory above what it held before: the floor %.0f MiB, the report %.0f MiB\n",
                         floor.own - held_own, report.own - held_own);
             const double ratio = report.seconds / floor.seconds;

@@ -1,5 +1,7 @@
 #include "report_body.h"
 
+#include "report_html.h"
+
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -8,27 +10,6 @@
 
 namespace platform {
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
-bool is_tag_end(const std::string& html, std::size_t at) {
-    return at == html.size() || html[at] == '>' || html[at] == '/' || html[at] == ' ' || html[at] == '\t' ||
-           html[at] == '\r' || html[at] == '\n';
-}
-
-// The places of the tags <name (or </name) in [from, to) of a lower-case text.
-std::vector<std::size_t> tags_in(const std::string& html, std::string_view name, std::size_t from = 0,
-                                 std::size_t to = std::string::npos) {
-    std::vector<std::size_t> out;
-    for (std::size_t at = from; (at = html.find(name, at)) != std::string::npos && at < to; ++at)
-        if (is_tag_end(html, at + name.size())) out.push_back(at);
-    return out;
-}
 
 // A table of the body: where it opens and closes, and its number among the
 // outermost tables (-1 for a table in a table).

@@ -1,6 +1,7 @@
 #include "report_template.h"
 
 #include "field_text.h"
+#include "report_html.h"
 
 #include "xbase/decimal.h"
 #include "xbase/file_io.h"
@@ -27,55 +28,23 @@ std::string html_escape(std::string_view s) {
     return out;
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
-// Where the tag <name (or </name) begins at or after `from` in a lower-case
-// text; npos when it does not.
-std::size_t find_tag(const std::string& html, std::string_view name, std::size_t from = 0) {
-    for (std::size_t at = from; (at = html.find(name, at)) != std::string::npos; ++at) {
-        const std::size_t end = at + name.size();
-        if (end == html.size() || html[end] == '>' || html[end] == '/' || html[end] == ' ' || html[end] == '\t' ||
-            html[end] == '\r' || html[end] == '\n')
-            return at;
-    }
-    return std::string::npos;
-}
-
-std::size_t rfind_tag(const std::string& html, std::string_view name) {
-    std::size_t last = std::string::npos;
-    for (std::size_t at = 0; (at = find_tag(html, name, at)) != std::string::npos; ++at) last = at;
-    return last;
-}
-
 // A band's template that is rows and nothing else.
 bool is_rows(std::string_view inner) {
     const auto first = inner.find_first_not_of(" \t\r\n"), last = inner.find_last_not_of(" \t\r\n");
     if (first == std::string_view::npos) return false;
     const std::string t = lower(inner.substr(first, last - first + 1));
-    return t.rfind("<tr", 0) == 0 && (t.size() < 3 || t[3] == '>' || t[3] == ' ') && t.size() >= 5 &&
-           t.compare(t.size() - 5, 5, "</tr>") == 0 && t.find("{{#band") == std::string::npos;
+    return !tags_in(t, "<tr", 0, 1).empty() && t.size() >= 5 && t.compare(t.size() - 5, 5, "</tr>") == 0 &&
+           t.find("{{#band") == std::string::npos;
 }
 
 // The text so far ends inside a table, between its rows.
 bool between_rows(const std::string& so_far) {
     const std::string html = lower(so_far);
-    int depth = 0;
-    for (std::size_t at = 0; at < html.size();) {
-        const std::size_t open = find_tag(html, "<table", at), close = find_tag(html, "</table", at);
-        if (open == std::string::npos && close == std::string::npos) break;
-        if (open < close) ++depth, at = open + 1;
-        else --depth, at = close + 1;
-    }
-    if (depth <= 0) return false;
+    if (tags_in(html, "<table").size() <= tags_in(html, "</table").size()) return false;
     std::size_t last = 0;
     for (std::string_view t : {"<table", "<thead", "</thead", "<tbody", "</tbody", "</tr"})
-        if (const std::size_t at = rfind_tag(html, t); at != std::string::npos) last = std::max(last, at);
-    return find_tag(html, "<td", last) == std::string::npos && find_tag(html, "<th", last) == std::string::npos;
+        if (const auto at = tags_in(html, t); !at.empty()) last = std::max(last, at.back());
+    return tags_in(html, "<td", last).empty() && tags_in(html, "<th", last).empty();
 }
 
 // The private-use character U+E000 + n in UTF-8.
