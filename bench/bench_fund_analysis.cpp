@@ -5,7 +5,9 @@
 // total) over generated NR files of 30 000 and 1 000 000 records, beside
 // theirs: the file opened, NR0.IDX built and as many rows as the press
 // writes appended, each a copy of one prepared row; over the 30 000-record
-// result the preview of stat_f14_06 and the copy of nr_02 are timed apart.
+// result the preview of stat_f14_06 and the copy of nr_02 are timed apart,
+// and the preview painted into Qt's print preview beside its floor
+// (report_floor.h).
 //
 //   bench_fund_analysis [--dir DIR] [--runs N] [--records N] [--organisations N] [--nr-records N]
 //
@@ -18,16 +20,19 @@
 //
 // Exits 0 when the goals are met ("Принятые обьемы", its order and preview
 // included, within 2x of its floor; the norm press over the largest NR file
-// within 3x of its), 1 when one is missed.
+// within 3x of its; the painted preview within 1.5x of its floor), 1 when
+// one is missed.
 
 #include "timing.h"
 #include "demo_install.h"
+#include "report_floor.h"
 
 #include "analysis/norm_analyses.h"
 #include "analysis/spreadsheet_copy.h"
 #include "analysis/volumes.h"
 #include "db/analysis_tables.h"
 #include "platform/clock.h"
+#include "platform/report.h"
 #include "platform/test_ui.h"
 #include "startup/config.h"
 #include "startup/edition.h"
@@ -156,8 +161,19 @@ void write_nr(const fs::path& file, std::uint32_t records) {
     out.finish();
 }
 
+// The test screen, whose preview can also paint the report into Qt's print
+// preview as the program's screen does.
+struct PreviewingUi : platform::TestUi {
+    bool paints = false;
+    int pages = 0;
+    void preview(const platform::Report& r) override {
+        if (!paints) return TestUi::preview(r);
+        pages = floor_print::preview([&](QPrinter& p) { r.paint(p); });
+    }
+};
+
 struct Run {
-    platform::TestUi ui;
+    PreviewingUi ui;
     platform::FixedClock clock{{{2026, 12, 10}, 9, 30, 0}};
     std::unique_ptr<startup::Session> s;
 
@@ -229,13 +245,50 @@ double nr_floor_run(const fs::path& nr, const fs::path& index, const fs::path& n
     return s;
 }
 
+// The preview of stat_f14_06 over nr_02 painted into Qt's print preview,
+// its rendering included, beside its floor: the same cells' texts and rules
+// painted straight into the same preview.
+bool painted_preview(Run& r, const fs::path& nr_02, std::size_t rows, int runs) {
+    const floor_print::Columns columns{
+        {"n4", "otd_cod", "naim_otd", "kateg_nam", "norm", "pr_all", "prognoz", "otklon", "proz_otkl", "n2", "n3_start",
+         "n3_end"},
+        {"МО", "Код отд.", "Отделение", "Категория", "Норматив на год", "Принято", "Прогноз на год", "Отклонение",
+         "% выполнения", "Год", "С мес.", "По мес."},
+        "Анализ по файлу NR и годовым нормативам",
+        "страница "};
+    double best_floor = 1e9, best_preview = 1e9;
+    int floor_pages = 0;
+    xbase::Table& t = r.s->areas.open(133, nr_02, "tfoms1", xbase::OpenMode::exclusive);
+    for (int n = 0; n < runs; ++n) {
+        auto t0 = Clock::now();
+        floor_pages = floor_print::preview([&](QPrinter& p) { floor_print::paint(p, t, columns, r.s->dates); });
+        best_floor = std::min(best_floor, since(t0));
+        t.go_top();
+        r.ui.paints = true;
+        t0 = Clock::now();
+        r.s->preview_report("stat_f14_06");
+        best_preview = std::min(best_preview, since(t0));
+        r.ui.paints = false;
+    }
+    r.s->areas.close(133);
+    const double ratio = best_preview / best_floor;
+    std::printf("| the floor: nr_02's cells and rules painted into the print preview (%d pages), best of %d | %zu | %.3f | %.0f |\n",
+                floor_pages, runs, rows, best_floor, rows / best_floor);
+    std::printf("| the preview of stat_f14_06 painted into the print preview (%d pages), best of %d | %zu | %.3f | %.0f |\n",
+                r.ui.pages, runs, rows, best_preview, rows / best_preview);
+    std::printf("goal: painted preview / floor within 1.5x over %zu rows: %.2fx %s\n", rows, ratio,
+                ratio <= 1.5 ? "MET" : "MISSED");
+    return ratio <= 1.5;
+}
+
 // "Анализ вып.норм.№3" over an NR file of `records`, beside its floor: the
 // file opened with NR0.IDX built and the press's rows appended as copies of
 // one row. The press runs with a layout of one line in place of
 // stat_f14_06, so that it is timed without its preview; over the
 // 30 000-record result the real layout's preview and the copy of nr_02 are
 // timed apart.
-double norm_region(const startup::Folders& folders, Run& r, std::uint32_t records, int runs, const fs::path& work) {
+double norm_region(const startup::Folders& folders, Run& r, std::uint32_t records, int runs, const fs::path& work,
+                   bool& met) {
     const fs::path import = folders.database / "import", stat = folders.database / "stat";
     const fs::path layout = folders.program / "stat_f14_06.layout", kept = work / "stat_f14_06.layout";
     auto t0 = Clock::now();
@@ -278,6 +331,7 @@ double norm_region(const startup::Folders& folders, Run& r, std::uint32_t record
         }
         std::printf("| the preview of stat_f14_06 over nr_02, best of %d | %zu | %.3f | %.0f |\n", runs, rows,
                     best_preview, rows / best_preview);
+        met = painted_preview(r, stat / "nr_02.dbf", rows, runs) && met;
         std::printf("| the copy of nr_02 into analiz_03.xls, best of %d | %zu | %.3f | %.0f |\n", runs, rows, best_copy,
                     rows / best_copy);
     }
@@ -363,7 +417,7 @@ int main(int argc, char** argv) {
         // costs beside its rows (its tables opened, their orders built).
         std::sort(nr_records.begin(), nr_records.end());
         for (std::uint32_t nr : nr_records) {
-            const double nr_ratio = norm_region(folders, r, nr, runs, work.path());
+            const double nr_ratio = norm_region(folders, r, nr, runs, work.path(), met);
             if (nr != nr_records.back()) {
                 std::printf("press / floor over %u records: %.2fx\n", nr, nr_ratio);
                 continue;

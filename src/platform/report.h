@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,18 +30,26 @@ struct ReportSources {
     std::function<std::optional<std::string>(std::string_view)> variable;
 };
 
+struct ReportBody;
+
 // A rendered layout: header and footer repeat on every page ({{page}} and
 // {{pages}} filled in as it is painted), the body flows over the pages.
+// The rows of the body's row bands are made from the tables as the report
+// is painted, page by page; their tables must stay open until then.
 class Report {
 public:
     std::string name;
-    std::string header_html, body_html, footer_html;
+    std::string header_html, footer_html;
+    std::shared_ptr<const ReportBody> body;
+    std::string body_html;  // the body of a report given as it stands, without `body`
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QPageSize::PageSizeId page_size = QPageSize::A4;
 
     // The page's size and orientation given to a printer or a PDF file.
     void apply_page(QPagedPaintDevice& device) const;
 
+    // Walks the row bands three times: for their columns' widths, for the
+    // page count and as it paints the pages.
     void paint(QPagedPaintDevice& device) const;
     // Writes the report as a PDF file; throws LayoutError when the file is
     // not there afterwards.
@@ -59,7 +68,8 @@ std::filesystem::path layout_file(const std::filesystem::path& program_folder, s
 // run, and {{#band alias}}...{{/band}} repeats over the records of the alias
 // in its current order (whose position is given back afterwards);
 // {{#band alias if field}} over those whose field is not blank and, for a
-// number, not zero.
+// number, not zero. A band of table rows is filled in for its first record
+// only, for what the layout would refuse; its rows wait for the painting.
 Report render_layout(const std::filesystem::path& program_folder, std::string_view name, const ReportSources& sources);
 
 }  // namespace platform
