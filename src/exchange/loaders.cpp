@@ -60,7 +60,7 @@ struct Profile {
     bool payer_from_name = false;  // the package must be addressed to the chosen recipient
     PeriodTest period = PeriodTest::none;
     VersionCheck version = VersionCheck::none;
-    bool processed_box_first = false;  // "  ЗАПРОС ОБРАБОТАН  " before writing
+    bool processed_box_first = false;  // "  ЗАПРОС ОБРАБОТАН  " before the store notices
     bool payer_is_kod0 = true;
     db::SectionAreas stores = db::area::n1_received;
     bool section1_added_cells = true;
@@ -249,7 +249,10 @@ void delete_when_views_close(Session& s, const Profile& p) {
             QObject::connect(w, &platform::Window::closed, w, [&s, &p] { delete_when_views_close(s, p); });
 }
 
-void processed_box(Session& s) { box(s, "  ЗАПРОС ОБРАБОТАН  ", " ВНИМАНИЕ !!!!(нажм кл.)", Icon::question); }
+const platform::MessageBox processed_notice{"  ЗАПРОС ОБРАБОТАН  ", " ВНИМАНИЕ !!!!(нажм кл.)", Icon::question,
+                                            platform::Buttons::ok, false, 0};
+
+void processed_box(Session& s) { s.ui.message_box(processed_notice); }
 
 std::vector<std::string> cells_of(const Profile& p, int section) {
     const db::RecordLayout& layout = db::section_layout(p.form, section);
@@ -319,10 +322,12 @@ std::optional<std::vector<platform::MessageBox>> store_package(Session& s, const
         sources.emplace_back(image, *image.first_in_order(db::lpu_period_key_expression));
     look_up_sender(s, p.form, pkg.lpu_cod);
     if (p.version == VersionCheck::after_sender) check_version(s, sources[0].text("ver"));
-    if (p.processed_box_first) processed_box(s);
     if (p.payer_is_kod0) s.app.kod_fil = s.app.kod0;
     auto notices = storing::write_sections(s, {section_store(p, 1), section_store(p, 2), section_store(p, 3)}, sources);
     if (!notices) return std::nullopt;
+    // Told with the notices once the change has ended, never while it may
+    // still be put back.
+    if (p.processed_box_first) notices->insert(notices->begin(), processed_notice);
     if (p.marks_sender) mark_sender(s, p, pkg.lpu_cod, pkg.god_0, pkg.kvart, pkg.mes_0);
     if (how == Storing::alone && p.per_1) startup::set_status_text(s, p.per_1);
     return notices;

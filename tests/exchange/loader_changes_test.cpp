@@ -2,8 +2,9 @@
 // a failed write or sync anywhere in it leaves every file below the
 // database folder as before the press (no kept copy, the earlier extract,
 // the stores, the register and the status text as they were), the stop box
-// names a table, and no store notice was shown; without a failure the load
-// writes what it writes with changes switched off.
+// names a table, and no store notice nor "ЗАПРОС ОБРАБОТАН" was shown (a
+// kill while one is shown must not undo what it told); without a failure
+// the load writes what it writes with changes switched off.
 #include "exchange/exchange_site.h"
 #include "sections/press_faults.h"
 
@@ -26,7 +27,7 @@ struct Loader {
     Report report;
 };
 
-const char* const notices[] = {"ВВЕДЕНО", "ОТКОРРЕКТИРОВАНО"};
+const char* const notices[] = {"ВВЕДЕНО", "ОТКОРРЕКТИРОВАНО", "  ЗАПРОС ОБРАБОТАН  "};
 
 bool notice_shown(const Site& s) {
     for (const auto& b : s.ui.boxes())
