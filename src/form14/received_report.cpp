@@ -64,6 +64,7 @@ std::vector<int> remove_received(Session& s, xbase::Change& change) {
 // as they were. False after the box of a refused store.
 bool write_into_store(Session& s) {
     xbase::Change change(s.environment, s.folders.database, texts::write_button);
+    std::optional<platform::MessageBox> corrected;  // shown once the change has ended
     sections::empty_control_errors(s);
     // The correction goes to the record that is written: the first of v_2_0.
     xbase::Table& two = *received(s, 2);
@@ -72,9 +73,9 @@ bool write_into_store(Session& s) {
     if (now != was) {
         two.replace("str_43_3", now);
         two.commit();
-        s.ui.message_box({texts::row43_received + sections::number_text(now, 16) + texts::row43_was +
-                              sections::number_text(was, 15),
-                          texts::row43_title, Icon::stop});
+        corrected = platform::MessageBox{texts::row43_received + sections::number_text(now, 16) + texts::row43_was +
+                                             sections::number_text(was, 15),
+                                         texts::row43_title, Icon::stop};
     }
     s.current_folder = s.folders.database / "INP";
     std::vector<storing::StoreUse> uses;
@@ -89,6 +90,7 @@ bool write_into_store(Session& s) {
     startup::set_status_text(s, texts::status_received);
     const std::vector<int> areas = remove_received(s, change);
     change.commit();
+    if (corrected) s.ui.message_box(*corrected);
     for (int area : areas) s.areas.close(area);
     return true;
 }

@@ -103,9 +103,10 @@ void warn_about_row05(Session& s, const xbase::Table& work) {
 }
 
 // Row 43 of the working record of section 2 := 01 + 02 - 15 where it
-// differs, with its notice; a value that does not fit is said and nothing
-// changes. False then.
-bool correct_row43(Session& s, const xbase::Table& work, xbase::Table* section2, bool emergency) {
+// differs, its notice added to `told` for after the change; a value that
+// does not fit is said and nothing changes. False then.
+bool correct_row43(Session& s, const xbase::Table& work, xbase::Table* section2, bool emergency,
+                   std::vector<platform::MessageBox>& told) {
     if (!section2) return true;
     const Decimal x = work.number("str_01_3") + work.number("str_02_3") - section2->number("str_15_3");
     const Decimal was = section2->number("str_43_3");
@@ -120,9 +121,13 @@ bool correct_row43(Session& s, const xbase::Table& work, xbase::Table* section2,
     section2->flush();
     const std::string text = (emergency ? texts::row43_emergency : texts::row43_escape) + amount(x, 16) + texts::row43_was +
                              amount(was);
-    if (emergency) notice(s, text, texts::row43_title, platform::Icon::stop);
-    else notice(s, text, texts::row43_title, platform::Icon::question, 3000);
+    if (emergency) told.push_back({text, texts::row43_title, platform::Icon::stop, platform::Buttons::ok, false, 0});
+    else told.push_back({text, texts::row43_title, platform::Icon::question, platform::Buttons::ok, false, 3000});
     return true;
+}
+
+void show(Session& s, const std::vector<platform::MessageBox>& boxes) {
+    for (const platform::MessageBox& b : boxes) s.ui.message_box(b);
 }
 
 // The stored record of section 2 takes row 43 of the working one.
@@ -165,6 +170,7 @@ void escape(Section1Screen& w) {
     int failures = 0;
     bool fits = false;
     std::optional<storing::Stored> stored;
+    std::vector<platform::MessageBox> row43;
     {
         xbase::Change change(s.environment, s.folders.database, escape_legend);
         using sections::no_area;
@@ -173,7 +179,7 @@ void escape(Section1Screen& w) {
                 form14_checks()});
         // Corrected in the working record whatever the controls found; stored
         // only once they pass.
-        fits = correct_row43(s, work, two, false);
+        fits = correct_row43(s, work, two, false, row43);
         s.areas.select(db::area::working[1]);
         if (failures == 0 && fits) {
             a.ohib_razd1 = 0;
@@ -183,6 +189,7 @@ void escape(Section1Screen& w) {
         }
         change.commit();
     }
+    show(s, row43);
     if (!sections::controls_passed(s, failures) || !fits || !stored) return;
     w.notice(*stored);
     exchange::reindex_store(s);
@@ -195,6 +202,7 @@ void emergency_exit(Section1Screen& w) {
     Session& s = w.edition();
     w.commit_typed();
     std::optional<storing::Stored> stored;
+    std::vector<platform::MessageBox> row43;
     {
         // Row 43 of section 2, working and stored, and section 1 are one
         // change.
@@ -204,13 +212,14 @@ void emergency_exit(Section1Screen& w) {
         if (!work.eof()) {
             const std::string key = report_key(work);
             xbase::Table* two = found(s, db::area::working[2], key);
-            if (correct_row43(s, work, two, true)) store_row43(s, key, two);
+            if (correct_row43(s, work, two, true, row43)) store_row43(s, key, two);
         }
         // A refused store is said in its own box; the window is left all the
         // same, since this is the way out that keeps nothing from being trapped.
         stored = w.write(true);
         change.commit();
     }
+    show(s, row43);
     if (stored) w.notice(*stored, true);
     notice(s, sections::texts::emergency_exit, sections::texts::attention_title, platform::Icon::stop, 3000);
     w.release();

@@ -243,7 +243,8 @@ TEST(Form14Section1, TheScreenShowsItsRows) {
 // Esc and the emergency exit are each one change: the controls' failures,
 // row 43 of section 2 in the working record and, once stored, in the store,
 // and section 1. Whatever write or sync fails, every table holds what it
-// held; one that completes writes what it writes without the change. A
+// held and row 43's notice, told only once the change has ended, is not
+// shown; one that completes writes what it writes without the change. A
 // passing Esc, a failing one, and the emergency exit.
 TEST(Form14Section1, AFailedWriteAnywhereLeavesBothStoresAsBefore) {
     const struct Case {
@@ -261,7 +262,11 @@ TEST(Form14Section1, AFailedWriteAnywhereLeavesBothStoresAsBefore) {
                                       r->area(23).append_blank();
                                       return r;
                                   },
-                                  [&c](Report& r) { c.leave(*r.screen); }};
+                                  [&c](Report& r) { c.leave(*r.screen); },
+                                  [](Report& r, const std::string& at) {
+                                      for (const std::string& t : r.box_texts())
+                                          EXPECT_EQ(t.find("СТАЛ = "), std::string::npos) << at << ": " << t;
+                                  }};
         // A passing Esc builds the stores' index files after its change.
         EXPECT_GT(expect_every_failure_puts_back(press, 5000, not_index_file), 0) << c.way << c.failing;
         expect_same_as_without_changes(press);
