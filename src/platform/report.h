@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -28,6 +29,9 @@ struct ReportSources {
     xbase::WorkAreas& areas;
     const DateSettings& dates;
     std::function<std::optional<std::string>(std::string_view)> variable;
+    // Aliases of the layout read from these work areas in place of the
+    // tables open under them.
+    const std::map<std::string, int, std::less<>>* tables = nullptr;
 };
 
 struct ReportBody;

@@ -201,7 +201,10 @@ std::size_t Renderer::matching_end(std::string_view text, std::size_t from) cons
 }
 
 xbase::Table& Renderer::table(const std::string& alias) {
-    xbase::Table* t = s_.areas.find(alias);
+    xbase::Table* t = nullptr;
+    if (s_.tables)
+        if (const auto it = s_.tables->find(alias); it != s_.tables->end()) t = s_.areas.table(it->second);
+    if (!t) t = s_.areas.find(alias);
     // A number names the table of that work area, whatever its alias.
     if (!t && !alias.empty() && alias.size() < 6 && alias.find_first_not_of("0123456789") == std::string::npos)
         t = s_.areas.table(std::stoi(alias));

@@ -19,7 +19,8 @@ void Session::stop(const std::string& text, const std::string& title) {
 
 std::optional<Report> Session::render(std::string_view layout, const std::filesystem::path& folder) {
     try {
-        return render_layout(folder, layout, {areas, dates, [this](std::string_view n) { return variable(n); }});
+        return render_layout(folder, layout,
+                             {areas, dates, [this](std::string_view n) { return variable(n); }, &report_tables});
     } catch (const LayoutError& e) {
         stop(e.message(texts::no_layout, texts::broken_layout));
     } catch (const xbase::Error& e) {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ public:
     // A variable of the run by name, for report layouts; nullopt when the
     // run has none of that name.
     virtual std::optional<std::string> variable(std::string_view name) const;
+    // Aliases that report layouts read from other work areas while set.
+    std::map<std::string, int, std::less<>> report_tables;
 
     // The print preview of a layout of the program folder (or of another
     // folder); a missing or broken layout gives a stop box naming it. False

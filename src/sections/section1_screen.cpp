@@ -40,7 +40,19 @@ void print(Section1Screen& w, const Section1Button& b) {
         s.ui.message_box({"ЗАКРЫТО !!!", "ВНИМАНИЕ !!!!!", platform::Icon::stop});
         return;
     }
-    for (const std::string& layout : layouts) s.preview_report(layout);
+    // The layouts name the sections' working tables; a screen over copies
+    // (a package, the archive) prints the report it shows.
+    std::map<std::string, int, std::less<>> shown;
+    for (int n = 1; n <= 3; ++n)
+        for (const char* family : {"r_", "rr_"}) shown[family + std::to_string(n) + "_0"] = w.use().areas[n];
+    s.report_tables = std::move(shown);
+    try {
+        for (const std::string& layout : layouts) s.preview_report(layout);
+    } catch (...) {
+        s.report_tables.clear();
+        throw;
+    }
+    s.report_tables.clear();
 }
 
 // The layouts of the form 14-Ф application read these variables of its

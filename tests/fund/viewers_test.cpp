@@ -123,6 +123,27 @@ TEST(PackageView, AnotherPeriodIsShownByTheViewOfThePayer) {
     }
 }
 
+// The view's "Печать ч. №1" prints the package it shows, not the region
+// total that the working tables hold under the layouts' names.
+TEST(PackageView, ItsPrintShowsThePackage) {
+    FundAtWork f;
+    extracted(f, "58", "20194 12");
+    xbase::Table& total = f.area(db::area::n1_review[1]);
+    total.append_blank();
+    total.replace("lpu_cod", "WW");
+    total.replace("str_01_3", Decimal(987654, 2));
+    total.commit();
+    view_package(f);
+    auto* view = static_cast<platform::Form*>(f.session->windows.open_windows("form_lpu_01-1_146_k").at(0));
+    f.ui.clear();
+    Edition::press(*view, "Печать ч. №1");
+    ASSERT_EQ(f.ui.previews().size(), 3u);
+    const std::string first = f.ui.report_texts().at(0);
+    EXPECT_NE(first.find("42.01"), std::string::npos) << first;
+    EXPECT_EQ(first.find("9876.54"), std::string::npos) << first;
+    EXPECT_TRUE(f.session->report_tables.empty());
+}
+
 // The version and the sender: another version warns and goes on; a sender
 // the register lacks is named "? ".
 TEST(PackageView, AnotherVersionWarnsAndAnUnknownSenderIsAQuestionMark) {
