@@ -58,7 +58,7 @@ std::vector<platform::ButtonSpec> first_row(Session& s, const startup::ButtonGri
 bool chosen(Session& s, bool folder) {
     // From the installation folder, where the packages that other sites
     // bring are kept.
-    if (!startup::choose_into_per6(s, folder, s.folders.root)) return false;
+    if (!startup::choose_into_per6(s, folder)) return false;
     if (!startup::chosen_path(s).empty()) return true;
     s.ui.message_box({folder ? exchange::texts::no_destination : texts::no_file_chosen, texts::refused_title, platform::Icon::stop});
     return false;

@@ -16,7 +16,8 @@ std::string chosen_path(Session& s) {
 }
 
 bool choose_into_per6(Session& s, bool folder, const std::filesystem::path& start) {
-    auto chosen = folder ? s.ui.choose_folder({"Папка для выгрузки", start}) : s.ui.choose_file({"Файл пакета", "", start});
+    const std::filesystem::path at = start.empty() ? s.folders.root : start;
+    auto chosen = folder ? s.ui.choose_folder({"Папка для выгрузки", at}) : s.ui.choose_file({"Файл пакета", "", at});
     std::string path = chosen ? chosen->string() : "";
     if (folder && !path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
     xbase::Table& settings = *s.areas.table(db::area::settings);

@@ -11,7 +11,7 @@ namespace startup {
 std::string chosen_path(Session& s);
 
 // The file (a package to load) or folder (for an unload) chosen in a dialog
-// that opens in `start` (where it likes when empty) goes into per6, a
+// that opens in `start` (the installation folder when empty) goes into per6, a
 // folder with its separator at the end; a cancelled dialog writes a blank
 // path. A path that does not fit per6, or cannot be written in the table's
 // code page, is refused with a stop box: false.

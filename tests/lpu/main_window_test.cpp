@@ -168,6 +168,10 @@ TEST(MainWindow, TheUnloadGateAndItsFirstRecordTest) {
     o.ui.cancel_next_dialog();
     o.press("load");
     EXPECT_EQ(o.programs.back(), "zagr_01_tfoms ");
+    // Both dialogs open in the installation folder, not where the program
+    // was started from.
+    for (const auto& e : o.ui.events())
+        if (e.kind == "dialog") EXPECT_EQ(e.start, o.session->folders.root) << e.text;
     o.press("transfer");
     EXPECT_EQ(o.last_box(), "ЗАКРЫТО !!!");
 }
