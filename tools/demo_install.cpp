@@ -332,6 +332,26 @@ void make_base(const fs::path& dir, const fs::path& layouts, bool for_today, con
     make_f14_folder(dir, f14_stored, f14_date);
 }
 
+// Each demo organisation's report of the month before the start period,
+// for the fund and each demo insurer, in the stores: the sheets carry their
+// year-to-date cells from it instead of saying that it is missing.
+void store_previous_month(const fs::path& dir, const db::Period& p, const xbase::Date& today) {
+    const startup::Folders folders = startup::Folders::under(dir);
+    const xbase::Environment env;
+    const std::string version = startup::find_edition("pr_zor_eve")->version;
+    std::vector<std::string> payers = {"WW"};
+    payers.insert(payers.end(), demo_insurers().begin(), demo_insurers().end());
+    for (int n = 1; n <= 3; ++n) {
+        auto t = xbase::Table::open(folders.database / (db::section_table(db::Family::s, n) + ".dbf"), env,
+                                    {xbase::OpenMode::exclusive});
+        for (const std::string& lpu : demo_organisations())
+            for (const std::string& payer : payers)
+                append_report(*t, db::Form::n1, n, {lpu, p, payer, n == 1 ? std::optional(version) : std::nullopt, today},
+                              lpu_figures(lpu, month_of(p)));
+        t->close();
+    }
+}
+
 }  // namespace
 
 const char* site_name(DemoSite site) {
@@ -358,7 +378,7 @@ void make_demo_site(const fs::path& dir, DemoSite site, const fs::path& layouts)
     const db::Period period = demo_period(today);
     make_base(dir, layouts, true, site == DemoSite::f14_organisation ? std::optional(period) : std::nullopt, today);
     switch (site) {
-        case DemoSite::organisation:
+        case DemoSite::organisation: store_previous_month(dir, demo_period(today, 1), today); return;
         case DemoSite::f14_organisation: return;
         case DemoSite::insurer: make_demo_packages(dir, demo_packages_folder(dir)); return;
         case DemoSite::fund: make_fund_at_work(dir); return;

@@ -57,14 +57,25 @@ TEST_F(DemoSites, TheirNamesAreTheOnesScriptsRunTakes) {
     EXPECT_FALSE(tools::site_named("demo"));
 }
 
-// The organisation's site has no packages and no stored report; the
+// The organisation's site has no packages and only the reports of the
+// month before the start period in its store, for the year-to-date cells; the
 // insurer's the organisations' packages for it; the fund's its import
 // folder and working set; form 14-Ф's organisation its stored report and
 // its fund the other organisation's package, its working set empty.
 TEST_F(DemoSites, EachHoldsItsOwnWorkAlone) {
     const fs::path inbox = "packages";
     EXPECT_TRUE(files(dir(DemoSite::organisation) / inbox).empty());
-    EXPECT_EQ(records(folders(DemoSite::organisation).database / "s_1_0.dbf"), 0u);
+    const db::Period before = tools::demo_period(xbase::system_date(), 1);
+    for (int n = 1; n <= 3; ++n) {
+        xbase::Environment env;
+        auto t = xbase::Table::open(folders(DemoSite::organisation).database / ("s_" + std::to_string(n) + "_0.dbf"), env,
+                                    {xbase::OpenMode::shared, true, false});
+        EXPECT_EQ(t->record_count(), tools::demo_organisations().size() * (1 + tools::demo_insurers().size())) << n;
+        for (std::uint32_t i = 1; i <= t->record_count(); ++i) {
+            const xbase::Record r = t->record(i);
+            EXPECT_EQ(r.text("god_0") + r.text("kvart") + r.text("mes_0"), before.god + before.kvart + before.mes) << n;
+        }
+    }
     EXPECT_TRUE(files(folders(DemoSite::organisation).database / "import").empty());
     EXPECT_EQ(records(dir(DemoSite::organisation) / "bd_f14_bux" / "s_1_0.dbf"), 0u);
 
