@@ -40,7 +40,8 @@ void make_demo_install(const std::filesystem::path& dir,
 
 // A site of each kind has an installation of its own, as real sites have:
 // every table and setting of the region, configured for today, and the work
-// of that kind of site alone. The organisation's has none beyond the tables;
+// of that kind of site alone. The organisation's has its reports of the
+// month before the start period in its store, which the sheets carry from;
 // the insurer's the demo organisations' packages for it (demo_packages_folder);
 // the fund's the fund at work (make_fund_at_work); form 14-Ф's organisation
 // has organisation 01's report of the start period in its store, and its
