@@ -38,7 +38,7 @@ public:
     void when_modal(const std::string& window, std::function<void(Window&)> action);
 
     // Record.
-    const std::deque<Event>& events() const { return events_; }
+    const std::deque<Event>& events() const;
     std::vector<MessageBox> boxes() const;
     std::vector<std::string> msgs() const;
     std::vector<std::string> opened() const;
@@ -47,7 +47,7 @@ public:
     // The outside programs run, in their order: path and environment.
     std::vector<Event> programs() const;
     std::vector<std::string> report_texts() const { return report_texts_; }
-    void clear() { events_.clear(); report_texts_.clear(); }
+    void clear();
 
     Answer message_box(const MessageBox& box) override;
     void msg(const std::string& text) override;
@@ -67,10 +67,30 @@ public:
 
 private:
     std::optional<std::filesystem::path> dialog(const char* kind, const std::filesystem::path& start);
+    void record(Event e);
 
-    // A deque: a walk's progress adds an event a record, and a million of
-    // them are not moved again as they grow.
-    std::deque<Event> events_;
+    // A notice as the length of the text it shares with the one before and
+    // the end of the rest in rests_.
+    struct Notice {
+        std::size_t shared, end;
+    };
+    // The text of the next notice from the one before.
+    std::string& next_text(std::string& text, std::size_t n) const;
+
+    // The events other than notices, each with the count of notices before
+    // it. A walk shows a notice a record, each its last one with a count
+    // changed: a million of them are kept as what changed, since as many
+    // events made as they come would weigh more than the walk; events()
+    // puts both together when read.
+    std::vector<Event> kept_;
+    std::vector<std::size_t> notices_before_;
+    std::vector<Notice> notices_;
+    std::string rests_, last_notice_;
+    // What events() has put together so far: a deque, whose events are not
+    // moved again as it grows.
+    mutable std::deque<Event> events_;
+    mutable std::size_t kept_in_events_ = 0, notices_in_events_ = 0;
+    mutable std::string notice_in_events_;
     std::vector<std::string> report_texts_;
     std::deque<Answer> answers_;
     std::deque<std::optional<std::filesystem::path>> dialog_results_;

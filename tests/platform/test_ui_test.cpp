@@ -19,6 +19,39 @@ TEST(TestUi, RecordsBoxesAndAnswersFromItsScript) {
     EXPECT_EQ(ui.msgs(), (std::vector<std::string>{"Индексация файла  ----> 20%", "1234"}));
 }
 
+// Notices are kept as what changed from the one before: each text must come
+// back whole and in its place among the other events, also when events()
+// was read between them and after clear().
+TEST(TestUi, KeepsNoticesWholeAndInTheirPlaceAmongOtherEvents) {
+    TestUi ui;
+    const std::vector<std::string> notices = {"записей---->          9", "записей---->         10",
+                                              "записей---->         1",  "записей",
+                                              "",                         "записей---->         10",
+                                              "записей---->         10", "Индексация"};
+    ui.msg(notices[0]);
+    ui.msg(notices[1]);
+    ui.message_box({"ВВЕДЕНО", "", Icon::information, Buttons::ok, false, 0});
+    ui.msg(notices[2]);
+    EXPECT_EQ(ui.events().size(), 4u);
+    for (std::size_t n = 3; n < notices.size(); ++n) ui.msg(notices[n]);
+    ui.run_outside_program("/bin/w", {});
+    std::vector<std::string> kinds, texts;
+    for (const auto& e : ui.events()) {
+        kinds.push_back(e.kind);
+        texts.push_back(e.text);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"msg", "msg", "box", "msg", "msg", "msg", "msg", "msg", "msg", "program"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{notices[0], notices[1], "ВВЕДЕНО", notices[2], notices[3], notices[4],
+                                               notices[5], notices[6], notices[7], "/bin/w"}));
+    EXPECT_EQ(ui.msgs(), notices);
+    ui.clear();
+    EXPECT_TRUE(ui.events().empty());
+    ui.msg(notices[1]);
+    EXPECT_EQ(ui.msgs(), (std::vector<std::string>{notices[1]}));
+    ASSERT_EQ(ui.events().size(), 1u);
+    EXPECT_EQ(ui.events()[0].text, notices[1]);
+}
+
 TEST(TestUi, DialogsReturnTheScriptedChoiceOrNothing) {
     TestUi ui;
     EXPECT_FALSE(ui.choose_file({"Пакет", "*.zip", {}}));  // nothing scripted: cancelled
