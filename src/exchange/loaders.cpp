@@ -333,9 +333,6 @@ std::optional<std::vector<platform::MessageBox>> store_package(Session& s, const
     return notices;
 }
 
-void show(Session& s, const std::vector<platform::MessageBox>& boxes) {
-    for (const platform::MessageBox& b : boxes) s.ui.message_box(b);
-}
 
 // From the kept copy to the deleted extract, one change: a refused or failed
 // store keeps no copy and leaves the extract that was there. The boxes that
@@ -381,7 +378,7 @@ void take_in(Session& s, const Profile& p, const CheckedPackage& pkg, const std:
         if (p.left == LeftInInp::sections_2_3) delete_extracted(s, p, {1}, &change);
     }
     change.commit();
-    show(s, *notices);
+    platform::show_all(s, *notices);
     s.current_folder = s.folders.database;
     s.areas.select(p.selected_at_end);
     if (p.last == LastBox::processed) processed_box(s);

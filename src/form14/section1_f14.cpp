@@ -126,9 +126,6 @@ bool correct_row43(Session& s, const xbase::Table& work, xbase::Table* section2,
     return true;
 }
 
-void show(Session& s, const std::vector<platform::MessageBox>& boxes) {
-    for (const platform::MessageBox& b : boxes) s.ui.message_box(b);
-}
 
 // The stored record of section 2 takes row 43 of the working one.
 void store_row43(Session& s, const std::string& key, const xbase::Table* section2) {
@@ -189,7 +186,7 @@ void escape(Section1Screen& w) {
         }
         change.commit();
     }
-    show(s, row43);
+    platform::show_all(s, row43);
     if (!sections::controls_passed(s, failures) || !fits || !stored) return;
     w.notice(*stored);
     exchange::reindex_store(s);
@@ -219,7 +216,7 @@ void emergency_exit(Section1Screen& w) {
         stored = w.write(true);
         change.commit();
     }
-    show(s, row43);
+    platform::show_all(s, row43);
     if (stored) w.notice(*stored, true);
     notice(s, sections::texts::emergency_exit, sections::texts::attention_title, platform::Icon::stop, 3000);
     w.release();

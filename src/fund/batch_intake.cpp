@@ -80,7 +80,7 @@ public:
                 fs::remove(t.file, ec);
             }
         taken_.clear();
-        for (const platform::MessageBox& b : std::exchange(notices_, {})) s_.ui.message_box(b);
+        platform::show_all(s_, std::exchange(notices_, {}));
     }
 
 private:

@@ -55,9 +55,6 @@ Boxes copies_refusal(Session& s, const CopyFolder& c) {
     return {};
 }
 
-void show(Session& s, const Boxes& boxes) {
-    for (const platform::MessageBox& b : boxes) s.ui.message_box(b);
-}
 
 // The archive's records of the organisation and period into the emptied
 // extract, with the error table emptied first, and the extract indexed, as
@@ -70,7 +67,7 @@ bool extract_from_archive(Session& s, const CopyFolder& arx) {
     sections::empty_control_errors(s);
     if (const Boxes refused = copies_refusal(s, arx); !refused.empty()) {
         change.commit();
-        show(s, refused);
+        platform::show_all(s, refused);
         return false;
     }
     // Emptied and filled without an index; each is indexed once it is filled.
@@ -132,7 +129,7 @@ void view_package(Session& s, const startup::PeriodBoxes& boxes) {
     startup::copy_period_boxes(s, boxes);
     if (!startup::typed_period_checks(s, views_first_year)) return;
     const CopyFolder inp{s.folders.database / "INP", db::area::package, "v_", texts::missing_in_inp_title};
-    if (const Boxes refused = copies_refusal(s, inp); !refused.empty()) return show(s, refused);
+    if (const Boxes refused = copies_refusal(s, inp); !refused.empty()) return platform::show_all(s, refused);
     startup::open_section_copies(s, inp.folder, db::Family::r, inp.areas, inp.alias_prefix);
     const int first = db::area::package[1];
     xbase::Table& package = *s.areas.table(first);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -65,6 +66,12 @@ private:
 inline void box(Session& s, const std::string& text, const std::string& title, Icon icon = Icon::stop,
                 int timeout_ms = 0) {
     s.ui.message_box({text, title, icon, Buttons::ok, false, timeout_ms});
+}
+
+// Boxes shown one after the other, in their order (those a change held
+// back until its end, or the refusals of one test).
+inline void show_all(Session& s, const std::vector<MessageBox>& boxes) {
+    for (const MessageBox& b : boxes) s.ui.message_box(b);
 }
 
 }  // namespace platform

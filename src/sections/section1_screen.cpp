@@ -252,7 +252,7 @@ std::optional<storing::Stored> Section1Screen::write(bool emergency) {
 }
 
 void Section1Screen::notice(const storing::Stored& done, bool emergency) {
-    if (const auto box = storing::notice_of(use_for(emergency), done)) session_->ui.message_box(*box);
+    storing::show_notice(*session_, use_for(emergency), done);
 }
 
 bool Section1Screen::store(bool emergency) {

@@ -137,6 +137,20 @@ void fill(startup::Session& s, const StoreUse& u, const SectionSource& source, x
     if (u.stamp_version) store.replace("ver", s.app.versi_p);
 }
 
+// The store's record as it was before `done`.
+void put_back(startup::Session& s, const Stored& done) {
+    xbase::Table* store = s.areas.table(done.store_area);
+    // A store rewritten or closed since holds nothing of this change.
+    if (!store || store->contents_id() != done.contents) return;
+    if (done.updated) {
+        store->go_to(done.record);
+        store->replace_record(done.old_bytes);
+    } else {
+        store->remove_last_record(done.record, done.old_header);
+    }
+    store->flush();
+}
+
 }  // namespace
 
 std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound) {
@@ -191,24 +205,14 @@ std::optional<platform::MessageBox> notice_of(const StoreUse& u, const Stored& d
                                 platform::Buttons::ok, false, u.notice_ms};
 }
 
-void put_back(startup::Session& s, const Stored& done) {
-    xbase::Table* store = s.areas.table(done.store_area);
-    // A store rewritten or closed since holds nothing of this change.
-    if (!store || store->contents_id() != done.contents) return;
-    if (done.updated) {
-        store->go_to(done.record);
-        store->replace_record(done.old_bytes);
-    } else {
-        store->remove_last_record(done.record, done.old_header);
-    }
-    store->flush();
+void show_notice(startup::Session& s, const StoreUse& u, const Stored& done) {
+    if (const auto notice = notice_of(u, done)) s.ui.message_box(*notice);
 }
 
 bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound) {
     const auto done = write_section(s, u, bound);
-    if (!done) return false;
-    if (const auto notice = notice_of(u, *done)) s.ui.message_box(*notice);
-    return true;
+    if (done) show_notice(s, u, *done);
+    return done.has_value();
 }
 
 std::optional<std::vector<platform::MessageBox>> write_sections(startup::Session& s, const std::vector<StoreUse>& uses) {
@@ -238,7 +242,7 @@ std::optional<Stored> write_bound(startup::Session& s, const StoreUse& u, const 
 
 bool store_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound) {
     const auto done = write_bound(s, u, bound);
-    if (const auto notice = done ? notice_of(u, *done) : std::nullopt) s.ui.message_box(*notice);
+    if (done) show_notice(s, u, *done);
     return done.has_value();
 }
 

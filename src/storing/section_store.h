@@ -105,8 +105,8 @@ std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, cons
 // The notice of a store that was written: "ОТКОРРЕКТИРОВАНО" or the use's
 // not-found text; none where the use shows none.
 std::optional<platform::MessageBox> notice_of(const StoreUse& u, const Stored& done);
-// The store's record as it was before `done`.
-void put_back(startup::Session& s, const Stored& done);
+// That notice shown, for a store that no change of more holds back.
+void show_notice(startup::Session& s, const StoreUse& u, const Stored& done);
 
 // Stores the shown section, then says so in its notice. True when stored.
 bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound = nullptr);

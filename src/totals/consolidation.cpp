@@ -73,7 +73,7 @@ bool consolidate(Session& s, const Consolidation& c) {
     }
     startup::set_status_text(s, c.status ? c.status : texts::status_region_total);
     change.commit();
-    for (const platform::MessageBox& b : deletions) s.ui.message_box(b);
+    platform::show_all(s, deletions);
     if (c.decision_box) sections::controls_passed(s, failures);
     result_box(s, c, processed, failures);
     s.areas.select(db::area::working[1]);

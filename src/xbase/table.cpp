@@ -1009,8 +1009,8 @@ int Table::attach_index(const fs::path& file, std::string_view expression) {
     return int(indexes_.size());
 }
 
-Table::Index Table::parse_index(const IndexSpec& spec) const {
-    return {spec.file, KeyExpression::parse(spec.expression, header_.fields, collation_weights(page_), path_.string()),
+Table::Index Table::parse_index(const IndexSpec& wanted) const {
+    return {wanted.file, KeyExpression::parse(wanted.expression, header_.fields, collation_weights(page_), path_.string()),
             {}, 0, false};
 }
 
@@ -1022,7 +1022,7 @@ void Table::attach_indexes(const std::vector<std::pair<Table*, std::vector<Index
     for (const auto& [t, specs] : tables) {
         t->commit();
         std::vector<Index>& mine = built.emplace_back();
-        for (const IndexSpec& spec : specs) mine.push_back(t->parse_index(spec));
+        for (const IndexSpec& wanted : specs) mine.push_back(t->parse_index(wanted));
     }
     // A large table's orders are built on threads of their own (which only
     // read the records, each into its own index), the largest first, so that

@@ -317,7 +317,7 @@ private:
     void leave_change();
     void touch();
     void rebuild_names();
-    Index parse_index(const IndexSpec& spec) const;
+    Index parse_index(const IndexSpec& wanted) const;
     void build(Index& index) const;
     void write_index_files(const std::vector<Index*>& indexes);
     void write_changed_index_files();

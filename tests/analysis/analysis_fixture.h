@@ -83,20 +83,23 @@ struct Analyses : FundAtWork {
         t.replace("n3_end", xbase::Decimal::integer(n3_end));
     }
 
+    // One NR record appended to `t`: the measures the table has, each m-th
+    // of them m times v.
+    static void append_nr(xbase::Table& t, const Nr& r) {
+        t.append_blank();
+        t.replace("n4", r.n4);
+        t.replace("otd_cod", r.otd_cod);
+        t.replace("kateg", r.kateg);
+        t.replace("otd_type", r.otd_type);
+        for (std::size_t m = 0; m < db::nr_measures().size(); ++m)
+            if (t.has_field(db::nr_measures()[m]))
+                t.replace(db::nr_measures()[m], xbase::Decimal(r.v * std::int64_t(m + 1) * 100, 2));
+        if (r.pr_all >= 0) t.replace("pr_all", xbase::Decimal(r.pr_all * 100, 2));
+        period(t, r.n3_end);
+    }
     void nr(const std::vector<Nr>& records, const std::vector<xbase::FieldSpec>& fields = nr_fields()) {
         auto t = xbase::Table::create(import() / "NR2020.DBF", fields, session->environment);
-        for (const Nr& r : records) {
-            t->append_blank();
-            t->replace("n4", r.n4);
-            t->replace("otd_cod", r.otd_cod);
-            t->replace("kateg", r.kateg);
-            t->replace("otd_type", r.otd_type);
-            for (std::size_t m = 0; m < db::nr_measures().size(); ++m)
-                if (t->has_field(db::nr_measures()[m]))
-                    t->replace(db::nr_measures()[m], xbase::Decimal(r.v * std::int64_t(m + 1) * 100, 2));
-            if (r.pr_all >= 0) t->replace("pr_all", xbase::Decimal(r.pr_all * 100, 2));
-            period(*t, r.n3_end);
-        }
+        for (const Nr& r : records) append_nr(*t, r);
         t->close();
     }
     // The fund's window open over an NR file, with an organisation picked.

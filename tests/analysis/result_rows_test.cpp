@@ -72,16 +72,7 @@ void nr_in_cp866(Analyses& f, const std::vector<Analyses::Nr>& records) {
     write_file(file, bytes);
     auto t = xbase::Table::open(file, f.session->environment, {xbase::OpenMode::exclusive});
     ASSERT_EQ(t->code_page(), xbase::CodePage::cp866);
-    for (const Analyses::Nr& r : records) {
-        t->append_blank();
-        t->replace("n4", r.n4);
-        t->replace("otd_cod", r.otd_cod);
-        t->replace("kateg", r.kateg);
-        t->replace("otd_type", r.otd_type);
-        for (std::size_t m = 0; m < db::nr_measures().size(); ++m)
-            t->replace(db::nr_measures()[m], Decimal(r.v * std::int64_t(m + 1) * 100, 2));
-        Analyses::period(*t, r.n3_end);
-    }
+    for (const Analyses::Nr& r : records) Analyses::append_nr(*t, r);
     t->close();
 }
 
