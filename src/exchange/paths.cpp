@@ -56,8 +56,9 @@ bool inside(const fs::path& path, const fs::path& folder) {
 }
 
 void write_extract(xbase::Change& change, const fs::path& folder, const std::vector<Member>& members) {
-    std::error_code made;
-    fs::create_directories(folder, made);  // a site whose folder went missing still loads
+    // A site whose folder went missing still loads; the folder reaches the
+    // disk before the change's files are put into it.
+    xbase::make_folders(folder);
     for (const Member& m : members) change.put_file(folder / m.name, m.bytes);
 }
 
@@ -87,8 +88,7 @@ void KeptCopies::add(const fs::path& kept) { names().insert(xbase::ascii_capital
 fs::path keep_received(xbase::Change& change, const startup::Session& s, const std::string& bytes, const std::string& name,
                        KeptCopies* kept) {
     const fs::path folder = kept_folder(s);
-    std::error_code made;
-    fs::create_directories(folder, made);
+    xbase::make_folders(folder);
     auto there = [&](const fs::path& p) {
         return kept ? kept->holds(p.filename().string()) : xbase::find_ignoring_case(p).has_value();
     };

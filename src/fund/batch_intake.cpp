@@ -49,9 +49,10 @@ struct Taken {
 };
 
 // What the run has taken in since the last group ended: one change, which
-// its first write opens; its files leave the import folder and its notices
-// show only once it has ended. Left without its end (a failed write, a
-// refused store), it is put back and its files wait for the next run.
+// its first write opens, and which also takes its files out of the import
+// folder; its notices show only once it has ended. Left without its end (a
+// failed write, a refused store), it is put back and its files wait for the
+// next run.
 class Group {
 public:
     explicit Group(Session& s) : s_(s), kept_(s) {}
@@ -66,20 +67,23 @@ public:
     }
     std::size_t size() const { return taken_.size(); }
 
-    // The change ended (its journal synced once); then the group's files
-    // leave the import folder, each only while it is still the file that
-    // was read, and the notices of its stores show.
+    // The group's files leave the import folder inside its change, each
+    // only while it is still the file that was read: staged just before the
+    // group's last write point, so that they go with it.
+    void take_out() {
+        for (; out_ < taken_.size(); ++out_)
+            if (exchange::identity_of(taken_[out_].file) == taken_[out_].identity) change().remove_file(taken_[out_].file);
+    }
+    // The change ends (its journal synced once), and then the notices of
+    // its stores show.
     void end() {
         if (change_) {
+            take_out();
             change_->commit();
             change_.reset();
         }
-        for (const Taken& t : taken_)
-            if (exchange::identity_of(t.file) == t.identity) {
-                std::error_code ec;
-                fs::remove(t.file, ec);
-            }
         taken_.clear();
+        out_ = 0;
         platform::show_all(s_, std::exchange(notices_, {}));
     }
 
@@ -88,6 +92,7 @@ private:
     exchange::KeptCopies kept_;
     std::optional<xbase::Change> change_;
     std::vector<Taken> taken_;
+    std::size_t out_ = 0;  // of `taken_`, those staged to leave
     std::vector<platform::MessageBox> notices_;
 };
 
@@ -129,9 +134,10 @@ public:
             exchange::keep_received(group.change(), s_, read.file.bytes, name, &group.kept());
             if (!exchange::fund_load::of_typed_period(s_, pkg)) {
                 // This package ends the run: its tables for the package view.
+                group.add({listed_[i].file, read.file.identity}, {});
+                group.take_out();
                 exchange::fund_load::stage_extract(group.change(), s_, pkg);
                 exchange::fund_load::open_extract(s_);
-                group.add({listed_[i].file, read.file.identity}, {});
                 group.end();
                 s_.current_folder = inp();
                 exchange::fund_load::other_period_box(s_, pkg);
@@ -163,6 +169,7 @@ private:
     // of it held: the group's end syncs its journal no more.
     void end_with_previous(Group& group) {
         if (last_) {
+            group.take_out();
             exchange::fund_load::stage_extract(group.change(), s_, *last_);
             exchange::fund_load::open_extract(s_);
         }

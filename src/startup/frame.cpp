@@ -47,16 +47,21 @@ void farewell(Session& s) {
 }
 
 // The change of a press that the program was killed in is put back before
-// anything else, and said once. False when it could not be: its journal
-// stays, and the run stops.
+// anything else, and said once it is put back, before its journal goes (a
+// start killed in between puts it back and says it again). False when it
+// could not be: its journal stays, and the run stops.
 bool put_back_interrupted_change(Session& s) {
-    const auto change = xbase::put_back_interrupted_change(s.folders.database);
+    const auto change = xbase::put_back_interrupted_change(
+        s.folders.database, [&s](const std::string& press) { s.stop(texts::change_put_back + press); });
     if (!change) return true;
+    if (change->damaged) {
+        s.stop(change->failure);
+        return false;
+    }
     if (!change->failure.empty()) {
         s.stop(texts::change_not_put_back + change->press + "\n" + change->failure);
         return false;
     }
-    s.stop(texts::change_put_back + change->press);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,24 +41,30 @@ fs::path resolved(const fs::path& p) {
     return ec ? p : c;
 }
 
-void clean(const fs::path& folder, const std::vector<fs::path>& spared) {
+// `spared` is nothing when a journal is there that cannot be read: then no
+// file of a change is taken for a leftover.
+void clean(const fs::path& folder, const std::optional<std::vector<fs::path>>& spared) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!(engine_temporary(name) || package_part(name) || xbase::change_file_name(name)) || !entry.is_regular_file(ec))
+        const bool of_a_change = xbase::change_file_name(name);
+        if (!(engine_temporary(name) || package_part(name) || of_a_change) || !entry.is_regular_file(ec)) continue;
+        if (of_a_change && (!spared || std::find(spared->begin(), spared->end(), resolved(entry.path())) != spared->end()))
             continue;
-        if (std::find(spared.begin(), spared.end(), resolved(entry.path())) == spared.end())
-            xbase::remove_quietly(entry.path());
+        xbase::remove_quietly(entry.path());
     }
 }
 
 }  // namespace
 
 void remove_leftovers(const fs::path& database) {
-    std::vector<fs::path> spared;
-    for (const fs::path& p : xbase::files_named_by_journal(database)) spared.push_back(resolved(p));
+    auto spared = xbase::files_named_by_journal(database);
+    if (spared)
+        for (fs::path& p : *spared) p = resolved(p);
     clean(database, spared);
-    for (const fs::path& sub : {fs::path("INP"), fs::path("INP") / "ARX", fs::path("ARX")})
+    // The folders a change writes in: the extract, the kept packages, the
+    // archive copies and the import folder whose packages an intake removes.
+    for (const fs::path& sub : {fs::path("INP"), fs::path("INP") / "ARX", fs::path("ARX"), fs::path("import")})
         if (const auto found = xbase::find_ignoring_case(database / sub)) clean(*found, spared);
 }
 

@@ -1,3 +1,47 @@
+// A change over several files: what a press writes reaches the disk whole
+// or not at all, as a database's rollback journal makes it.
+//
+// The rules:
+//  1. While a change is open, the tables of its environment hold their
+//     changes in memory; a pack, an emptying, added fields, a new table or a
+//     plain file (`put_file`) is written at once under a name of the
+//     journal's own beside its file (`<name>.newNNNNNN`), and a removal
+//     (`remove_file`) waits. Every file a change writes lies inside its
+//     folder: one outside it is refused before anything of it is written.
+//  2. A write point (a table's close, a read of table files by their path,
+//     `write_point`, the end) first appends the entries of everything held
+//     to the journal as one record and syncs it (the first time, with the
+//     journal's folder): nothing a write point covers is written before
+//     that sync. Then every old file that a new one replaces, or that goes,
+//     gets a second name by a hard link (`<name>.oldNNNNNN`), each folder
+//     that got one is synced, and only then are the held records written,
+//     the new files renamed over their names and the removals made.
+//  3. The end (`commit`): the records first changed while the change was
+//     open are committed into it (a record pending from before it stays as
+//     it was), the last write point, the files it wrote and the folders it
+//     renamed in synced, and the journal removed. The commit point is the
+//     journal's name gone from its folder: once it is gone, whatever the
+//     removal said, nothing is put back. The folder is then synced and the
+//     kept links removed. When that sync fails, the change has happened
+//     but a power cut may still bring its journal back: the kept files stay
+//     (the next start's leftover removal takes them once no journal names
+//     them) and the run writes nothing more.
+//  4. A write that fails before the commit point, or a change left without
+//     its end, is put back from the journal on the disk (never from
+//     memory, and only while the journal is there), and every table of the
+//     change is read again in place (a new contents id, its orders
+//     rebuilt); the error names the table's own file. The change then
+//     refuses every write until it is left. A put-back that fails keeps the
+//     journal and stops every write of the run; the next start puts it
+//     back before anything else.
+//  5. A change opened while another is open is part of it; none opens while
+//     a journal is in its folder or after writes were stopped.
+//
+// The states (`State`): `joined` forwards everything to the open change or,
+// with changes switched off, writes at once; `open` holds; `failed`,
+// `committed` and `left` hold nothing more. Each member that assumes a
+// state checks it: writes and write points need `open` (a failed change
+// refuses them), the destructor puts back only an `open` change.
 #include "change.h"
 
 #include "error.h"
@@ -5,6 +49,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace xbase {
 namespace {
@@ -24,39 +69,51 @@ bool same_file(const fs::path& a, const fs::path& b) {
            normal(a.parent_path()) == normal(b.parent_path());
 }
 
+bool inside(const fs::path& path, const fs::path& folder) {
+    const fs::path r = normal(path).lexically_relative(normal(folder));
+    return !r.empty() && r.is_relative() && *r.begin() != ".." && r != ".";
+}
+
 }  // namespace
 
 Change::Change(Environment& env, const fs::path& folder, std::string press)
-    : env_(env), folder_(folder), press_(std::move(press)) {
+    : env_(env), folder_(folder), press_(std::move(press)), journal_(folder, press_) {
     if (env.changes_off || env.open_change.change) return;
     if (!env.writes_stopped.empty()) throw Error(env.writes_stopped);
     const fs::path journal = folder_ / journal_name;
     if (is_there(journal)) throw Error(journal.string() + ": " + writes_stopped_text);
-    active_ = true;
+    state_ = State::open;
     env.open_change.change = this;
 }
 
 Change::~Change() {
-    if (!active_) return;
-    if (!ended_ && !failed_) {
+    if (state_ == State::open) {
         try {
             put_everything_back();
         } catch (const std::exception& e) {
-            stop_writes(e.what());
+            stop_writes(change_not_put_back + press_ + "\n" + e.what() + "\n" + put_back_at_next_start);
         }
         reload_tables();
+        end(State::left);
+    } else if (env_.open_change.change == this) {
+        end(state_);
     }
-    end();
 }
 
 Change* Change::open_in(const Environment& env) { return env.open_change.change; }
 
 void Change::require_open(const fs::path& path) const {
-    if (failed_) throw Error(path.string() + ": " + change_failed_text);
+    if (state_ == State::failed) throw Error(path.string() + ": " + change_failed_text);
+}
+
+void Change::require_inside(const fs::path& path) {
+    if (inside(path, folder_)) return;
+    fail(std::logic_error(path.string() + ": " + outside_the_folder), path);
 }
 
 void Change::join(Table& t) {
     if (t.change_ == this) return;
+    require_inside(t.path_);
     t.change_ = this;
     tables_.push_back(&t);
 }
@@ -72,7 +129,7 @@ bool Change::holds(const fs::path& path) const {
 }
 
 void Change::before_reading(const fs::path& path) {
-    if (active_ && !ended_ && !failed_ && holds(path)) write_point();
+    if (state_ == State::open && holds(path)) write_point();
 }
 
 JournalEntry Change::entry_for(const fs::path& target, const fs::path& old, const File& file) const {
@@ -83,13 +140,30 @@ JournalEntry Change::entry_for(const fs::path& target, const fs::path& old, cons
             .staged = file.path()};
 }
 
-void Change::rename_staged(File& file, const JournalEntry& e) {
+void Change::link_kept(const std::vector<const JournalEntry*>& files) {
     // A link keeps the old file, whatever a rename or a removal does to its
-    // name, until the change has happened.
-    if (!e.old.empty()) {
-        link_file(e.old, e.kept, e.path);
-        kept_.push_back(e.kept);
+    // name, until the change has happened; a file system may keep a rename
+    // and lose a link made just before it, so the links reach the disk
+    // first.
+    std::map<fs::path, fs::path> folders;  // with a file of the press in it
+    for (const JournalEntry* e : files) {
+        if (e->old.empty()) continue;
+        try {
+            link_file(e->old, e->kept, e->path);
+        } catch (const std::exception& x) {
+            fail(x, e->path);
+        }
+        kept_.push_back(e->kept);
+        folders.emplace(e->old.parent_path(), e->path);
     }
+    for (const auto& [folder, file] : folders) try {
+            sync_directory(folder);
+        } catch (const std::exception& x) {
+            fail(x, file);
+        }
+}
+
+void Change::rename_staged(File& file, const JournalEntry& e) {
     renamed_in_.emplace(e.path.parent_path(), e.path);
     if (e.staged.empty()) {
         xbase::remove_file(e.old);
@@ -103,7 +177,7 @@ void Change::rename_staged(File& file, const JournalEntry& e) {
 }
 
 void Change::put_file(const fs::path& path, const std::string& bytes) {
-    if (!active_) {
+    if (state_ == State::joined) {
         if (Change* c = open_in(env_)) return c->put_file(path, bytes);
         return write_file_atomically(path, bytes);
     }
@@ -111,7 +185,7 @@ void Change::put_file(const fs::path& path, const std::string& bytes) {
 }
 
 void Change::put_new_file(const fs::path& path, const std::string& bytes) {
-    if (!active_) {
+    if (state_ == State::joined) {
         if (Change* c = open_in(env_)) return c->put_new_file(path, bytes);
         File f = File::create_temporary(path, File::Lock::none);
         try {
@@ -129,6 +203,7 @@ void Change::put_new_file(const fs::path& path, const std::string& bytes) {
 
 void Change::stage(const fs::path& path, const std::string& bytes, const std::optional<fs::path>& old) {
     require_open(path);
+    require_inside(path);
     try {
         File f = File::create_beside(path, staged_tag, File::Lock::none);
         try {
@@ -146,85 +221,83 @@ void Change::stage(const fs::path& path, const std::string& bytes, const std::op
 }
 
 void Change::remove_file(const fs::path& path) {
-    if (!active_) {
+    if (state_ == State::joined) {
         if (Change* c = open_in(env_)) return c->remove_file(path);
         return remove_case_variants(path);
     }
     require_open(path);
+    require_inside(path);
     try {
-        unstage(path);
-        if (const auto old = find_ignoring_case(path)) staged_files_.push_back({path, *old, File()});
+        const auto old = find_ignoring_case(path);
+        unstage(path, old ? *old : fs::path());
+        if (old) staged_files_.push_back({path, *old, File()});
     } catch (const std::exception& e) {
         fail(e, path);
     }
 }
 
-void Change::unstage(const fs::path& path) {
-    // Put or removed again before a write point: the later one alone.
+void Change::unstage(const fs::path& path, const fs::path& removed) {
+    // Put or removed again before a write point: the later one alone. Two
+    // files whose names differ in letter case alone both go.
     for (auto it = staged_files_.begin(); it != staged_files_.end(); ++it)
         if (same_file(it->target, path)) {
+            if (!removed.empty() && !it->file.is_open() && it->old != removed) continue;
             if (it->file.is_open()) remove_quietly(it->file.path());
             staged_files_.erase(it);
             return;
         }
 }
 
-void Change::append_to_journal(const std::vector<JournalEntry>& fresh) {
-    std::string bytes;
-    const bool first = !journal_.is_open();
-    if (first) bytes = journal_head(press_);
-    for (const JournalEntry& e : fresh) append_entry(bytes, e, folder_);
-    if (first) {
-        journal_ = File::create(folder_ / journal_name);
-        journal_size_ = 0;
-    }
-    journal_.write_at(journal_size_, bytes.data(), bytes.size());
-    journal_size_ += bytes.size();
-    journal_.sync();
-    if (first) sync_directory(folder_);
-}
-
 void Change::write_point() {
-    if (!active_) {
+    if (state_ == State::joined) {
         if (Change* c = open_in(env_)) c->write_point();
         return;
     }
-    if (ended_ || failed_) return;
-    constexpr std::size_t none = std::size_t(-1);
-    std::vector<JournalEntry> fresh;
-    std::vector<std::pair<Table*, std::size_t>> tables;  // with the place of its new file's entry
+    if (state_ != State::open) return;
+    // The entries: each table's go to the journal as it gives them; a new
+    // file's entry is kept for its link and rename.
+    std::vector<std::pair<Table*, std::optional<JournalEntry>>> tables;
+    fs::path first;  // the file a failed journal write is told by
     for (Table* t : tables_) {
-        const std::size_t at = t->staged_ ? fresh.size() : none;
+        const std::uint32_t before = journal_.pending();
         try {
-            t->entries_for_write_point(*this, fresh);
+            tables.emplace_back(t, t->entries_for_write_point(*this, journal_));
         } catch (const std::exception& e) {
             fail(e, t->path());
         }
-        tables.emplace_back(t, at);
+        if (first.empty() && journal_.pending() > before) first = t->path();
     }
-    const std::size_t plain = fresh.size();
-    for (const Staged& s : staged_files_) fresh.push_back(entry_for(s.target, s.old, s.file));
-    if (fresh.empty() && tables.empty()) return;
+    std::vector<JournalEntry> plain;
+    for (const Staged& s : staged_files_) {
+        plain.push_back(entry_for(s.target, s.old, s.file));
+        if (first.empty()) first = s.target;
+        try {
+            journal_.add(plain.back());
+        } catch (const std::exception& e) {
+            fail(e, s.target);
+        }
+    }
     // The entries reach the disk before anything they put back is written.
-    if (!fresh.empty()) {
-        try {
-            append_to_journal(fresh);
-        } catch (const std::exception& e) {
-            fail(e, fresh.front().path);
-        }
+    try {
+        journal_.end_write_point();
+    } catch (const std::exception& e) {
+        fail(e, first);
     }
-    const std::size_t base = entries_.size();
-    entries_.insert(entries_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    for (const auto& [t, at] : tables) {
+    std::vector<const JournalEntry*> files;
+    for (const auto& [t, e] : tables)
+        if (e) files.push_back(&*e);
+    for (const JournalEntry& e : plain) files.push_back(&e);
+    link_kept(files);
+    for (const auto& [t, e] : tables) {
         try {
-            t->write_held(*this, at == none ? nullptr : &entries_[base + at]);
-        } catch (const std::exception& e) {
-            fail(e, t->path());
+            t->write_held(*this, e ? &*e : nullptr);
+        } catch (const std::exception& x) {
+            fail(x, t->path());
         }
     }
     for (std::size_t k = 0; k < staged_files_.size(); ++k) {
         try {
-            rename_staged(staged_files_[k].file, entries_[base + plain + k]);
+            rename_staged(staged_files_[k].file, plain[k]);
         } catch (const std::exception& e) {
             fail(e, staged_files_[k].target);
         }
@@ -233,12 +306,18 @@ void Change::write_point() {
 }
 
 void Change::commit() {
-    if (!active_ || ended_) return;
+    if (state_ == State::joined || state_ == State::committed || state_ == State::left) return;
     require_open(folder_ / journal_name);
+    // A record first changed inside the change is part of it; one pending
+    // from before it (a value typed in a window) is not.
+    for (Table* t : std::vector<Table*>(tables_))
+        if (t->pending_ && t->pending_->in_change) t->commit();
     write_point();
-    if (!journal_.is_open()) return end();  // nothing was written
+    if (!journal_.made()) return end(State::committed);  // nothing was written
     // A folder that fails is told by a file of the press in it.
-    const fs::path first = written_.empty() ? renamed_in_.begin()->second : *written_.begin();
+    const fs::path first = !written_.empty()       ? *written_.begin()
+                           : !renamed_in_.empty() ? renamed_in_.begin()->second
+                                                  : folder_;
     auto blame = [&](const fs::path& failed) {
         if (written_.contains(failed)) return failed;
         const auto folder = renamed_in_.find(failed);
@@ -248,32 +327,44 @@ void Change::commit() {
         std::vector<fs::path> folders;
         for (const auto& [folder, file] : renamed_in_) folders.push_back(folder);
         sync_files(std::vector<fs::path>(written_.begin(), written_.end()), folders);
-        journal_.close();
-        // The change has happened once the journal's removal is on the disk.
-        xbase::remove_file(folder_ / journal_name);
-        sync_directory(folder_);
     } catch (const FileFailure& e) {
         fail(e, blame(e.file()));
     } catch (const std::exception& e) {
         fail(e, first);
     }
+    journal_.close();
+    const fs::path journal = folder_ / journal_name;
+    try {
+        xbase::remove_file(journal);
+    } catch (const std::exception& e) {
+        // Still there: the change has not happened, and is put back.
+        if (is_there(journal)) fail(e, first);
+    }
+    // The commit point is passed: nothing is put back from here on.
+    end(State::committed);
+    try {
+        sync_directory(folder_);
+    } catch (const std::exception& e) {
+        stop_writes(change_written + press_ + "\n" + e.what() + "\n" + writes_stopped_text);
+        throw Error(e.what());
+    }
     for (const fs::path& k : kept_) remove_quietly(k);
-    end();
 }
 
 void Change::fail(const std::exception& e, const fs::path& blame) {
     // The error names the file the press wrote, never a file of the journal.
     const auto* f = dynamic_cast<const FileFailure*>(&e);
     const std::string text = f && !blame.empty() ? blame.string() + ": " + f->detail() : e.what();
-    failed_ = true;
+    state_ = State::failed;
     try {
         put_everything_back();
     } catch (const std::exception& back) {
-        stop_writes(back.what());
+        stop_writes(change_not_put_back + press_ + "\n" + back.what() + "\n" + put_back_at_next_start);
     }
     reload_tables();
     for (Table* t : tables_) t->leave_change();
     tables_.clear();
+    if (dynamic_cast<const std::logic_error*>(&e)) throw std::logic_error(text);
     throw Error(text);
 }
 
@@ -283,14 +374,15 @@ void Change::put_everything_back() {
     for (const Staged& s : staged_files_)
         if (s.file.is_open()) remove_quietly(s.file.path());
     staged_files_.clear();
-    put_back(entries_);
+    if (!journal_.made()) return;  // nothing was written
     journal_.close();
-    const fs::path journal = folder_ / journal_name;
-    if (is_there(journal)) {
-        xbase::remove_file(journal);
-        sync_directory(folder_);
-    }
-    entries_.clear();
+    auto journal = JournalFile::open(folder_);
+    if (!journal) return;
+    if (journal->state() == JournalFile::State::damaged) throw Error(journal_damaged + journal_.path().string());
+    if (journal->state() == JournalFile::State::whole) journal->put_back();
+    journal.reset();
+    xbase::remove_file(journal_.path());
+    sync_directory(folder_);
 }
 
 void Change::reload_tables() {
@@ -301,16 +393,16 @@ void Change::reload_tables() {
         }
 }
 
-void Change::stop_writes(const std::string& why) {
-    env_.writes_stopped = std::string(change_not_put_back) + press_ + "\n" + why + "\n" + put_back_at_next_start;
+void Change::stop_writes(const std::string& text) {
+    env_.writes_stopped = text;
     if (env_.on_writes_stopped) try {
             env_.on_writes_stopped();
         } catch (...) {
         }
 }
 
-void Change::end() {
-    ended_ = true;
+void Change::end(State state) {
+    state_ = state;
     for (Table* t : tables_) t->leave_change();
     tables_.clear();
     if (env_.open_change.change == this) env_.open_change.change = nullptr;

@@ -13,15 +13,22 @@ namespace xbase {
 
 class Table;
 
-// What a write says once a change could not be put back.
+// What a write says once a change could not be put back, or once one
+// happened without the disk keeping its end.
 inline constexpr const char* writes_stopped_text = "ЗАПИСЬ НЕВОЗМОЖНА ДО ПЕРЕЗАПУСКА ПРОГРАММЫ";
 // The stop box of a change that could not be put back: the press follows.
 inline constexpr const char* change_not_put_back = "НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ НЕ ОТМЕНЕНА: ";
 inline constexpr const char* put_back_at_next_start = "ОНА БУДЕТ ОТМЕНЕНА ПРИ СЛЕДУЮЩЕМ ЗАПУСКЕ";
+// The stop box of a change that happened while its folder failed to reach
+// the disk after the journal's removal: the press, then the folder and why.
+inline constexpr const char* change_written = "ОПЕРАЦИЯ ЗАПИСАНА: ";
+// A file a press would write outside its change's folder (a program fault).
+inline constexpr const char* outside_the_folder = "ФАЙЛ ВНЕ ПАПКИ БАЗЫ ДАННЫХ";
 
 // One change over several files, as one press makes it: the files hold
 // everything it wrote or nothing of it, after a failed write and after the
-// program was killed (the rules are at the head of table.h).
+// program was killed or the power cut. Its rules and states stand at the
+// head of change.cpp, the journal's at the head of journal.cpp.
 //
 //     Change change(env, database_folder, "в АРХИВ ЛПУ");
 //     ... the press's writes ...
@@ -34,6 +41,14 @@ inline constexpr const char* put_back_at_next_start = "ОНА БУДЕТ ОТМ�
 // everything back.
 class Change {
 public:
+    enum class State {
+        joined,     // part of an open change, or changes switched off: holds nothing of its own
+        open,       // holding the press's writes; its journal, once made, is on the disk
+        failed,     // a write failed and everything was put back (or writes were stopped)
+        committed,  // the journal's name is gone from its folder: the change happened
+        left,       // put back because it was left without its commit
+    };
+
     // Opens the change of the press named `press` (the start's notice names
     // it) with its journal in `folder`. A change opened while another is
     // open is part of that one: its commit and its destruction do nothing.
@@ -46,9 +61,10 @@ public:
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
 
-    // The end: the last write point, the files synced, the journal removed
-    // and its folder synced (the change has happened), the kept old files
-    // removed. A failure puts everything back and throws.
+    // The end: the records first changed inside it committed, the last
+    // write point, the files synced, the journal removed (the change has
+    // then happened) and its folder synced, the kept old files removed. A
+    // failure before the journal's removal puts everything back and throws.
     void commit();
     // Writes what the tables hold (a press about to read files by their
     // path in a way the engine does not see).
@@ -66,6 +82,7 @@ public:
     // end; a put-back brings it back. Nothing when no spelling is there.
     void remove_file(const fs::path& path);
 
+    State state() const { return state_; }
     // The change that the tables of `env` hold their changes for: open, not
     // switched off, the outermost.
     static Change* open_in(const Environment& env);
@@ -83,6 +100,9 @@ private:
 
     // Throws Error naming `path` once the change failed.
     void require_open(const fs::path& path) const;
+    // Puts the change back and throws a program fault naming `path` when it
+    // lies outside the change's folder.
+    void require_inside(const fs::path& path);
     void join(Table& t);
     void leave(Table& t);
     bool holds(const fs::path& path) const;
@@ -94,30 +114,30 @@ private:
     JournalEntry entry_for(const fs::path& target, const fs::path& old, const File& file) const;
     // Writes `bytes` beside `path` to be renamed over `old` (none when empty).
     void stage(const fs::path& path, const std::string& bytes, const std::optional<fs::path>& old);
-    // A file put or removed before, whose later bytes or removal replace it.
-    void unstage(const fs::path& path);
-    // Renames a new file over its target once its entry is synced, or
+    // A file put or removed before, whose later bytes or removal (of the
+    // spelling `removed`) replace it.
+    void unstage(const fs::path& path, const fs::path& removed = {});
+    // The links that keep the old files of a write point's new and removed
+    // files, each folder that got one synced once.
+    void link_kept(const std::vector<const JournalEntry*>& files);
+    // Renames a new file over its target once its old one is kept, or
     // removes the old one.
     void rename_staged(File& file, const JournalEntry& entry);
-    void append_to_journal(const std::vector<JournalEntry>& fresh);
     // A write that failed: everything put back, the tables reloaded, and
-    // the error thrown naming the file `blame` (a table's own name).
+    // the error thrown naming the file `blame` (a table's own name); a
+    // program fault is thrown as one.
     [[noreturn]] void fail(const std::exception& e, const fs::path& blame);
     void put_everything_back();
     void reload_tables();
-    void stop_writes(const std::string& why);
-    void end();
+    void stop_writes(const std::string& text);
+    void end(State state);
     void written(const fs::path& p) { written_.insert(p); }
 
     Environment& env_;
     fs::path folder_;
     std::string press_;
-    bool active_ = false;  // the outermost change, not switched off
-    bool ended_ = false;
-    bool failed_ = false;
-    File journal_;
-    std::uint64_t journal_size_ = 0;
-    std::vector<JournalEntry> entries_;  // synced in the journal, in order
+    State state_ = State::joined;
+    JournalWriter journal_;
     std::vector<Table*> tables_;         // open tables that hold or held changes of it
     std::vector<Staged> staged_files_;   // plain files waiting for their rename
     std::set<fs::path> written_;         // files to sync at the end

@@ -212,6 +212,15 @@ void sync_directory(const fs::path& dir) {
     if (r != 0) throw FileFailure(dir, "ПАПКА НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: " + why());
 }
 
+void make_folders(const fs::path& dir) {
+    std::error_code ec;
+    if (dir.empty() || fs::is_directory(dir, ec)) return;
+    make_folders(dir.parent_path());
+    if (!allowed(FileOp::make_folder, dir) || (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST))
+        throw FileFailure(dir, "ПАПКА НЕ СОЗДАЕТСЯ: " + why());
+    sync_directory(dir.parent_path());
+}
+
 void link_file(const fs::path& from, const fs::path& to, const fs::path& shown) {
     if (!allowed(FileOp::link, from, to) || ::link(from.c_str(), to.c_str()) != 0)
         throw FileFailure(shown, "НЕ СОХРАНЯЕТСЯ ПРЕЖНИЙ ФАЙЛ: " + why());

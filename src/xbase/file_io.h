@@ -30,7 +30,7 @@ private:
 };
 
 // An operation that changes a file, as a test's hook sees it.
-enum class FileOp { create, write, truncate, sync, sync_folder, rename, link, remove };
+enum class FileOp { create, write, truncate, sync, sync_folder, rename, link, remove, make_folder };
 
 // Sees every operation of this file layer that changes a file, in order,
 // before it is made (`to` is the new name of a rename or a link): 0 lets it
@@ -90,6 +90,11 @@ private:
 };
 
 void sync_directory(const fs::path& dir);
+// Makes `dir` and every folder above it that is missing, each synced in its
+// parent before the next is made, so that a file put into it later and
+// synced cannot outlive its folder on the disk. Throws Error naming the
+// folder that could not be made.
+void make_folders(const fs::path& dir);
 // Gives the file `from` the second name `to` (a hard link; `to` must not be
 // there). Throws Error naming `shown`.
 void link_file(const fs::path& from, const fs::path& to, const fs::path& shown);

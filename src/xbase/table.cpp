@@ -220,6 +220,7 @@ std::unique_ptr<Table> Table::create(const fs::path& path, const std::vector<Fie
     }
     // Inside a change the new table is a new file until the next write point.
     c->require_open(path);
+    c->require_inside(path);
     const auto old = find_ignoring_case(path);
     File file = File::create_beside(path, staged_tag, lock_for(o));
     try {
@@ -460,10 +461,18 @@ Table::Pending Table::pending_from_here(std::uint32_t record, bool appended) con
     return p;
 }
 
+void Table::start_pending(std::uint32_t record, bool appended) {
+    pending_ = pending_from_here(record, appended);
+    if (Change* c = Change::open_in(*env_)) {
+        pending_->in_change = true;
+        c->join(*this);
+    }
+}
+
 void Table::begin_change() {
     if (pending_ && pending_->record == recno_) return;
     commit();
-    pending_ = pending_from_here(recno_, false);
+    start_pending(recno_, false);
     touch();
 }
 
@@ -555,19 +564,45 @@ void Table::hold(Change& c) {
     pending_.reset();
     c.join(*this);
     if (p.appended) held_.header = true;
-    else if (p.record <= file_count_) held_.old_records.try_emplace(p.record, covered_ ? std::string() : p.old_bytes);
+    else if (p.record <= file_count_) held_.keep(p.record, covered_ ? std::string_view() : std::string_view(p.old_bytes));
     move_index_entries(p);
 }
 
+void Table::Held::keep(std::uint32_t record, std::string_view bytes) {
+    if (record >= seen.size()) seen.resize(std::size_t(record) + 1);
+    if (seen[record]) return;
+    seen[record] = true;
+    records.emplace_back(record, old.size());
+    old += bytes;
+}
+
 // The entries that put back what the next writes change: the new file's,
-// or the old bytes of each record and the old end of the file.
-void Table::entries_for_write_point(Change& c, std::vector<JournalEntry>& out) {
-    if (staged_) out.push_back(c.entry_for(path_, replaces_, file_));
-    if (covered_) return;
+// or the old bytes of each run of records and the old end of the file.
+std::optional<JournalEntry> Table::entries_for_write_point(Change& c, JournalWriter& journal) {
+    std::optional<JournalEntry> renamed;
+    if (staged_) {
+        renamed = c.entry_for(path_, replaces_, file_);
+        journal.add(*renamed);
+    }
+    std::sort(held_.records.begin(), held_.records.end());
+    if (covered_) return renamed;
     const std::uint32_t count = committed_count(), common = std::min(count, file_count_);
-    for (const auto& [n, old] : held_.old_records)
-        if (n <= common) out.push_back({.kind = JournalEntry::Kind::bytes, .path = path_, .offset = offset_of(n), .bytes = old});
-    if (!held_.header) return;
+    const std::size_t length = header_.record_length;
+    // Neighbouring records in one entry of a bounded size.
+    constexpr std::size_t entry_bound = 1 << 20;
+    std::string& run = write_scratch_;
+    for (auto it = held_.records.begin(); it != held_.records.end() && it->first <= common;) {
+        const std::uint32_t first = it->first;
+        run.assign(held_.old, it->second, length);
+        for (std::uint32_t last = first; ++it != held_.records.end() && it->first == last + 1 && it->first <= common &&
+                                         run.size() + length <= entry_bound;
+             ++last)
+            run.append(held_.old, it->second, length);
+        journal.add_bytes(path_, offset_of(first), run);
+    }
+    run.clear();
+    run.shrink_to_fit();
+    if (!held_.header) return renamed;
     JournalEntry e{.kind = JournalEntry::Kind::end,
                    .path = path_,
                    .offset = offset_of(common + 1),
@@ -579,7 +614,8 @@ void Table::entries_for_write_point(Change& c, std::vector<JournalEntry>& out) {
         e.bytes.resize(std::size_t(to - e.offset));
         file_.read_at(e.offset, e.bytes.data(), e.bytes.size());
     }
-    out.push_back(std::move(e));
+    journal.add(e);
+    return renamed;
 }
 
 // The held bytes go to the file as the commits outside a change would have
@@ -596,15 +632,19 @@ void Table::write_held(Change& c, const JournalEntry* renamed) {
     bool wrote = false;
     // Neighbouring records in one write, the mapped ones apart from those
     // appended since the open; the current record as it was committed.
-    for (auto it = held_.old_records.begin(); it != held_.old_records.end() && it->first <= common;) {
+    const auto& held = held_.records;
+    for (auto it = held.begin(); it != held.end() && it->first <= common;) {
         const std::uint32_t first = it->first;
         std::uint32_t last = first;
-        for (++it; it != held_.old_records.end() && it->first == last + 1 && it->first <= common && last != mapped_count_; ++it)
-            ++last;
-        write_scratch_.assign(record_bytes(first), std::size_t(last - first + 1) * length);
-        if (pending_ && !pending_->appended && pending_->record >= first && pending_->record <= last)
+        for (++it; it != held.end() && it->first == last + 1 && it->first <= common && last != mapped_count_; ++it) ++last;
+        const std::size_t bytes = std::size_t(last - first + 1) * length;
+        if (pending_ && !pending_->appended && pending_->record >= first && pending_->record <= last) {
+            write_scratch_.assign(record_bytes(first), bytes);
             write_scratch_.replace(std::size_t(pending_->record - first) * length, length, pending_->old_bytes);
-        write(offset_of(first), write_scratch_.data(), write_scratch_.size());
+            write(offset_of(first), write_scratch_.data(), write_scratch_.size());
+        } else {
+            write(offset_of(first), record_bytes(first), bytes);
+        }
         wrote = true;
     }
     if (count > file_count_) {
@@ -675,6 +715,7 @@ void Table::leave_change() {
     change_ = nullptr;
     held_ = {};
     covered_ = false;
+    if (pending_) pending_->in_change = false;
 }
 
 void Table::discard() {
@@ -784,7 +825,7 @@ void Table::append_blank() {
         pending_->record = header_.record_count + 1;
     else {
         commit();
-        pending_ = pending_from_here(header_.record_count + 1, true);
+        start_pending(header_.record_count + 1, true);
     }
     touch();
     added_ += blank_record_;
@@ -847,7 +888,7 @@ void Table::remove_last_record(std::uint32_t record, const std::array<std::uint8
     };
     if (c) {
         c->join(*this);
-        if (record <= file_count_) held_.old_records.try_emplace(record, covered_ ? std::string() : old_bytes);
+        if (record <= file_count_) held_.keep(record, covered_ ? std::string_view() : std::string_view(old_bytes));
         held_.header = held_.cut = true;
         return taken_back();
     }
@@ -885,7 +926,10 @@ void Table::rewrite(DbfHeader header, std::string data) {
     // Inside a change the new file keeps a name of the journal's own until
     // the change's next write point renames it.
     Change* c = Change::open_in(*env_);
-    if (c) c->require_open(path_);
+    if (c) {
+        c->require_open(path_);
+        c->require_inside(path_);
+    }
     File temp = c ? File::create_beside(path_, staged_tag, File::Lock::exclusive)
                   : File::create_temporary(path_, File::Lock::exclusive);
     try {
@@ -1219,7 +1263,7 @@ void Table::append_from(const Table& source, const std::function<bool(const Reco
     }
     if (added.empty()) return;
     // The records are committed as held appends are: all in one write.
-    pending_ = pending_from_here(header_.record_count + 1, true);
+    start_pending(header_.record_count + 1, true);
     touch();
     added_ += added;
     header_.record_count += std::uint32_t(added.size() / header_.record_length);

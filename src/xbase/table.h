@@ -270,15 +270,21 @@ private:
         std::string old_bytes;  // the record before its first change (an update)
         std::array<std::uint8_t, 32> old_header;  // its first 32 bytes
         bool was_touched = false;
+        bool in_change = false;  // begun while a change was open: its commit is part of it
     };
 
     // What a change holds of this table since its last write point.
     struct Held {
-        // Records the file holds that were changed, with the bytes the file
-        // holds (none when a new file covers them).
-        std::map<std::uint32_t, std::string> old_records;
-        bool header = false;  // appended to or cut: the header is written
-        bool cut = false;     // a record taken back: the file ends after the last
+        // Records the file holds that were changed, each with where its
+        // bytes as the file holds them begin in `old` (nothing there when a
+        // new file covers them): one copy of the old bytes, in the order the
+        // records were first changed.
+        std::vector<std::pair<std::uint32_t, std::size_t>> records;
+        std::string old;
+        std::vector<bool> seen;  // by record number
+        bool header = false;     // appended to or cut: the header is written
+        bool cut = false;        // a record taken back: the file ends after the last
+        void keep(std::uint32_t record, std::string_view bytes);
     };
 
     Table(File file, fs::path path, DbfHeader header, const Environment& env, OpenMode mode, bool read_only,
@@ -299,6 +305,9 @@ private:
     std::uint64_t offset_of(std::uint32_t record) const;
     void read_tail();
     Pending pending_from_here(std::uint32_t record, bool appended) const;
+    // The current record's changes begin here; inside a change they are
+    // part of it.
+    void start_pending(std::uint32_t record, bool appended);
     void begin_change();
     void roll_back(const Pending& p);
     void write_appended(std::uint32_t first, const std::array<std::uint8_t, 32>& old_header);
@@ -311,7 +320,9 @@ private:
     // A change's side of the write path: a commit held in memory, the
     // entries of what is held, the held bytes written, the file read again.
     void hold(Change& c);
-    void entries_for_write_point(Change& c, std::vector<JournalEntry>& out);
+    // The entries of what is held go to `journal`; a new file's entry is
+    // also given back, for its link and rename.
+    std::optional<JournalEntry> entries_for_write_point(Change& c, JournalWriter& journal);
     void write_held(Change& c, const JournalEntry* renamed);
     void reload();
     void leave_change();

@@ -89,8 +89,8 @@ std::vector<std::string> change_leftovers(const fs::path& db) {
 bool expect_put_back(const Copy& c, const CrashPress& press, int n, const Files& before, const Files& after,
                      xbase::Date today) {
     const std::string at = std::string(press.name) + " " + std::to_string(n);
-    const bool journal =
-        fs::exists(c.journal()) && xbase::parse_journal(read_file(c.journal()), c.folders.database).has_value();
+    const auto read = xbase::JournalFile::open(c.folders.database);
+    const bool journal = read && read->state() == xbase::JournalFile::State::whole;
     const auto boxes = start(c.folders, today);
     const auto notices = std::count_if(boxes.begin(), boxes.end(), [](const auto& b) { return b.text.starts_with(notice); });
     EXPECT_EQ(notices, journal ? 1 : 0) << at;

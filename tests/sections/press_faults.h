@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,10 +60,27 @@ void expect_table_named(const Site& site, const std::string& at) {
 // press may write again after its change has ended.
 inline bool not_index_file(const fs::path& p) { return p.extension() != ".idx"; }
 
+// Whether the log holds the removal of the journal in `folder`: a fault
+// after it met the change past its commit point.
+inline bool journal_removed(const std::vector<FileFaults::Op>& log, const fs::path& folder) {
+    const fs::path journal = folder / xbase::journal_name;
+    return std::any_of(log.begin(), log.end(), [&](const auto& op) { return op.op == xbase::FileOp::remove && op.path == journal; });
+}
+
 // Every failure, writes (those `which` takes, every one without it) and
-// syncs; gives how many presses failed.
+// syncs; gives how many presses failed. A failed sync of the database
+// folder after the journal's removal meets a press that has happened: every
+// file is as after it, the run writes nothing more, and no box promises a
+// put-back.
 template <class Site>
 int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000, const FileFaults::Filter& which = {}) {
+    std::map<std::string, std::string> after;
+    {
+        const std::unique_ptr<Site> site = press.site();
+        EXPECT_TRUE(platform::guarded(site->ui, [&] { press.run(*site); }));
+        site->session->areas.commit_all();
+        after = site_files(*site);
+    }
     int failed = 0;
     for (const bool syncs : {false, true}) {
         for (int n = 1; n <= most; ++n) {
@@ -76,8 +94,15 @@ int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000, co
             const std::string at = std::string(syncs ? "sync " : "write ") + std::to_string(n);
             if (!faults.fired()) break;
             ++failed;
-            EXPECT_EQ(differing(site_files(*site), before), std::vector<std::string>{}) << at;
             expect_table_named(*site, at);
+            if (journal_removed(faults.before_fault(), site->folders.database)) {
+                const std::string& stopped = site->session->environment.writes_stopped;
+                EXPECT_EQ(differing(site_files(*site), after), std::vector<std::string>{}) << at;
+                EXPECT_TRUE(stopped.starts_with("ОПЕРАЦИЯ ЗАПИСАНА: ")) << at << ": " << stopped;
+                EXPECT_EQ(stopped.find("ОТМЕНЕНА ПРИ СЛЕДУЮЩЕМ ЗАПУСКЕ"), std::string::npos) << at;
+                continue;
+            }
+            EXPECT_EQ(differing(site_files(*site), before), std::vector<std::string>{}) << at;
             if (press.after_failure) press.after_failure(*site, at);
         }
     }

@@ -540,11 +540,13 @@ TEST(Start, AChangeThatCannotBePutBackInTheRunEndsItAndTheNextStartPutsItBack) {
 TEST(Start, AJournalThatCannotBePutBackStopsTheStartAndKeepsWhatItNames) {
     Installation in;
     const fs::path db = in.folders.database;
-    std::string journal = xbase::journal_head("в АРХИВ ЛПУ");
-    xbase::append_entry(journal, {.kind = xbase::JournalEntry::Kind::file, .path = db / "c_1.dbf", .old = db / "c_1.dbf",
-                                  .kept = db / "c_1.dbf.old123456", .staged = db / "c_1.dbf.new654321"}, db);
-    xbase::append_entry(journal, {.kind = xbase::JournalEntry::Kind::bytes, .path = db / "c_9.dbf", .offset = 0, .bytes = "x"}, db);
-    write_file(db / xbase::journal_name, journal);
+    {
+        xbase::JournalWriter journal(db, "в АРХИВ ЛПУ");
+        journal.add({.kind = xbase::JournalEntry::Kind::file, .path = db / "c_1.dbf", .old = db / "c_1.dbf",
+                     .kept = db / "c_1.dbf.old123456", .staged = db / "c_1.dbf.new654321"});
+        journal.add({.kind = xbase::JournalEntry::Kind::bytes, .path = db / "c_9.dbf", .offset = 0, .bytes = "x"});
+        journal.end_write_point();
+    }
     const std::vector<fs::path> named = {db / "c_1.dbf.old123456", db / "c_1.dbf.new654321"};
     for (const fs::path& p : named) write_file(p, "named");
     write_file(db / "s_1_0.dbf.tmp123456", "half");

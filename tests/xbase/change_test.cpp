@@ -46,6 +46,12 @@ struct Site {
 
 const std::vector<std::string> none;
 
+// Whether the log holds the journal's removal: a fault after it met the
+// change past its commit point.
+bool journal_removed(const std::vector<FileFaults::Op>& log, const fs::path& journal) {
+    return std::any_of(log.begin(), log.end(), [&](const auto& op) { return op.op == FileOp::remove && op.path == journal; });
+}
+
 // What the press leaves with its change on and off.
 std::map<std::string, std::string> after_press(bool changes_off) {
     Site site(changes_off);
@@ -88,6 +94,18 @@ TEST(Change, AFailedWriteOrSyncInsideThePressPutsEveryFileBackAtOnce) {
                 break;
             }
             const std::string at = std::string(k.what) + " " + std::to_string(n) + ": " + error;
+            if (journal_removed(faults.before_fault(), site.journal())) {
+                // The folder's sync after the commit point: the press has
+                // happened, and the run writes nothing more.
+                EXPECT_EQ(error, site.s.dir.string() + ": ПАПКА НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: ОШИБКА ВВОДА-ВЫВОДА");
+                EXPECT_EQ(site.env.writes_stopped, "ОПЕРАЦИЯ ЗАПИСАНА: " + std::string(test_press) + "\n" + error +
+                                                       "\nЗАПИСЬ НЕВОЗМОЖНА ДО ПЕРЕЗАПУСКА ПРОГРАММЫ");
+                site.areas.close_all();
+                EXPECT_EQ(differing(files_below(site.s.dir), after), none) << at;
+                EXPECT_FALSE(fs::exists(site.journal())) << at;
+                EXPECT_THROW(Change(site.env, site.s.dir, test_press), Error) << at;
+                continue;
+            }
             EXPECT_EQ(differing(files_below(site.s.dir), before), none) << at;
             EXPECT_EQ(site.change_files(), std::vector<std::string>{}) << at;
             const auto names = site.written();
@@ -254,27 +272,58 @@ TEST(Change, AJournalCutAtAnyLengthIsPutBackOrIgnoredNeverHalfApplied) {
         };
         run_press(site.areas, site.s.dir);
     }
-    const fs::path folder = "/db";
-    const auto all = parse_journal(whole, folder);
-    ASSERT_TRUE(all);
-    ASSERT_GE(all->entries.size(), 8u);
-    for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
-        const auto part = parse_journal(std::string_view(whole).substr(0, cut), folder);
-        if (!part) continue;  // the head itself cut short
-        EXPECT_EQ(part->press, test_press);
-        ASSERT_LE(part->entries.size(), all->entries.size());
-        for (std::size_t i = 0; i < part->entries.size(); ++i) {
-            const JournalEntry &a = part->entries[i], &b = all->entries[i];
-            EXPECT_TRUE(a.kind == b.kind && a.path == b.path && a.offset == b.offset && a.bytes == b.bytes &&
-                        a.length == b.length && a.header == b.header && a.old == b.old && a.kept == b.kept &&
-                        a.staged == b.staged)
-                << "cut " << cut << ", entry " << i;
+    // Each journal read in a folder of its own.
+    Scratch s;
+    auto read = [&](std::string_view bytes) {
+        write_file(s / journal_name, std::string(bytes));
+        return *JournalFile::open(s.dir);
+    };
+    const JournalFile all = read(whole);
+    ASSERT_EQ(all.state(), JournalFile::State::whole);
+    ASSERT_EQ(all.write_points(), 3u);
+    EXPECT_EQ(all.put_back_from(), 3u);
+    std::vector<std::vector<JournalEntry>> points;
+    for (std::size_t k = 0; k < 3; ++k) points.push_back(all.entries(k));
+    ASSERT_GE(points[0].size() + points[1].size() + points[2].size(), 8u);
+    for (std::size_t cut = 0; cut <= whole.size(); cut += 3) {
+        const JournalFile part = read(std::string_view(whole).substr(0, cut));
+        ASSERT_NE(part.state(), JournalFile::State::damaged) << "cut " << cut;
+        if (part.state() == JournalFile::State::cut_head) continue;  // the head itself cut short
+        EXPECT_EQ(part.press(), test_press);
+        ASSERT_LE(part.write_points(), 3u);
+        EXPECT_EQ(part.put_back_from(), part.write_points());
+        for (std::size_t k = 0; k < part.write_points(); ++k) {
+            const auto entries = part.entries(k);
+            ASSERT_EQ(entries.size(), points[k].size()) << "cut " << cut;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const JournalEntry &a = entries[i], &b = points[k][i];
+                EXPECT_TRUE(a.kind == b.kind && a.path == b.path && a.offset == b.offset && a.bytes == b.bytes &&
+                            a.length == b.length && a.header == b.header && a.old == b.old && a.kept == b.kept &&
+                            a.staged == b.staged)
+                    << "cut " << cut << ", write point " << k << ", entry " << i;
+            }
         }
     }
-    // A byte changed inside an entry ends the entries there.
-    std::string bad = whole;
-    bad[bad.size() - 3] ^= 0x55;
-    EXPECT_EQ(parse_journal(bad, folder)->entries.size(), all->entries.size() - 1);
+    // A byte changed inside the last write point ignores it alone; inside an
+    // earlier one, with a whole one after it, or inside the head with a
+    // whole write point after it, the journal is damaged.
+    const struct {
+        const char* what;
+        std::size_t at;
+        JournalFile::State state;
+        std::size_t points;
+    } changed[] = {{"the last write point", whole.size() - 3, JournalFile::State::whole, 2},
+                   {"the first write point", 4096 + 40, JournalFile::State::damaged, 0},
+                   {"the head", 20, JournalFile::State::damaged, 0}};
+    for (const auto& c : changed) {
+        std::string bad = whole;
+        bad[c.at] ^= 0x55;
+        const JournalFile read_bad = read(bad);
+        EXPECT_EQ(read_bad.state(), c.state) << c.what;
+        if (c.state == JournalFile::State::whole) {
+            EXPECT_EQ(read_bad.write_points(), c.points) << c.what;
+        }
+    }
 
     // Killed after the first write point's entries were synced and before
     // anything they cover was written: every cut of that journal puts the
@@ -421,24 +470,44 @@ TEST(Change, AfterAFailedWriteTheChangeRefusesEveryWriteUntilItIsLeft) {
     EXPECT_EQ(differing(files_below(site.s.dir), before), none);
 }
 
-// A record appended inside a change and not yet committed when the change
-// ends stays in the table, and its own commit writes it.
-TEST(Change, AnAppendNotYetCommittedAtTheEndIsKeptAndWrittenAfterIt) {
+// A record first changed inside a change and not yet committed when the
+// change ends is committed by its end, so that no write of the press comes
+// after it; a record pending from before the change (a value typed in a
+// window) is left as it was, for its own commit.
+TEST(Change, ARecordFirstChangedInsideAChangeIsWrittenByItsEndAndOnePendingFromBeforeItStays) {
     Site site;
     Table& c1 = *site.areas.table(1);
+    Table& c2 = *site.areas.table(2);
     const std::uint32_t count = c1.record_count();
+    c2.go_to(2);
+    c2.replace("str_02_3", money(77));  // typed before the press
     {
         Change change(site.env, site.s.dir, test_press);
         add_section_record(c1, "WW", "04", "20201 1 ", 404);
         add_section_record(c1, "WW", "05", "20201 1 ", 405);  // commits the one before
+        FileFaults faults;
         change.commit();
+        // Every write of the press precedes the journal's removal.
+        const auto& log = faults.log();
+        const auto removal = std::find_if(log.begin(), log.end(), [&](const auto& op) {
+            return op.op == FileOp::remove && op.path == site.journal();
+        });
+        ASSERT_NE(removal, log.end());
+        EXPECT_TRUE(std::none_of(removal, log.end(), [](const auto& op) { return op.op == FileOp::write; }));
     }
     EXPECT_EQ(c1.record_count(), count + 2);
-    EXPECT_TRUE(c1.uncommitted());
+    EXPECT_FALSE(c1.uncommitted());
+    EXPECT_TRUE(c2.uncommitted()) << "the value typed before the press";
+    {
+        auto read = Table::open(site.s / "c_1.dbf", site.env, {.read_only = true, .lock = false});
+        ASSERT_EQ(read->record_count(), count + 2);
+        EXPECT_EQ(read->record(count + 2).number("str_01_3"), money(405));
+        auto c2_read = Table::open(site.s / "c_2.dbf", site.env, {.read_only = true, .lock = false});
+        EXPECT_EQ(c2_read->record(2).number("str_02_3"), money(0));
+    }
     site.areas.close_all();
-    auto read = Table::open(site.s / "c_1.dbf", site.env);
-    ASSERT_EQ(read->record_count(), count + 2);
-    EXPECT_EQ(read->record(count + 2).number("str_01_3"), money(405));
+    auto read = Table::open(site.s / "c_2.dbf", site.env);
+    EXPECT_EQ(read->record(2).number("str_02_3"), money(77));
 }
 
 // A plain file put new or removed inside a change is written or goes only

@@ -54,8 +54,12 @@ public:
         write_countdown_ = sync_countdown_ = exit_countdown_ = 0;
         failing_path_.clear();
     }
-    // Whether an armed write or sync failed since the hook was installed.
+    // Whether an armed write or sync failed since the hook was installed,
+    // and the operations logged before the first that did.
     bool fired() const { return fired_; }
+    std::vector<Op> before_fault() const {
+        return {log_.begin(), log_.begin() + std::ptrdiff_t(fired_ ? fired_at_ : log_.size())};
+    }
 
     // A step of the test before each operation is judged (it may arm a
     // fault for the operation itself).
@@ -89,6 +93,7 @@ private:
         return 0;
     }
     int fail() {
+        if (!fired_) fired_at_ = log_.size() - 1;
         fired_ = true;
         return EIO;
     }
@@ -98,4 +103,5 @@ private:
     Filter write_filter_;
     fs::path failing_path_;
     bool fired_ = false;
+    std::size_t fired_at_ = 0;
 };
