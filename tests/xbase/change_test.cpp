@@ -552,3 +552,18 @@ TEST(Change, APlainFilePutNewOrRemovedChangesTheFolderOnlyAtAWritePoint) {
         }
     }
 }
+
+// A journal in the folder is a change that no start has put back yet: no
+// change opens over it, though no write was stopped.
+TEST(Change, NoChangeOpensWhileAJournalIsInItsFolder) {
+    Site site;
+    write_file(site.journal(), "a journal");
+    ASSERT_TRUE(site.env.writes_stopped.empty());
+    try {
+        Change change(site.env, site.s.dir, test_press);
+        ADD_FAILURE() << "a change opened over a journal";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), site.journal().string() + ": ЗАПИСЬ НЕВОЗМОЖНА ДО ПЕРЕЗАПУСКА ПРОГРАММЫ");
+    }
+    EXPECT_EQ(read_file(site.journal()), "a journal");
+}

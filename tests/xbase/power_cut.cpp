@@ -1,0 +1,330 @@
+#include "power_cut.h"
+
+#include "xbase/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::string bytes_of(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+PowerCut::PowerCut(fs::path root) : root_(std::move(root)) {
+    Disk disk;
+    read_tree(root_, fs::path(), disk, false);
+    now_ = disk.folders;
+    synced_names_ = now_;
+    synced_bytes_ = std::move(disk.bytes);
+    xbase::set_file_hook([this](xbase::FileOp op, const fs::path& p, const fs::path& to) { return seen(op, p, to); });
+}
+
+PowerCut::~PowerCut() { stop(); }
+
+void PowerCut::stop() { xbase::set_file_hook({}); }
+
+void PowerCut::cut_now() {
+    if (cut_) return;
+    resolve();
+    cut_ = true;
+    snapshot();
+}
+
+bool PowerCut::below(const fs::path& p, fs::path& folder, std::string& name) const {
+    const fs::path r = p.lexically_normal().lexically_relative(root_);
+    if (r.empty() || *r.begin() == ".." || r == ".") return false;
+    folder = r.parent_path();
+    name = r.filename().string();
+    return true;
+}
+
+PowerCut::Node* PowerCut::current(const fs::path& folder, const std::string& name) {
+    auto f = now_.find(folder);
+    if (f == now_.end()) return nullptr;
+    auto n = f->second.find(name);
+    return n == f->second.end() ? nullptr : &n->second;
+}
+
+// Every file and folder below `dir`, which is `rel` below the root; with
+// `model_ids` a name the model holds keeps its node, so that links stay
+// links.
+void PowerCut::read_tree(const fs::path& dir, const fs::path& rel, Disk& disk, bool model_ids) {
+    Listing& listing = disk.folders[rel];
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        const bool folder = e.is_directory(ec) && !e.is_symlink(ec);
+        Node node;
+        if (Node* known = model_ids ? current(rel, name) : nullptr) node = *known;
+        else node = {next_id_++, folder ? Kind::folder : Kind::file};
+        listing[name] = node;
+        if (folder) read_tree(e.path(), rel / name, disk, model_ids);
+        else disk.bytes[node.id] = bytes_of(e.path());
+    }
+}
+
+int PowerCut::seen(xbase::FileOp op, const fs::path& path, const fs::path& to) {
+    ++seen_;
+    if (cut_) return EIO;
+    resolve();
+    if (seen_ == cut_at_) {
+        cut_ = true;
+        snapshot();
+        return EIO;
+    }
+    using xbase::FileOp;
+    if (op == FileOp::sync_folder) {
+        const fs::path self = path.lexically_normal().lexically_relative(root_);
+        if (self.empty() || *self.begin() == "..") return 0;
+        const fs::path key = self == "." ? fs::path() : self;
+        synced_names_[key] = now_[key];
+        unsynced_[key].clear();
+        return 0;
+    }
+    fs::path folder;
+    std::string name;
+    if (!below(path, folder, name)) return 0;
+    switch (op) {
+        case FileOp::sync:
+            if (Node* n = current(folder, name)) synced_bytes_[n->id] = bytes_of(path);
+            break;
+        case FileOp::write:
+        case FileOp::truncate: break;
+        default: pending_.push_back({op, path, to});
+    }
+    return 0;
+}
+
+// The effects of the name operations made since the last call, as the disk
+// shows them now.
+void PowerCut::resolve() {
+    for (const Pending& p : pending_) {
+        fs::path folder, to_folder;
+        std::string name, to_name;
+        if (!below(p.path, folder, name)) continue;
+        const bool there = xbase::is_there(p.path);
+        using xbase::FileOp;
+        switch (p.op) {
+            case FileOp::create:
+            case FileOp::make_folder:
+                if (there && !current(folder, name)) {
+                    const Node node{next_id_++, p.op == FileOp::make_folder ? Kind::folder : Kind::file};
+                    now_[folder][name] = node;
+                    if (node.kind == Kind::folder) now_[folder / name];
+                    unsynced_[folder].push_back({name, "", NameOp::create, node});
+                }
+                break;
+            case FileOp::rename:
+            case FileOp::link: {
+                if (!below(p.to, to_folder, to_name)) break;
+                const Node* from = current(folder, name);
+                if (!from || !xbase::is_there(p.to)) break;
+                const Node node = *from;
+                const bool renamed = p.op == FileOp::rename && !there;
+                if (p.op == FileOp::rename && there) break;  // it failed
+                now_[to_folder][to_name] = node;
+                if (renamed) now_[folder].erase(name);
+                if (to_folder == folder) {
+                    unsynced_[folder].push_back({renamed ? name : to_name, to_name,
+                                                 renamed ? NameOp::rename : NameOp::link, node});
+                } else {
+                    unsynced_[to_folder].push_back({to_name, "", NameOp::link, node});
+                    if (renamed) unsynced_[folder].push_back({name, "", NameOp::remove, node});
+                }
+                break;
+            }
+            case FileOp::remove:
+                if (Node* n = current(folder, name); n && !there) {
+                    unsynced_[folder].push_back({name, "", NameOp::remove, *n});
+                    now_[folder].erase(name);
+                }
+                break;
+            default: break;
+        }
+    }
+    pending_.clear();
+}
+
+void PowerCut::snapshot() {
+    read_tree(root_, fs::path(), at_cut_, true);
+    // Names the model does not hold, or that the disk lacks.
+    std::set<std::string> disk_names, model_names;
+    for (const auto& [folder, listing] : at_cut_.folders)
+        for (const auto& [name, node] : listing) disk_names.insert((folder / name).string());
+    for (const auto& [folder, listing] : now_)
+        for (const auto& [name, node] : listing) model_names.insert((folder / name).string());
+    for (const std::string& n : disk_names)
+        if (!model_names.contains(n)) unmodelled_.push_back("on the disk only: " + n);
+    for (const std::string& n : model_names)
+        if (!disk_names.contains(n)) unmodelled_.push_back("in the model only: " + n);
+    for (const auto& [folder, ops] : unsynced_)
+        for (const NameOp& op : ops) single_.emplace_back(folder, op);
+}
+
+PowerCut::Disk PowerCut::synced_with(const fs::path* folder, const NameOp* op) const {
+    Disk d{synced_names_, synced_bytes_};
+    if (folder && op) {
+        Listing& l = d.folders[*folder];
+        switch (op->kind) {
+            case NameOp::create:
+            case NameOp::link: l[op->name] = op->node; break;
+            case NameOp::rename:
+                l.erase(op->name);
+                l[op->to] = op->node;
+                break;
+            case NameOp::remove: l.erase(op->name); break;
+        }
+    }
+    return d;
+}
+
+std::string PowerCut::outcome_name(std::size_t k) const {
+    if (k == 0) return "what was synced";
+    if (k == 1) return "everything";
+    const auto& [folder, op] = single_[k - 2];
+    static const char* const kinds[] = {"create", "rename", "link", "remove"};
+    return std::string("what was synced and the ") + kinds[op.kind] + " of " + (folder / op.name).string() +
+           (op.to.empty() ? "" : " to " + op.to) + " alone";
+}
+
+void PowerCut::restore(std::size_t k) const {
+    if (k == 0) return lay_out(synced_with(nullptr, nullptr));
+    if (k == 1) return lay_out(at_cut_);
+    const auto& [folder, op] = single_[k - 2];
+    lay_out(synced_with(&folder, &op));
+}
+
+void PowerCut::lay_out(const Disk& disk) const {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(root_, ec)) fs::remove_all(e.path());
+    std::map<std::uint64_t, fs::path> written;  // a file's first name, so that its others are links
+    auto lay = [&](auto& self, const fs::path& rel) -> void {
+        const auto l = disk.folders.find(rel);
+        if (l == disk.folders.end()) return;
+        for (const auto& [name, node] : l->second) {
+            const fs::path at = root_ / rel / name;
+            if (node.kind == Kind::folder) {
+                fs::create_directory(at);
+                self(self, rel / name);
+                continue;
+            }
+            if (const auto first = written.find(node.id); first != written.end()) {
+                fs::create_hard_link(first->second, at);
+                continue;
+            }
+            const auto b = disk.bytes.find(node.id);
+            std::ofstream(at, std::ios::binary) << (b == disk.bytes.end() ? std::string() : b->second);
+            written.emplace(node.id, at);
+        }
+    };
+    lay(lay, fs::path());
+}
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// Everything below `dir`, the journal and a change's files included: what a
+// start is given.
+Files whole_state(const fs::path& dir) {
+    Files out;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        out[e.path().lexically_relative(dir).string() + (e.is_directory() ? "/" : "")] =
+            e.is_directory() ? std::string() : bytes_of(e.path());
+    return out;
+}
+
+void copy_over(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(to, ec)) fs::remove_all(e.path());
+    fs::copy(from, to, fs::copy_options::recursive);
+}
+
+}  // namespace
+
+CutCounts expect_power_cuts_leave_before_or_after(const fs::path& root, const CutPress& press) {
+    CutCounts counts;
+    const fs::path pristine = root.string() + ".before";
+    fs::create_directories(pristine);
+    copy_over(root, pristine);
+    const Files before = press.files(root);
+    Files after;
+    {
+        auto run = press.open(root);
+        press.run(run.get());
+        run.reset();
+        press.start(root);
+        after = press.files(root);
+    }
+    EXPECT_NE(before, after) << "the press changes something";
+    auto expect_before_or_after = [&](const std::string& at) {
+        const Files now = press.files(root);
+        EXPECT_TRUE(now == before || now == after) << at;
+        EXPECT_FALSE(fs::exists(root / xbase::journal_name)) << at;
+    };
+    std::set<Files> started;
+    std::set<std::string> journals;
+    // A start over what a cut left; the first that meets a journal is itself
+    // cut at each of its operations.
+    auto start_and_cut_the_start = [&](const std::string& at) {
+        const Files state = whole_state(root);
+        if (!started.insert(state).second) return;
+        ++counts.states;
+        const auto journal = state.find(xbase::journal_name);
+        const bool cut_it = journal != state.end() && journals.insert(journal->second).second;
+        const fs::path copy = root.string() + ".cut";
+        if (cut_it) {
+            fs::create_directories(copy);
+            copy_over(root, copy);
+        }
+        press.start(root);
+        expect_before_or_after(at);
+        if (!cut_it) return;
+        for (std::size_t m = 1;; ++m) {
+            copy_over(copy, root);
+            PowerCut cut(root);
+            cut.cut_at(m);
+            press.start(root);
+            cut.stop();
+            if (!cut.cut()) break;
+            ++counts.start_cuts;
+            for (std::size_t j = 0; j < cut.outcomes(); ++j) {
+                cut.restore(j);
+                press.start(root);
+                expect_before_or_after(at + "; the start cut at " + std::to_string(m) + ", " + cut.outcome_name(j));
+            }
+        }
+        fs::remove_all(copy);
+    };
+    for (std::size_t n = 1;; ++n) {
+        copy_over(pristine, root);
+        auto run = press.open(root);
+        PowerCut cut(root);
+        cut.cut_at(n);
+        press.run(run.get());
+        const bool ended = !cut.cut();
+        if (ended) cut.cut_now();  // after its last operation
+        run.reset();               // whatever it does now fails
+        cut.stop();
+        ++counts.cuts;
+        const std::string at = "cut at " + std::to_string(n);
+        EXPECT_EQ(cut.unmodelled(), std::vector<std::string>{}) << at;
+        for (std::size_t k = 0; k < cut.outcomes(); ++k) {
+            cut.restore(k);
+            start_and_cut_the_start(at + ", " + cut.outcome_name(k));
+        }
+        if (ended) break;
+    }
+    fs::remove_all(pristine);
+    return counts;
+}
