@@ -59,6 +59,12 @@
 // again on what its first run left gives the same files: that is what makes
 // a put-back repeatable without knowing any file's identity.
 //
+// An entry of bytes written in place or of a file's end (kinds 1 and 2)
+// whose file an earlier write point wrote anew (kind 3) is not applied: that
+// earlier entry brings the whole file back, and after a power cut that kept
+// the journal but lost the earlier rename, the name may hold another file
+// than the one the entry was written against.
+//
 // Which name each check reads: the kept link and the old file it keeps are
 // one file under two names. A kind 3 put-back asks whether the link's name
 // (`kept`) is there; renaming it over the old name is a no-op when the old
@@ -536,7 +542,7 @@ std::optional<JournalFile::Point> JournalFile::read_point(std::uint64_t at, std:
     mark = magic == mark_magic;
     marked = get_u32(h, 28);
     // One pass: the checksum of the whole, each entry's own and its shape.
-    Point p{at, length, {}};
+    Point p{at, length, {}, {}};
     bool entries_hold = !mark || (length == 0 && count == 0);
     std::uint32_t crc = 0;
     const std::uint64_t body = at + record_header, end = body + length;
@@ -561,8 +567,9 @@ std::optional<JournalFile::Point> JournalFile::read_point(std::uint64_t at, std:
         }
         const std::string b = read_bytes(file_, next + 8, n);
         crc = crc32(b, crc32(e8, crc));
-        entries_hold = entries_hold && get_u32(e8, 4) == crc32(b, crc32(std::string_view(e8).substr(0, 4))) &&
-                       parse_entry(b, path_.parent_path()).has_value();
+        const auto e = parse_entry(b, path_.parent_path());
+        entries_hold = entries_hold && get_u32(e8, 4) == crc32(b, crc32(std::string_view(e8).substr(0, 4))) && e;
+        if (e && e->kind == JournalEntry::Kind::file) p.anew.push_back(e->path);
         p.entries.push_back(next);
         next += 8 + n;
     }
@@ -608,9 +615,16 @@ void JournalFile::put_back() {
     }
     while (put_back_from_ > 0) {
         const std::size_t k = put_back_from_ - 1;
+        // The files an earlier write point wrote anew: its entry brings each
+        // back whole.
+        std::set<fs::path> anew;
+        for (std::size_t j = 0; j < k; ++j) anew.insert(points_[j].anew.begin(), points_[j].anew.end());
         PutBack back;
         const auto& entries = points_[k].entries;
-        for (auto at = entries.rbegin(); at != entries.rend(); ++at) back.apply(read_entry(*at));
+        for (auto at = entries.rbegin(); at != entries.rend(); ++at) {
+            const JournalEntry e = read_entry(*at);
+            if (e.kind == JournalEntry::Kind::file || !anew.contains(e.path)) back.apply(e);
+        }
         back.sync();
         mark(k);
         put_back_from_ = k;

@@ -116,9 +116,10 @@ public:
 
 private:
     struct Point {
-        std::uint64_t at = 0;                // its header
-        std::uint64_t length = 0;            // of what follows the header
+        std::uint64_t at = 0;      // its header
+        std::uint64_t length = 0;  // of what follows the header
         std::vector<std::uint64_t> entries;  // where each entry begins
+        std::vector<fs::path> anew;          // the files it writes anew (or removes)
     };
     JournalFile(fs::path path, File file) : path_(std::move(path)), file_(std::move(file)) {}
     void scan();

@@ -5,6 +5,7 @@
 #include "change_press.h"
 #include "child_process.h"
 #include "file_faults.h"
+#include "power_cut.h"
 #include "scratch.h"
 #include "xbase/error.h"
 #include "xbase/journal.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 using namespace xbase;
@@ -354,6 +356,8 @@ TEST(Change, AJournalCutAtAnyLengthIsPutBackOrIgnoredNeverHalfApplied) {
 
 TEST(Change, APressKilledAtAnyFileOperationIsPutBackByTheNextStart) {
     const auto after = after_press(false);
+    std::set<std::string> journals;
+    std::size_t repeated = 0;
     int n = 1;
     for (;; ++n) {
         Site site;
@@ -366,6 +370,10 @@ TEST(Change, APressKilledAtAnyFileOperationIsPutBackByTheNextStart) {
         }
         ASSERT_EQ(status, FileFaults::exit_status) << n;
         const bool journal = fs::exists(site.journal());
+        // Each journal a kill leaves is also put back twice, and killed
+        // during its put-back and put back again.
+        Scratch saved;
+        if (journal && journals.insert(read_file(site.journal())).second) copy_over(site.s.dir, saved.dir);
         const auto put_back = put_back_interrupted_change(site.s.dir);
         EXPECT_EQ(put_back.has_value(), journal && put_back && !put_back->press.empty()) << n;
         if (put_back) {
@@ -378,8 +386,14 @@ TEST(Change, APressKilledAtAnyFileOperationIsPutBackByTheNextStart) {
             EXPECT_EQ(differing(now, before), none) << n;
         }
         EXPECT_FALSE(fs::exists(site.journal())) << n;
+        if (!fs::is_empty(saved.dir))
+            repeated += expect_put_back_repeatable(
+                saved.dir, site.s.dir, [](const fs::path& root) { put_back_interrupted_change(root); }, files_below,
+                put_back ? before : now, "killed at " + std::to_string(n));
     }
     EXPECT_GT(n, 20);
+    EXPECT_GT(journals.size(), 2u);
+    EXPECT_GT(repeated, 20u);
 }
 
 TEST(Change, ALockThatAnEndingProgramStillHoldsIsWaitedForWhenAsked) {

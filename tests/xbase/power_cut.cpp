@@ -244,13 +244,14 @@ Files whole_state(const fs::path& dir) {
     return out;
 }
 
+}  // namespace
+
 void copy_over(const fs::path& from, const fs::path& to) {
     std::error_code ec;
+    fs::create_directories(to);
     for (const auto& e : fs::directory_iterator(to, ec)) fs::remove_all(e.path());
     fs::copy(from, to, fs::copy_options::recursive);
 }
-
-}  // namespace
 
 CutCounts expect_power_cuts_leave_before_or_after(const fs::path& root, const CutPress& press) {
     CutCounts counts;
@@ -327,4 +328,40 @@ CutCounts expect_power_cuts_leave_before_or_after(const fs::path& root, const Cu
     }
     fs::remove_all(pristine);
     return counts;
+}
+
+std::size_t expect_put_back_repeatable(const fs::path& saved, const fs::path& root,
+                                       const std::function<void(const fs::path& root)>& start,
+                                       const std::function<Files(const fs::path&)>& files, const Files& before,
+                                       const std::string& at) {
+    const fs::path journal = root / xbase::journal_name;
+    {
+        copy_over(saved, root);
+        bool failed = false;
+        xbase::set_file_hook([&](xbase::FileOp op, const fs::path& p, const fs::path&) {
+            if (op != xbase::FileOp::remove || p != journal || failed) return 0;
+            failed = true;
+            return EIO;
+        });
+        start(root);
+        xbase::set_file_hook({});
+        EXPECT_TRUE(failed) << at;
+        EXPECT_TRUE(fs::exists(journal)) << at;
+        start(root);
+        EXPECT_EQ(files(root), before) << at << ": put back twice";
+        EXPECT_FALSE(fs::exists(journal)) << at;
+    }
+    std::size_t m = 1;
+    for (;; ++m) {
+        copy_over(saved, root);
+        PowerCut cut(root);
+        cut.cut_at(m);
+        start(root);
+        cut.stop();
+        if (!cut.cut()) break;
+        start(root);  // over the disk as the killed put-back left it
+        EXPECT_EQ(files(root), before) << at << ": the put-back killed at " << m;
+        EXPECT_FALSE(fs::exists(journal)) << at;
+    }
+    return m - 1;
 }
