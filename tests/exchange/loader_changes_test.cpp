@@ -152,5 +152,32 @@ TEST(LoaderChanges, EveryWriteOfALoadFollowsTheSyncOfItsJournalEntry) {
     const JournalOrder order = journal_order(faults.log(), s->folders.database / xbase::journal_name);
     EXPECT_EQ(order.syncs, 2);
     EXPECT_EQ(order.unguarded, std::vector<std::string>{});
+    EXPECT_EQ(order.unkept, std::vector<std::string>{});
     EXPECT_GT(faults.table_writes(), 3u + 7u) << "the extract, the stores, the register and the status text";
+}
+
+// A folder the load makes for its kept copy or its extract reaches the disk
+// in its parent before the first file of the change is put into it, so that
+// a power cut cannot keep the file and lose its folder.
+TEST(LoaderChanges, AFolderMadeForTheChangesFilesIsSyncedInItsParentFirst) {
+    const Loader fund{"zagr_03_tfoms", "zagr_03_tfoms", "pr_oms_foms", "OMS_088_01.ZIP", {}};
+    const std::unique_ptr<Site> s = site_before(fund, false);
+    s->session->areas.commit_all();
+    const fs::path inp = s->folders.database / "INP";
+    fs::remove_all(inp);
+    FileFaults faults;
+    EXPECT_TRUE(s->session->run_program("zagr_03_tfoms"));
+    EXPECT_EQ(s->last_box(), "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
+    std::map<fs::path, bool> made;  // each folder made: synced in its parent since
+    for (const FileFaults::Op& op : faults.log()) {
+        if (op.op == xbase::FileOp::make_folder) made[op.path] = false;
+        if (op.op == xbase::FileOp::sync_folder)
+            for (auto& [folder, synced] : made) synced = synced || folder.parent_path() == op.path;
+        if (op.op == xbase::FileOp::create) {
+            const auto folder = made.find(op.path.parent_path());
+            if (folder != made.end()) EXPECT_TRUE(folder->second) << op.path;
+        }
+    }
+    EXPECT_EQ(made.size(), 2u) << "INP and INP\\ARX";
+    for (const auto& [folder, synced] : made) EXPECT_TRUE(synced) << folder;
 }

@@ -498,6 +498,7 @@ TEST(BatchIntake, AGroupSyncsItsJournalOnceAndWritesOnlyAfterIt) {
         const JournalOrder order = journal_order(faults.log(), f.folders.database / xbase::journal_name);
         EXPECT_EQ(order.syncs, packages > 64 ? 2 : 1) << packages;
         EXPECT_EQ(order.unguarded, std::vector<std::string>{}) << packages;
+        EXPECT_EQ(order.unkept, std::vector<std::string>{}) << packages;
     }
 }
 

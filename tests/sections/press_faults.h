@@ -137,6 +137,7 @@ int expect_journal_synced_before_every_table_write(const Press<Site>& press, int
     const JournalOrder order = journal_order(faults.log(), journal);
     EXPECT_GT(faults.table_writes(), 0u);
     EXPECT_EQ(order.unguarded, std::vector<std::string>{});
+    EXPECT_EQ(order.unkept, std::vector<std::string>{});
     EXPECT_EQ(order.syncs, write_points);
     EXPECT_FALSE(fs::exists(journal));
     return order.syncs;

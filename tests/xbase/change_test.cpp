@@ -5,6 +5,7 @@
 #include "change_press.h"
 #include "child_process.h"
 #include "file_faults.h"
+#include "journal_order.h"
 #include "power_cut.h"
 #include "scratch.h"
 #include "xbase/error.h"
@@ -177,6 +178,8 @@ TEST(Change, EveryTableWriteFollowsTheSyncOfItsEntryAndTheJournalIsSyncedOncePer
         }
     }
     EXPECT_EQ(journal_syncs, 3) << "a table's close, a read by path, the end";
+    // An old file goes, or is renamed over, only once its link is synced.
+    EXPECT_EQ(journal_order(log, site.journal()).unkept, std::vector<std::string>{});
     EXPECT_GE(folder_syncs, 1) << "the folder after the journal was made";
     EXPECT_FALSE(fs::exists(site.journal()));
     EXPECT_EQ(site.change_files(), std::vector<std::string>{}) << "the kept files go after the commit";
@@ -580,4 +583,90 @@ TEST(Change, NoChangeOpensWhileAJournalIsInItsFolder) {
         EXPECT_EQ(std::string(e.what()), site.journal().string() + ": ЗАПИСЬ НЕВОЗМОЖНА ДО ПЕРЕЗАПУСКА ПРОГРАММЫ");
     }
     EXPECT_EQ(read_file(site.journal()), "a journal");
+}
+
+// The commit point is the journal's name gone from its folder: a removal
+// that fails while the journal is still there puts the change back, and
+// one that removed it, whatever it said, leaves the change done.
+TEST(Change, TheJournalsRemovalIsTheCommitPoint) {
+    const auto after = after_press(false);
+    for (const bool removed : {false, true}) {
+        Site site;
+        const auto before = files_below(site.s.dir);
+        bool failed = false;
+        set_file_hook([&](FileOp op, const fs::path& p, const fs::path&) {
+            if (op != FileOp::remove || p != site.journal() || failed) return 0;
+            failed = true;
+            if (removed) fs::remove(p);
+            return EIO;
+        });
+        std::string error;
+        try {
+            run_press(site.areas, site.s.dir);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        set_file_hook({});
+        ASSERT_TRUE(failed) << removed;
+        EXPECT_FALSE(fs::exists(site.journal())) << removed;
+        EXPECT_EQ(site.change_files(), std::vector<std::string>{}) << removed;
+        EXPECT_TRUE(site.env.writes_stopped.empty()) << removed;
+        if (removed) {
+            EXPECT_EQ(error, "") << "the change happened";
+            site.areas.close_all();
+            EXPECT_EQ(differing(files_below(site.s.dir), after), none);
+        } else {
+            EXPECT_TRUE(error.ends_with(": НЕ УДАЛЯЕТСЯ: ОШИБКА ВВОДА-ВЫВОДА")) << error;
+            EXPECT_EQ(error.find(journal_name), std::string::npos) << error;
+            EXPECT_EQ(differing(files_below(site.s.dir), before), none);
+        }
+    }
+}
+
+// Every file a change writes lies inside its folder: one outside it is a
+// fault of the program, refused before anything of it is written, and the
+// change is put back.
+TEST(Change, AFileOutsideItsFolderIsRefusedAsAFaultOfTheProgram) {
+    Scratch elsewhere;
+    const auto outside = [&] { return files_below(elsewhere.dir); };
+    write_file(elsewhere / "notes.txt", "someone else's");
+    {
+        auto t = make_section_table(elsewhere / "c_9.dbf", test_environment());
+        add_section_record(*t, "WW", "01", "20201 1 ", 1);
+        t->close();
+    }
+    const struct {
+        const char* what;
+        std::function<void(Change&, Site&)> write;
+        fs::path named;
+    } cases[] = {
+        {"a record", [&](Change&, Site& site) {
+             auto t = Table::open(elsewhere / "c_9.dbf", site.env, {OpenMode::exclusive});
+             t->go_to(1);
+             t->replace("str_01_3", money(5));
+         }, elsewhere / "c_9.dbf"},
+        {"a new table", [&](Change&, Site& site) { make_section_table(elsewhere / "c_8.dbf", site.env); },
+         elsewhere / "c_8.dbf"},
+        {"a plain file", [&](Change& c, Site&) { c.put_file(elsewhere / "notes.txt", "x"); }, elsewhere / "notes.txt"},
+        {"a removal", [&](Change& c, Site&) { c.remove_file(elsewhere / "notes.txt"); }, elsewhere / "notes.txt"},
+    };
+    for (const auto& c : cases) {
+        Site site;
+        const auto before = files_below(site.s.dir), there = outside();
+        try {
+            Change change(site.env, site.s.dir, test_press);
+            add_section_record(*site.areas.table(1), "WW", "04", "20201 1 ", 404);
+            site.areas.commit_all();  // a write point: written, to be put back
+            c.write(change, site);
+            change.commit();
+            ADD_FAILURE() << c.what << ": written";
+        } catch (const Error& e) {
+            ADD_FAILURE() << c.what << ": " << e.what();
+        } catch (const std::logic_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.named.string() + ": ФАЙЛ ВНЕ ПАПКИ БАЗЫ ДАННЫХ") << c.what;
+        }
+        EXPECT_EQ(differing(files_below(site.s.dir), before), none) << c.what;
+        EXPECT_EQ(differing(outside(), there), none) << c.what;
+        EXPECT_FALSE(fs::exists(site.journal())) << c.what;
+    }
 }
