@@ -4,6 +4,7 @@
 // that program prepares for them: the same for the test that counts their
 // operations in its own process.
 #include "fund/archives.h"
+#include "fund/batch_intake.h"
 #include "fund/region_totals.h"
 
 #include "sections/error_list.h"
@@ -36,9 +37,18 @@ inline const std::vector<CrashPress>& crash_presses() {
     return presses;
 }
 
+// The batch intake of February 2020, over a site of its own.
+inline const CrashPress& intake_press() {
+    static const CrashPress press = {"ПРИЕМ всех  *.ZIP 146-Ф", {}, [](startup::Session& s) {
+                                         fund::batch_intake(s, {"2020", "1 ", "2 "}, 1);
+                                     }};
+    return press;
+}
+
 inline const CrashPress* crash_press(std::string_view name) {
     for (const CrashPress& p : crash_presses())
         if (name == p.name) return &p;
+    if (name == intake_press().name) return &intake_press();
     return nullptr;
 }
 

@@ -3,49 +3,24 @@
 // and says so once, and every file below the database folder is as before
 // the press; killed after the change's end, as after it.
 #include "crash_presses.h"
-#include "fund_fixture.h"
+#include "crash_sites.h"
 
 #include "sections/press_faults.h"
 #include "startup/frame_start.h"
 #include "totals/total_steps.h"
 #include "xbase/child_process.h"
 #include "xbase/journal.h"
+#include "xbase/power_cut.h"
 
 #include <algorithm>
+#include <fstream>
+#include <set>
 
 namespace {
 
 using Files = std::map<std::string, std::string>;
 
 const std::string notice = "НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ ОТМЕНЕНА: ";
-const char* const january = "20201 1 ";
-
-// Three organisations in every section of the working set for January
-// 2020, two of them archived for January and all three for December 2019;
-// the register marks them, an error row is left: each press of the table
-// finds what it works on and asks its questions. The last package's
-// extract is in INP, as a start requires, and the fund has started once.
-void three_organisations(FundAtWork& f) {
-    for (int n = 1; n <= 3; ++n)
-        xbase::Table::create(f.folders.database / "INP" / (db::section_table(db::Family::r, n) + ".dbf"),
-                             db::section_layout(db::Form::n1, n).fields(), f.session->environment)
-            ->close();
-    const char* const codes[] = {"01", "02", "60"};
-    for (std::size_t k = 0; k < 3; ++k) {
-        const std::int64_t base = 100000 * std::int64_t(k + 1);
-        for (int n = 1; n <= 3; ++n) {
-            f.received(n, codes[k], f.every_cell(db::Form::n1, n, base), "WW", january);
-            f.archived(n, codes[k], f.every_cell(db::Form::n1, n, base + 50000), "20194 12");
-            if (k > 0) f.archived(n, codes[k], f.every_cell(db::Form::n1, n, base + 70000), january);
-        }
-        f.on_row(codes[k]);
-        db::set_submission_mark(f.area(7), "0 ", "2020", "1 ", "1 ", {2020, 2, 5});
-        f.area(7).flush();
-    }
-    f.area(23).append_blank();
-    f.area(23).flush();
-    f.session->areas.close_all();
-}
 
 // The fund's edition started on the installation and left at once; its
 // boxes.
@@ -86,11 +61,30 @@ std::vector<std::string> change_leftovers(const fs::path& db) {
 // the journal names the press (a journal made but not yet written covers
 // nothing written), and leaves every file as before the press, or as after
 // it when the change had already happened. Whether it was put back.
+// The files as the engine's put-back leaves them: the register's copy, which
+// every start makes afresh, aside.
+Files without_register_copy(const Files& files) {
+    Files out = files;
+    out.erase("f_zor_eve0.dbf");
+    return out;
+}
+Files register_copy_aside(const fs::path& root) {
+    return without_register_copy(installation_files(startup::Folders::under(root)));
+}
+
 bool expect_put_back(const Copy& c, const CrashPress& press, int n, const Files& before, const Files& after,
-                     xbase::Date today) {
+                     xbase::Date today, std::set<std::string>& journals) {
     const std::string at = std::string(press.name) + " " + std::to_string(n);
-    const auto read = xbase::JournalFile::open(c.folders.database);
-    const bool journal = read && read->state() == xbase::JournalFile::State::whole;
+    bool journal = false;
+    {
+        const auto read = xbase::JournalFile::open(c.folders.database);
+        journal = read && read->state() == xbase::JournalFile::State::whole;
+    }
+    // Each journal a kill leaves is also put back twice, and killed during
+    // its put-back and put back again.
+    Scratch saved;
+    const bool repeat = journal && journals.insert(read_file(c.journal())).second;
+    if (repeat) copy_over(c.scratch.dir, saved.dir);
     const auto boxes = start(c.folders, today);
     const auto notices = std::count_if(boxes.begin(), boxes.end(), [](const auto& b) { return b.text.starts_with(notice); });
     EXPECT_EQ(notices, journal ? 1 : 0) << at;
@@ -102,6 +96,11 @@ bool expect_put_back(const Copy& c, const CrashPress& press, int n, const Files&
         EXPECT_EQ(differing(now, before), std::vector<std::string>{}) << at;
     }
     EXPECT_EQ(change_leftovers(c.folders.database), std::vector<std::string>{}) << at;
+    if (repeat)
+        expect_put_back_repeatable(
+            saved.dir, c.scratch.dir, c.folders.database,
+            [](const fs::path& root) { xbase::put_back_interrupted_change(startup::Folders::under(root).database); },
+            register_copy_aside, without_register_copy(before), at);
     return journal;
 }
 
@@ -140,6 +139,7 @@ TEST_P(PressCrash, APressKilledAtAnyFileOperationIsPutBackByTheNextStart) {
             EXPECT_NE(after, before) << press.name;
         }
         int n = 1, put_back = 0;
+        std::set<std::string> journals;
         for (;; ++n) {
             Copy c(installation);
             const int status = run_press(c, press, january, n);
@@ -149,7 +149,7 @@ TEST_P(PressCrash, APressKilledAtAnyFileOperationIsPutBackByTheNextStart) {
                 break;
             }
             ASSERT_EQ(status, FileFaults::exit_status) << press.name << " " << n;
-            put_back += expect_put_back(c, press, n, before, after, {2020, 2, 10});
+            put_back += expect_put_back(c, press, n, before, after, {2020, 2, 10}, journals);
         }
         EXPECT_GT(put_back, 10) << press.name;
     }
@@ -200,11 +200,108 @@ TEST(DemoPressCrash, TheDemoFundsMoveKilledAtFiftyOfItsOperationsIsPutBack) {
         EXPECT_NE(after, before);
     }
     int put_back = 0;
+    std::set<std::string> journals;
     for (int k = 0; k < 50; ++k) {
         const int n = 1 + k * (operations - 1) / 49;
         Copy c(demo.dir);
         ASSERT_EQ(run_press(c, press, period, n), FileFaults::exit_status) << n;
-        put_back += expect_put_back(c, press, n, before, after, today);
+        put_back += expect_put_back(c, press, n, before, after, today, journals);
     }
     EXPECT_GT(put_back, 10);
+}
+
+// One group of the batch intake killed at each of its file operations: the
+// next start puts it back, and the intake run again to the end takes each
+// package in once, stored once, kept once and gone from the import folder,
+// as a run that was never killed leaves them.
+TEST(IntakeCrash, AGroupKilledAnywhereIsTakenInOnceWhenItRunsAgain) {
+    const CrashPress& press = intake_press();
+    FundAtWork site;
+    three_packages(site);
+    ASSERT_EQ(start(site.folders, {2020, 2, 10}).size(), 1u) << "the farewell alone";
+    const fs::path installation = site.scratch.dir;
+    const Files before = installation_files(site.folders);
+    Files after;
+    {
+        Copy c(installation);
+        ASSERT_EQ(run_press(c, press, february, 0), 0);
+        start(c.folders, {2020, 2, 10});
+        after = installation_files(c.folders);
+        std::size_t kept = 0, waiting = 0;
+        for (const auto& [name, bytes] : after) {
+            kept += name.starts_with("INP/ARX/OMS_088_");
+            waiting += name.starts_with("import/OMS_088_");
+        }
+        EXPECT_EQ(kept, 3u);
+        EXPECT_EQ(waiting, 0u);
+    }
+    int n = 1, put_back = 0;
+    std::set<std::string> journals;
+    for (;; ++n) {
+        Copy c(installation);
+        const int status = run_press(c, press, february, n);
+        if (status == 0) break;
+        ASSERT_EQ(status, FileFaults::exit_status) << n;
+        put_back += expect_put_back(c, press, n, before, after, {2020, 2, 10}, journals);
+        ASSERT_EQ(run_press(c, press, february, 0), 0) << n;
+        start(c.folders, {2020, 2, 10});
+        EXPECT_EQ(differing(installation_files(c.folders), after), std::vector<std::string>{}) << "run again after " << n;
+    }
+    EXPECT_GT(put_back, 10);
+}
+
+// A start killed at each of its file operations while it puts a change
+// back: the next start puts it back again, and between the two the notice
+// is shown at least once; every file is as before the press.
+TEST(StartCrash, AStartKilledDuringItsPutBackPutsItBackAgainAndSaysSoAtLeastOnce) {
+    const CrashPress& press = *crash_press("в АРХИВ ЛПУ");
+    FundAtWork site;
+    three_organisations(site);
+    ASSERT_EQ(start(site.folders, {2020, 2, 10}).size(), 1u) << "the farewell alone";
+    const Files before = installation_files(site.folders);
+    // The press killed as its journal is to go: every write point written.
+    int removal = 0;
+    {
+        Copy c(site.scratch.dir);
+        platform::TestUi ui;
+        platform::FixedClock clock{{{2020, 2, 10}, 9, 0, 0}};
+        startup::Session s(ui, clock, c.folders, *startup::find_edition("pr_oms_foms"));
+        ASSERT_TRUE(prepare_fund(s, january));
+        for (platform::Answer a : press.answers) ui.answer_next(a);
+        FileFaults faults;
+        press.run(s);
+        const auto& log = faults.log();
+        for (std::size_t k = 0; k < log.size() && !removal; ++k)
+            if (log[k].op == xbase::FileOp::remove && log[k].path == c.journal()) removal = int(k) + 1;
+    }
+    ASSERT_GT(removal, 0);
+    Copy killed(site.scratch.dir);
+    ASSERT_EQ(run_press(killed, press, january, removal), FileFaults::exit_status);
+    ASSERT_TRUE(fs::exists(killed.journal()));
+    auto notices = [](const std::vector<std::string>& texts) {
+        return std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t == notice + "в АРХИВ ЛПУ"; });
+    };
+    int m = 1;
+    for (;; ++m) {
+        Copy c(killed.scratch.dir);
+        const fs::path boxes = c.scratch.dir.string() + ".boxes";
+        const int status = run_child({PRESS_CRASH_CHILD, c.scratch.dir.string(), "start", boxes.string(), std::to_string(m)});
+        std::vector<std::string> shown;
+        {
+            std::ifstream in(boxes);
+            for (std::string line; std::getline(in, line);) shown.push_back(line);
+        }
+        fs::remove(boxes);
+        if (status == 0) break;
+        ASSERT_EQ(status, FileFaults::exit_status) << m;
+        // Killed once the journal was gone: the put-back was done.
+        const bool done = !fs::exists(c.journal());
+        std::vector<std::string> again;
+        for (const auto& b : start(c.folders, {2020, 2, 10})) again.push_back(b.text);
+        EXPECT_GE(notices(shown) + notices(again), 1) << "killed at " << m;
+        EXPECT_EQ(differing(installation_files(c.folders), before), std::vector<std::string>{}) << m;
+        EXPECT_EQ(change_leftovers(c.folders.database), std::vector<std::string>{}) << m;
+        if (done) break;
+    }
+    EXPECT_GT(m, 10);
 }

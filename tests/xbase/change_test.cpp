@@ -391,7 +391,7 @@ TEST(Change, APressKilledAtAnyFileOperationIsPutBackByTheNextStart) {
         EXPECT_FALSE(fs::exists(site.journal())) << n;
         if (!fs::is_empty(saved.dir))
             repeated += expect_put_back_repeatable(
-                saved.dir, site.s.dir, [](const fs::path& root) { put_back_interrupted_change(root); }, files_below,
+                saved.dir, site.s.dir, site.s.dir, [](const fs::path& root) { put_back_interrupted_change(root); }, files_below,
                 put_back ? before : now, "killed at " + std::to_string(n));
     }
     EXPECT_GT(n, 20);

@@ -1,5 +1,6 @@
 #include "power_cut.h"
 
+#include "scratch.h"
 #include "xbase/journal.h"
 
 #include <gtest/gtest.h>
@@ -270,7 +271,8 @@ CutCounts expect_power_cuts_leave_before_or_after(const fs::path& root, const Cu
     EXPECT_NE(before, after) << "the press changes something";
     auto expect_before_or_after = [&](const std::string& at) {
         const Files now = press.files(root);
-        EXPECT_TRUE(now == before || now == after) << at;
+        EXPECT_TRUE(now == before || now == after) << at << ": differs from before in " << differing(now, before).size()
+                                                    << " files, from after in " << differing(now, after).size();
         EXPECT_FALSE(fs::exists(root / xbase::journal_name)) << at;
     };
     std::set<Files> started;
@@ -330,11 +332,11 @@ CutCounts expect_power_cuts_leave_before_or_after(const fs::path& root, const Cu
     return counts;
 }
 
-std::size_t expect_put_back_repeatable(const fs::path& saved, const fs::path& root,
+std::size_t expect_put_back_repeatable(const fs::path& saved, const fs::path& root, const fs::path& folder,
                                        const std::function<void(const fs::path& root)>& start,
                                        const std::function<Files(const fs::path&)>& files, const Files& before,
                                        const std::string& at) {
-    const fs::path journal = root / xbase::journal_name;
+    const fs::path journal = folder / xbase::journal_name;
     {
         copy_over(saved, root);
         bool failed = false;
@@ -348,7 +350,7 @@ std::size_t expect_put_back_repeatable(const fs::path& saved, const fs::path& ro
         EXPECT_TRUE(failed) << at;
         EXPECT_TRUE(fs::exists(journal)) << at;
         start(root);
-        EXPECT_EQ(files(root), before) << at << ": put back twice";
+        EXPECT_EQ(differing(files(root), before), std::vector<std::string>{}) << at << ": put back twice";
         EXPECT_FALSE(fs::exists(journal)) << at;
     }
     std::size_t m = 1;
@@ -360,7 +362,7 @@ std::size_t expect_put_back_repeatable(const fs::path& saved, const fs::path& ro
         cut.stop();
         if (!cut.cut()) break;
         start(root);  // over the disk as the killed put-back left it
-        EXPECT_EQ(files(root), before) << at << ": the put-back killed at " << m;
+        EXPECT_EQ(differing(files(root), before), std::vector<std::string>{}) << at << ": the put-back killed at " << m;
         EXPECT_FALSE(fs::exists(journal)) << at;
     }
     return m - 1;

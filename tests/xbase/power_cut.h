@@ -114,14 +114,14 @@ struct CutCounts {
 };
 CutCounts expect_power_cuts_leave_before_or_after(const fs::path& root, const CutPress& press);
 
-// A journal that a crash left put back again and again: `saved` holds the
-// folder as the crash left it, which each run lays out in `root` anew. The
+// A journal that a crash left in `folder` put back again and again: `saved`
+// holds `root` as the crash left it, which each run lays out in `root` anew. The
 // put-back (`start`) runs twice, its removal of the journal failing the
 // first time, so that the next start meets the journal again; and it runs
 // cut at each of its operations in turn, the disk as it left it (as a kill
 // leaves it), and then again to the end. Each time every file (as `files`
 // reads them) ends as `before`. Gives how many cuts the put-back met.
-std::size_t expect_put_back_repeatable(const fs::path& saved, const fs::path& root,
+std::size_t expect_put_back_repeatable(const fs::path& saved, const fs::path& root, const fs::path& folder,
                                        const std::function<void(const fs::path& root)>& start,
                                        const std::function<std::map<std::string, std::string>(const fs::path&)>& files,
                                        const std::map<std::string, std::string>& before, const std::string& at);
