@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 namespace {
+
+// Index files are derived data, rebuilt at every open: the model leaves
+// them out.
+bool derived(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".idx") == 0; }
 
 std::string bytes_of(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -46,7 +52,7 @@ bool PowerCut::below(const fs::path& p, fs::path& folder, std::string& name) con
     if (r.empty() || *r.begin() == ".." || r == ".") return false;
     folder = r.parent_path();
     name = r.filename().string();
-    return true;
+    return !derived(name);
 }
 
 PowerCut::Node* PowerCut::current(const fs::path& folder, const std::string& name) {
@@ -65,6 +71,7 @@ void PowerCut::read_tree(const fs::path& dir, const fs::path& rel, Disk& disk, b
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         const std::string name = e.path().filename().string();
         const bool folder = e.is_directory(ec) && !e.is_symlink(ec);
+        if (!folder && derived(name)) continue;
         Node node;
         if (Node* known = model_ids ? current(rel, name) : nullptr) node = *known;
         else node = {next_id_++, folder ? Kind::folder : Kind::file};
@@ -198,16 +205,39 @@ std::string PowerCut::outcome_name(std::size_t k) const {
            (op.to.empty() ? "" : " to " + op.to) + " alone";
 }
 
-void PowerCut::restore(std::size_t k) const {
-    if (k == 0) return lay_out(synced_with(nullptr, nullptr));
-    if (k == 1) return lay_out(at_cut_);
+PowerCut::Disk PowerCut::outcome(std::size_t k) const {
+    if (k == 0) return synced_with(nullptr, nullptr);
+    if (k == 1) return at_cut_;
     const auto& [folder, op] = single_[k - 2];
-    lay_out(synced_with(&folder, &op));
+    return synced_with(&folder, &op);
+}
+
+void PowerCut::restore(std::size_t k) const { lay_out(outcome(k)); }
+
+std::map<std::string, std::string> PowerCut::outcome_files(std::size_t k) const {
+    const Disk d = outcome(k);
+    std::map<std::string, std::string> out;
+    auto walk = [&](auto& self, const fs::path& rel) -> void {
+        const auto l = d.folders.find(rel);
+        if (l == d.folders.end()) return;
+        for (const auto& [name, node] : l->second) {
+            if (node.kind == Kind::folder) {
+                out[(rel / name).string() + "/"];
+                self(self, rel / name);
+                continue;
+            }
+            const auto b = d.bytes.find(node.id);
+            out[(rel / name).string()] = b == d.bytes.end() ? std::string() : b->second;
+        }
+    };
+    walk(walk, fs::path());
+    return out;
 }
 
 void PowerCut::lay_out(const Disk& disk) const {
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(root_, ec)) fs::remove_all(e.path());
+    for (const auto& e : fs::directory_iterator(root_, ec))
+        if (e.is_directory() || !derived(e.path().filename().string())) fs::remove_all(e.path());
     std::map<std::uint64_t, fs::path> written;  // a file's first name, so that its others are links
     auto lay = [&](auto& self, const fs::path& rel) -> void {
         const auto l = disk.folders.find(rel);
@@ -235,13 +265,45 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-// Everything below `dir`, the journal and a change's files included: what a
-// start is given.
-Files whole_state(const fs::path& dir) {
+// The names a change gives its new and kept files, their random digits
+// masked: two runs of a press differ in them alone.
+std::string masked(std::string s) {
+    for (const char* tag : {xbase::staged_tag, xbase::kept_tag})
+        for (std::size_t at = s.find(tag); at != std::string::npos; at = s.find(tag, at + 1)) {
+            const std::size_t from = at + std::strlen(tag);
+            std::size_t n = 0;
+            while (n < 6 && from + n < s.size() && std::isdigit(static_cast<unsigned char>(s[from + n]))) ++n;
+            if (n == 6) s.replace(from, 6, "######");
+        }
+    return s;
+}
+
+// What a start reads of a journal: its state, its press and its whole
+// write points with their entries, and how far a put-back went; a torn last
+// record, which it ignores, aside.
+std::string journal_key(const std::string& bytes) {
+    Scratch s;
+    std::ofstream(s / xbase::journal_name, std::ios::binary) << bytes;
+    const auto j = xbase::JournalFile::open(s.dir);
+    std::string key = std::to_string(int(j->state())) + "|" + j->press() + "|" + std::to_string(j->put_back_from());
+    if (j->state() != xbase::JournalFile::State::whole) return masked(key + "|" + bytes);
+    for (std::size_t k = 0; k < j->write_points(); ++k) {
+        key += "|";
+        for (const xbase::JournalEntry& e : j->entries(k)) {
+            auto rel = [&](const fs::path& p) { return p.empty() ? std::string() : p.lexically_relative(s.dir).string(); };
+            for (const std::string& part : {std::to_string(int(e.kind)), rel(e.path), std::to_string(e.offset), e.bytes,
+                                            std::to_string(e.length), e.header, rel(e.old), rel(e.kept), rel(e.staged)})
+                key += std::to_string(part.size()) + ":" + part;
+        }
+    }
+    return masked(key);
+}
+
+// A state as a start meets it, up to the names of a change's files.
+Files state_key(const Files& state) {
     Files out;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        out[e.path().lexically_relative(dir).string() + (e.is_directory() ? "/" : "")] =
-            e.is_directory() ? std::string() : bytes_of(e.path());
+    for (const auto& [path, bytes] : state)
+        out[masked(path)] = fs::path(path).filename() == xbase::journal_name ? journal_key(bytes) : bytes;
     return out;
 }
 
@@ -273,23 +335,21 @@ CutCounts expect_power_cuts_leave_before_or_after(const fs::path& root, const Cu
         const Files now = press.files(root);
         EXPECT_TRUE(now == before || now == after) << at << ": differs from before in " << differing(now, before).size()
                                                     << " files, from after in " << differing(now, after).size();
-        EXPECT_FALSE(fs::exists(root / xbase::journal_name)) << at;
+        EXPECT_FALSE(fs::exists(root / press.database / xbase::journal_name)) << at;
     };
     std::set<Files> started;
     std::set<std::string> journals;
-    // A start over what a cut left; the first that meets a journal is itself
-    // cut at each of its operations.
-    auto start_and_cut_the_start = [&](const std::string& at) {
-        const Files state = whole_state(root);
-        if (!started.insert(state).second) return;
+    // A start over what a cut left (the disk as `state` gives it, laid out
+    // by `restore`); the first that meets a journal is itself cut at each of
+    // its operations.
+    auto start_and_cut_the_start = [&](const Files& state, const std::function<void()>& restore, const std::string& at) {
+        if (!started.insert(state_key(state)).second) return;
         ++counts.states;
-        const auto journal = state.find(xbase::journal_name);
-        const bool cut_it = journal != state.end() && journals.insert(journal->second).second;
+        restore();
+        const auto journal = state.find((press.database / xbase::journal_name).string());
+        const bool cut_it = journal != state.end() && journals.insert(journal_key(journal->second)).second;
         const fs::path copy = root.string() + ".cut";
-        if (cut_it) {
-            fs::create_directories(copy);
-            copy_over(root, copy);
-        }
+        if (cut_it) copy_over(root, copy);
         press.start(root);
         expect_before_or_after(at);
         if (!cut_it) return;
@@ -322,10 +382,8 @@ CutCounts expect_power_cuts_leave_before_or_after(const fs::path& root, const Cu
         ++counts.cuts;
         const std::string at = "cut at " + std::to_string(n);
         EXPECT_EQ(cut.unmodelled(), std::vector<std::string>{}) << at;
-        for (std::size_t k = 0; k < cut.outcomes(); ++k) {
-            cut.restore(k);
-            start_and_cut_the_start(at + ", " + cut.outcome_name(k));
-        }
+        for (std::size_t k = 0; k < cut.outcomes(); ++k)
+            start_and_cut_the_start(cut.outcome_files(k), [&] { cut.restore(k); }, at + ", " + cut.outcome_name(k));
         if (ended) break;
     }
     fs::remove_all(pristine);

@@ -43,8 +43,11 @@ public:
 
     std::size_t outcomes() const { return 2 + single_.size(); }
     std::string outcome_name(std::size_t k) const;
-    // Lays out below the root what outcome `k` leaves (the hook is off).
+    // Lays out below the root what outcome `k` leaves (the hook is off), its
+    // files (index files aside) by their paths below the root, folders with a
+    // "/" behind them.
     void restore(std::size_t k) const;
+    std::map<std::string, std::string> outcome_files(std::size_t k) const;
     // Names of the disk at the cut that the model does not hold, or holds
     // and the disk does not: operations that went around the file layer.
     std::vector<std::string> unmodelled() const { return unmodelled_; }
@@ -74,6 +77,7 @@ private:
     void snapshot();
     void lay_out(const Disk& disk) const;
     Disk synced_with(const fs::path* folder, const NameOp* op) const;
+    Disk outcome(std::size_t k) const;
 
     fs::path root_;
     std::size_t seen_ = 0, cut_at_ = 0;
@@ -108,6 +112,7 @@ struct CutPress {
     std::function<void(void* run)> run;  // the press; its failures are its own
     std::function<void(const fs::path& root)> start;
     std::function<std::map<std::string, std::string>(const fs::path& root)> files;
+    fs::path database = {};  // the folder of the journal, below the root
 };
 struct CutCounts {
     std::size_t cuts = 0, states = 0, start_cuts = 0;
