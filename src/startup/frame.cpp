@@ -59,7 +59,8 @@ bool put_back_interrupted_change(Session& s) {
         return false;
     }
     if (!change->failure.empty()) {
-        s.stop(texts::change_not_put_back + change->press + "\n" + change->failure);
+        s.stop(change->put_back ? texts::table_error + change->failure
+                                : texts::change_not_put_back + change->press + "\n" + change->failure);
         return false;
     }
     return true;

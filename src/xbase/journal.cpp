@@ -657,6 +657,7 @@ std::optional<InterruptedChange> put_back_interrupted_change(const fs::path& fol
         journal->put_back();
         journal.reset();
         if (put_back) put_back(r.press);
+        r.put_back = true;
         remove_file(file);
         sync_directory(folder);
     } catch (const Error& e) {

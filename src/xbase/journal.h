@@ -146,7 +146,8 @@ private:
 struct InterruptedChange {
     std::string press;
     std::string failure;  // empty when it was put back and its journal removed
-    bool damaged = false;  // not put back: the journal is not one a change writes
+    bool damaged = false;   // not put back: the journal is not one a change writes
+    bool put_back = false;  // put back and said so, but its journal could not go: the next start meets it again
 };
 // Puts back the change whose journal is in `folder`: `put_back` is told the
 // press once everything is put back and synced, before the journal goes;

@@ -15,11 +15,13 @@
 #include "xbase/child_process.h"
 #include "xbase/file_faults.h"
 #include "xbase/journal.h"
+#include "xbase/journal_bytes.h"
 #include "xbase/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -577,4 +579,108 @@ TEST(Start, AStartRightAfterAKilledHolderOfTableLocksWaitsAndPasses) {
     in.start("pr_oms_foms", 2, "WW");
     holder.join();
     EXPECT_EQ(in.box_texts(), (std::vector<std::string>{"НЕТ ОСНОВНОГО ФАЙЛА В INP(ВВЕДИТЕ) | r_1_0.dbf", farewell}));
+}
+
+namespace {
+
+// Every file below the database folder, a change's own and index files
+// too; the folder's lock, which the start takes first, aside.
+std::map<std::string, std::string> every_file(const fs::path& db) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(db))
+        if (e.is_regular_file() && e.path().filename() != "oms.lck")
+            out[e.path().lexically_relative(db).string()] = read_file(e.path());
+    return out;
+}
+
+}  // namespace
+
+// A journal damaged before a whole write point stops the start before it
+// writes anything: the journal and every file it names stay, and the box
+// says to keep the folder as it is.
+TEST(Start, ADamagedJournalStopsTheStartAndTouchesNothing) {
+    Installation in;
+    const fs::path db = in.folders.database;
+    write_file(db / "c_1.dbf", "the table after");
+    write_file(db / "c_1.dbf.old000001", "the table before");
+    write_file(db / xbase::journal_name,
+               journal_bytes::journal("в АРХИВ ЛПУ",
+                                      {{journal_bytes::file_body("c_1.dbf", "c_1.dbf", "c_1.dbf.old000001", "")},
+                                       {journal_bytes::bytes_body("c_1.dbf", 0, "THE")}},
+                                      0));
+    const auto before = every_file(db);
+    in.start("pr_zor_eve", 1, "01");
+    ASSERT_EQ(in.ui.boxes().size(), 1u);
+    EXPECT_EQ(in.ui.boxes()[0].text, "ЖУРНАЛ НЕЗАВЕРШЕННОЙ ОПЕРАЦИИ ПОВРЕЖДЕН: " + (db / xbase::journal_name).string() +
+                                         "\nСОХРАНИТЕ ПАПКУ БАЗЫ ДАННЫХ КАК ЕСТЬ, НИЧЕГО В НЕЙ НЕ УДАЛЯЯ, И ОБРАТИТЕСЬ К "
+                                         "АДМИНИСТРАТОРУ");
+    EXPECT_EQ(in.ui.boxes()[0].icon, platform::Icon::stop);
+    EXPECT_EQ(in.ui.boxes()[0].title, "ВНИМАНИЕ !!!!");
+    EXPECT_TRUE(in.ui.msgs().empty());
+    EXPECT_EQ(differing(every_file(db), before), std::vector<std::string>{});
+}
+
+// A put-back whose journal then cannot go has said so: the start stops with
+// the journal's error, and the next start puts back what is left (nothing)
+// and says it again.
+TEST(Start, AJournalThatCannotGoAfterItsPutBackIsMetAndSaidAgain) {
+    Installation in;
+    const fs::path db = in.folders.database;
+    make_change_fixture(db, test_environment());
+    const auto before = press_files(db);
+    ASSERT_EQ(run_child({CHANGE_CRASH_CHILD, "press", db.string(), std::to_string(after_the_pack_is_renamed())}),
+              FileFaults::exit_status);
+    xbase::set_file_hook([&](xbase::FileOp op, const fs::path& p, const fs::path&) {
+        return op == xbase::FileOp::remove && p == db / xbase::journal_name ? EACCES : 0;
+    });
+    in.start("pr_zor_eve", 1, "01");
+    xbase::set_file_hook({});
+    EXPECT_EQ(in.box_texts(), (std::vector<std::string>{
+                                  "НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ ОТМЕНЕНА: в АРХИВ ЛПУ | ВНИМАНИЕ !!!!",
+                                  "ОШИБКА ТАБЛИЦЫ: " + (db / xbase::journal_name).string() + ": НЕ УДАЛЯЕТСЯ: НЕТ ДОСТУПА | ВНИМАНИЕ !!!!"}));
+    EXPECT_EQ(press_files(db), before);
+    in.session.reset();
+    in.ui.clear();
+    in.start("pr_zor_eve", 1, "01");
+    EXPECT_EQ(in.ui.boxes().front().text, "НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ ОТМЕНЕНА: в АРХИВ ЛПУ");
+    EXPECT_EQ(in.box_texts().back(), farewell);
+    EXPECT_EQ(press_files(db), before);
+    EXPECT_EQ(change_leftovers(db), std::vector<fs::path>{});
+}
+
+// The folder's sync after the journal's removal fails in the run: the press
+// has happened, the run says so and that it writes nothing more, ends after
+// the farewell, and the next start has nothing to put back.
+TEST(Start, APressWhoseFolderFailsToReachTheDiskAfterItsEndEndsTheRunAndPromisesNothing) {
+    Installation in;
+    const fs::path db = in.folders.database;
+    make_change_fixture(db, test_environment());
+    const auto before = press_files(db);
+    in.start("pr_zor_eve", 1, "01", true, [&](Session& s) {
+        xbase::WorkAreas areas(s.environment);
+        open_press_tables(areas, db);
+        bool removed = false;
+        xbase::set_file_hook([&](xbase::FileOp op, const fs::path& p, const fs::path&) {
+            if (op == xbase::FileOp::remove && p == db / xbase::journal_name) removed = true;
+            return removed && op == xbase::FileOp::sync_folder && p == db ? EIO : 0;
+        });
+        platform::guarded(s.ui, [&] { run_press(areas, db); });
+        xbase::set_file_hook({});
+        areas.close_all();
+    });
+    const std::string folder = db.string() + ": ПАПКА НЕ ЗАПИСЫВАЕТСЯ НА ДИСК: ОШИБКА ВВОДА-ВЫВОДА";
+    const auto boxes = in.box_texts();
+    ASSERT_GE(boxes.size(), 3u);
+    EXPECT_EQ(boxes[boxes.size() - 3], "ОШИБКА ТАБЛИЦЫ: " + folder + " | ВНИМАНИЕ !!!!");
+    EXPECT_EQ(boxes[boxes.size() - 2],
+              "ОПЕРАЦИЯ ЗАПИСАНА: в АРХИВ ЛПУ\n" + folder + "\nЗАПИСЬ НЕВОЗМОЖНА ДО ПЕРЕЗАПУСКА ПРОГРАММЫ | ВНИМАНИЕ !!!!");
+    EXPECT_EQ(boxes.back(), farewell);
+    const auto after = press_files(db);
+    EXPECT_NE(after, before);
+    in.session.reset();
+    in.ui.clear();
+    in.start("pr_zor_eve", 1, "01");
+    EXPECT_EQ(in.box_texts(), std::vector<std::string>{farewell});
+    EXPECT_EQ(press_files(db), after);
+    EXPECT_EQ(change_leftovers(db), std::vector<fs::path>{}) << "the kept files go once no journal names them";
 }
