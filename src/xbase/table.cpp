@@ -572,8 +572,10 @@ void Table::Held::keep(std::uint32_t record, std::string_view bytes) {
     if (record >= seen.size()) seen.resize(std::size_t(record) + 1);
     if (seen[record]) return;
     seen[record] = true;
-    records.emplace_back(record, old.size());
-    old += bytes;
+    if (bytes.empty()) return records.emplace_back(record, 0), void();  // a new file covers it
+    if (old.empty() || old.back().size() + bytes.size() > block) old.emplace_back().reserve(block);
+    records.emplace_back(record, (old.size() - 1) * block + old.back().size());
+    old.back() += bytes;
 }
 
 // The entries that put back what the next writes change: the new file's,
@@ -593,11 +595,11 @@ std::optional<JournalEntry> Table::entries_for_write_point(Change& c, JournalWri
     std::string& run = write_scratch_;
     for (auto it = held_.records.begin(); it != held_.records.end() && it->first <= common;) {
         const std::uint32_t first = it->first;
-        run.assign(held_.old, it->second, length);
+        run.assign(held_.old_bytes(it->second, length));
         for (std::uint32_t last = first; ++it != held_.records.end() && it->first == last + 1 && it->first <= common &&
                                          run.size() + length <= entry_bound;
              ++last)
-            run.append(held_.old, it->second, length);
+            run.append(held_.old_bytes(it->second, length));
         journal.add_bytes(path_, offset_of(first), run);
     }
     run.clear();

@@ -278,13 +278,18 @@ private:
         // Records the file holds that were changed, each with where its
         // bytes as the file holds them begin in `old` (nothing there when a
         // new file covers them): one copy of the old bytes, in the order the
-        // records were first changed.
+        // records were first changed, in blocks that are never moved, so
+        // that no growth holds the bytes twice.
+        static constexpr std::size_t block = 1 << 20;
         std::vector<std::pair<std::uint32_t, std::size_t>> records;
-        std::string old;
+        std::vector<std::string> old;
         std::vector<bool> seen;  // by record number
         bool header = false;     // appended to or cut: the header is written
         bool cut = false;        // a record taken back: the file ends after the last
         void keep(std::uint32_t record, std::string_view bytes);
+        std::string_view old_bytes(std::size_t at, std::size_t length) const {
+            return std::string_view(old[at / block]).substr(at % block, length);
+        }
     };
 
     Table(File file, fs::path path, DbfHeader header, const Environment& env, OpenMode mode, bool read_only,
