@@ -639,11 +639,15 @@ TEST(Start, AJournalThatCannotGoAfterItsPutBackIsMetAndSaidAgain) {
                                   "НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ ОТМЕНЕНА: в АРХИВ ЛПУ | ВНИМАНИЕ !!!!",
                                   "ОШИБКА ТАБЛИЦЫ: " + (db / xbase::journal_name).string() + ": НЕ УДАЛЯЕТСЯ: НЕТ ДОСТУПА | ВНИМАНИЕ !!!!"}));
     EXPECT_EQ(press_files(db), before);
-    in.session.reset();
-    in.ui.clear();
-    in.start("pr_zor_eve", 1, "01");
-    EXPECT_EQ(in.ui.boxes().front().text, "НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ ОТМЕНЕНА: в АРХИВ ЛПУ");
-    EXPECT_EQ(in.box_texts().back(), farewell);
+    // The next start on a screen of its own: the first stopped before its
+    // waits.
+    platform::TestUi ui;
+    Session next(ui, in.clock, in.folders, *find_edition("pr_zor_eve"));
+    lpu::register_main_windows(next);
+    start_through_frame(next, ui, 1, "01");
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().front().text, "НЕЗАВЕРШЕННАЯ ОПЕРАЦИЯ ОТМЕНЕНА: в АРХИВ ЛПУ");
+    EXPECT_EQ(ui.boxes().back().text + " | " + ui.boxes().back().title, farewell);
     EXPECT_EQ(press_files(db), before);
     EXPECT_EQ(change_leftovers(db), std::vector<fs::path>{});
 }
