@@ -15,7 +15,9 @@
 //     that sync. Then every old file that a new one replaces, or that goes,
 //     gets a second name by a hard link (`<name>.oldNNNNNN`), each folder
 //     that got one is synced, and only then are the held records written,
-//     the new files renamed over their names and the removals made.
+//     the new files renamed over their names and the removals made: a later
+//     write point's entries may take a removal or a rename for done, and a
+//     power cut that loses it still finds the old file under its link.
 //  3. The end (`commit`): the records first changed while the change was
 //     open are committed into it (a record pending from before it stays as
 //     it was), the last write point, the files it wrote and the folders it
@@ -69,9 +71,13 @@ bool same_file(const fs::path& a, const fs::path& b) {
            normal(a.parent_path()) == normal(b.parent_path());
 }
 
+bool below(const fs::path& r) { return !r.empty() && r.is_relative() && *r.begin() != ".." && r != "."; }
+
+// Told by the names first; by the folders the names lead to (a link in a
+// path) only when the names do not tell it.
 bool inside(const fs::path& path, const fs::path& folder) {
-    const fs::path r = normal(path).lexically_relative(normal(folder));
-    return !r.empty() && r.is_relative() && *r.begin() != ".." && r != ".";
+    return below(path.lexically_normal().lexically_relative(folder.lexically_normal())) ||
+           below(normal(path).lexically_relative(normal(folder)));
 }
 
 }  // namespace

@@ -12,22 +12,10 @@
 //     every open and never synced.
 //  5. Pack, emptying and added fields write a new file and rename it over the
 //     old one once it is complete and synced.
-//  6. Inside a change (change.h) a commit writes nothing and flush neither
-//     writes nor syncs. At the change's write points (a table's close, a read
-//     of table files by their path, its end) the journal gets the entries of
-//     everything held and is synced, and only then are the held bytes written
-//     and new files renamed over the old ones, which a link keeps.
-//  7. The end of a change: what it wrote synced, the journal removed and its
-//     folder synced (the change has then happened), the kept files removed.
-//  8. A write that fails inside a change puts every file back from the
-//     journal at once, entries last first, and reads every table of the
-//     change again in place (a new contents id, its orders rebuilt); the
-//     error names the table's own file. A change left without its end (any
-//     exception) is put back the same way.
-//  9. A put-back that fails keeps the journal and stops every write of the
-//     run; the next start puts it back before anything else. A journal's
-//     complete entries are put back; a torn last one is ignored, since
-//     nothing it covers was written before it was synced.
+//  6. Inside a change a commit writes nothing and flush neither writes nor
+//     syncs: the change writes what the table holds at its write points.
+//     Its rules stand at the head of change.cpp, the journal's at the head
+//     of journal.cpp.
 #include "code_page.h"
 #include "date.h"
 #include "dbf_header.h"

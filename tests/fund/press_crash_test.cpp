@@ -44,6 +44,21 @@ struct Copy {
     fs::path journal() const { return folders.database / xbase::journal_name; }
 };
 
+// The press run in this process over a copy of the installation, for what
+// its file operations and boxes tell.
+template <class Look>
+void run_here(const fs::path& installation, const CrashPress& press, const std::string& period, Look look) {
+    Copy c(installation);
+    platform::TestUi ui;
+    platform::FixedClock clock{{{2020, 2, 10}, 9, 0, 0}};
+    startup::Session s(ui, clock, c.folders, *startup::find_edition("pr_oms_foms"));
+    ASSERT_TRUE(prepare_fund(s, period));
+    for (platform::Answer a : press.answers) ui.answer_next(a);
+    FileFaults faults;
+    press.run(s);
+    look(c, faults.log(), ui);
+}
+
 int run_press(const Copy& c, const CrashPress& press, const std::string& period, int n) {
     return run_child({PRESS_CRASH_CHILD, c.scratch.dir.string(), press.name, period, std::to_string(n)});
 }
@@ -177,20 +192,12 @@ TEST(DemoPressCrash, TheDemoFundsMoveKilledAtFiftyOfItsOperationsIsPutBack) {
     const CrashPress& press = *crash_press("в АРХИВ ЛПУ");
     const Files before = installation_files(folders);
     Files after;
+    // The press's operations, counted in a run of this process.
     int operations = 0;
-    {
-        // The press's operations, counted in a run of this process over a copy.
-        Copy c(demo.dir);
-        platform::TestUi ui;
-        platform::FixedClock clock{{{2020, 2, 10}, 9, 0, 0}};
-        startup::Session s(ui, clock, c.folders, *startup::find_edition("pr_oms_foms"));
-        ASSERT_TRUE(prepare_fund(s, period));
-        for (platform::Answer a : press.answers) ui.answer_next(a);
-        FileFaults faults;
-        press.run(s);
-        operations = int(faults.log().size());
+    run_here(demo.dir, press, period, [&](const Copy&, const std::vector<FileFaults::Op>& log, const platform::TestUi& ui) {
+        operations = int(log.size());
         EXPECT_EQ(ui.boxes().back().text, "ЗАПРОС ОБРАБОТАН УСПЕШНО:");
-    }
+    });
     ASSERT_GT(operations, 49);
     {
         Copy c(demo.dir);
@@ -261,19 +268,10 @@ TEST(StartCrash, AStartKilledDuringItsPutBackPutsItBackAgainAndSaysSoAtLeastOnce
     const Files before = installation_files(site.folders);
     // The press killed as its journal is to go: every write point written.
     int removal = 0;
-    {
-        Copy c(site.scratch.dir);
-        platform::TestUi ui;
-        platform::FixedClock clock{{{2020, 2, 10}, 9, 0, 0}};
-        startup::Session s(ui, clock, c.folders, *startup::find_edition("pr_oms_foms"));
-        ASSERT_TRUE(prepare_fund(s, january));
-        for (platform::Answer a : press.answers) ui.answer_next(a);
-        FileFaults faults;
-        press.run(s);
-        const auto& log = faults.log();
+    run_here(site.scratch.dir, press, january, [&](const Copy& c, const std::vector<FileFaults::Op>& log, const platform::TestUi&) {
         for (std::size_t k = 0; k < log.size() && !removal; ++k)
             if (log[k].op == xbase::FileOp::remove && log[k].path == c.journal()) removal = int(k) + 1;
-    }
+    });
     ASSERT_GT(removal, 0);
     Copy killed(site.scratch.dir);
     ASSERT_EQ(run_press(killed, press, january, removal), FileFaults::exit_status);
