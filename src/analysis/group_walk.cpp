@@ -8,6 +8,7 @@
 
 #include "db/work_area_map.h"
 #include "platform/ui.h"
+#include "xbase/code_page.h"
 #include "xbase/text.h"
 #include "xbase/text_compare.h"
 
@@ -328,9 +329,7 @@ private:
     std::optional<std::size_t> sum(const Read& r) {
         const auto g = group_of(r.otd_cod);
         const auto c = r.category;
-        const std::size_t closes = w_.blocks == Blocks::at_next_code    ? g.value_or(1)
-                                   : w_.blocks == Blocks::at_next_group ? (g && c ? *g : 0)
-                                                                        : 0;
+        const std::size_t closes = w_.blocks == Blocks::at_close ? 0 : g ? *g : past_polyclinic(r.record) ? 1 : 0;
         for (std::size_t earlier = 0; earlier < closes; ++earlier)
             if (!written_[earlier]) {
                 block(w_.groups[earlier], group_sums_[earlier], r.record, group_norms(earlier));
@@ -346,6 +345,16 @@ private:
             if (t != w_.split_types.end()) add(split_sums_[std::size_t(t - w_.split_types.begin())], m);
         }
         return g;
+    }
+
+    // Whether a record of no group sorts past the polyclinic's codes in the
+    // index's order. One before them (walked only from an organisation's
+    // first record) closes nothing: the polyclinic's block would come before
+    // the polyclinic's records and hold none of them.
+    bool past_polyclinic(const xbase::Record& r) const {
+        const auto& weights = xbase::collation_weights(nr_.code_page());
+        const auto first = std::uint8_t(r.bytes()[nr_.fields()[std::size_t(in_.otd_cod)].offset]);
+        return weights[first] > weights[std::uint8_t('1')];
     }
 
     void add(Measures& to, const Measures& m) const {
