@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace analysis {
@@ -144,10 +145,10 @@ std::string department_name(startup::Session& s, const std::string& otd_cod) {
     return d.seek(otd_cod) ? d.text("naimotd") : texts::not_in_directory;
 }
 
-// An organisation's name in the fund's register copy, or the marker.
-std::string register_name(startup::Session& s, const std::string& code) {
+// An organisation's name in the fund's register copy; none when it is not there.
+std::optional<std::string> register_name(startup::Session& s, const std::string& code) {
     xbase::Table& t = *s.areas.table(db::area::register_copy);
-    return t.seek(code) ? xbase::trim_right(t.text("lpu_name")) : texts::not_in_register;
+    return t.seek(code) ? std::optional(xbase::trim_right(t.text("lpu_name"))) : std::nullopt;
 }
 
 const char* const found_notice = "Проводится формирование формы :кол-во найденных записей----> ";
@@ -389,10 +390,16 @@ private:
 
     // The organisation's last blocks: volumes from its last walked record,
     // norms from the record where the walk stopped, else the file's first.
+    // One named from the register copy that it lacks gets the first row
+    // alone, under the marker; its sums stay in the run's.
     void close(std::uint32_t last, std::uint32_t stopped) {
         const std::uint32_t from = w_.rows == Rows::volumes ? last : stopped ? stopped : file_first_;
         const xbase::Record source = nr_.record(from);
-        if (w_.naming == Naming::register_copy) s_.app.name_lpu_62 = name_ = register_name(s_, code_);
+        if (w_.naming == Naming::register_copy) {
+            const auto name = register_name(s_, code_);
+            s_.app.name_lpu_62 = name_ = name.value_or(texts::not_in_register);
+            if (!name) return block(std::span(w_.groups[0]).first(1), group_sums_[0], source, group_norms(0));
+        }
         for (std::size_t g = 0; g < groups.size(); ++g)
             if (!written_[g]) block(w_.groups[g], group_sums_[g], source, group_norms(g));
         block(w_.organisation, organisation_sums_, source, code_ + " ");
@@ -407,7 +414,7 @@ private:
     }
 
     // norm_otd: the OTD of the block's norm keys; none for the region's.
-    void block(const Block& b, const Sums& sums, const std::optional<xbase::Record>& source,
+    void block(std::span<const BlockRow> b, const Sums& sums, const std::optional<xbase::Record>& source,
                const std::optional<std::string>& norm_otd) {
         for (const BlockRow& row : b) {
             rows_.append();

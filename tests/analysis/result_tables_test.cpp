@@ -151,7 +151,7 @@ TEST(ResultTables, EveryPressWritesItsTableByteForByteAsBefore) {
         {"12", "01", [](startup::Session& s) { analysis::norm_fulfilment(s, "stat_f14_01"); }, "nr_00", 43, "ac8c23fb1adfffcc", "4df24ac35f0b2c0e"},
         {"Итоги", "02", analysis::department_type_summary, "nr_00", 19, "32ccc6965269707e", "55c44777ac4cefc6"},
         {"Вып. нормат.", "p3", analysis::volume_summary, "nr_00", 47, "2c065908c6b4a541", "66769228bf1e6265"},
-        {"$ЛПУ", "", analysis::all_volume_summary, "nr_00", 93, "90584361528e2e9f", "a9d34546b879167a"},
+        {"$ЛПУ", "", analysis::all_volume_summary, "nr_00", 65, "1493ea4bb3b011cd", "7ef5def13cb9ff6d"},
         {"Анализ вып.нормат.", "01", [](startup::Session& s) { analysis::norm_analysis(s, NormAnalysis::picked); },
          "nr_01", 29, "ec7ac3f7ca1de421", "8697298927ab7971"},
         {"по МО", "ZZ", [](startup::Session& s) { analysis::norm_analysis(s, NormAnalysis::picked_named); }, "nr_01", 23,
