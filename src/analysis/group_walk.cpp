@@ -8,6 +8,7 @@
 
 #include "db/work_area_map.h"
 #include "platform/ui.h"
+#include "xbase/code_page.h"
 #include "xbase/text.h"
 #include "xbase/text_compare.h"
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace analysis {
@@ -143,10 +145,10 @@ std::string department_name(startup::Session& s, const std::string& otd_cod) {
     return d.seek(otd_cod) ? d.text("naimotd") : texts::not_in_directory;
 }
 
-// An organisation's name in the fund's register copy, or the marker.
-std::string register_name(startup::Session& s, const std::string& code) {
+// An organisation's name in the fund's register copy; none when it is not there.
+std::optional<std::string> register_name(startup::Session& s, const std::string& code) {
     xbase::Table& t = *s.areas.table(db::area::register_copy);
-    return t.seek(code) ? xbase::trim_right(t.text("lpu_name")) : texts::not_in_register;
+    return t.seek(code) ? std::optional(xbase::trim_right(t.text("lpu_name"))) : std::nullopt;
 }
 
 const char* const found_notice = "Проводится формирование формы :кол-во найденных записей----> ";
@@ -328,9 +330,7 @@ private:
     std::optional<std::size_t> sum(const Read& r) {
         const auto g = group_of(r.otd_cod);
         const auto c = r.category;
-        const std::size_t closes = w_.blocks == Blocks::at_next_code    ? g.value_or(1)
-                                   : w_.blocks == Blocks::at_next_group ? (g && c ? *g : 0)
-                                                                        : 0;
+        const std::size_t closes = w_.blocks == Blocks::at_close ? 0 : g ? *g : past_polyclinic(r.record) ? 1 : 0;
         for (std::size_t earlier = 0; earlier < closes; ++earlier)
             if (!written_[earlier]) {
                 block(w_.groups[earlier], group_sums_[earlier], r.record, group_norms(earlier));
@@ -346,6 +346,16 @@ private:
             if (t != w_.split_types.end()) add(split_sums_[std::size_t(t - w_.split_types.begin())], m);
         }
         return g;
+    }
+
+    // Whether a record of no group sorts past the polyclinic's codes in the
+    // index's order. One before them (walked only from an organisation's
+    // first record) closes nothing: the polyclinic's block would come before
+    // the polyclinic's records and hold none of them.
+    bool past_polyclinic(const xbase::Record& r) const {
+        const auto& weights = xbase::collation_weights(nr_.code_page());
+        const auto first = std::uint8_t(r.bytes()[nr_.fields()[std::size_t(in_.otd_cod)].offset]);
+        return weights[first] > weights[std::uint8_t('1')];
     }
 
     void add(Measures& to, const Measures& m) const {
@@ -380,10 +390,16 @@ private:
 
     // The organisation's last blocks: volumes from its last walked record,
     // norms from the record where the walk stopped, else the file's first.
+    // One named from the register copy that it lacks gets the first row
+    // alone, under the marker; its sums stay in the run's.
     void close(std::uint32_t last, std::uint32_t stopped) {
         const std::uint32_t from = w_.rows == Rows::volumes ? last : stopped ? stopped : file_first_;
         const xbase::Record source = nr_.record(from);
-        if (w_.naming == Naming::register_copy) s_.app.name_lpu_62 = name_ = register_name(s_, code_);
+        if (w_.naming == Naming::register_copy) {
+            const auto name = register_name(s_, code_);
+            s_.app.name_lpu_62 = name_ = name.value_or(texts::not_in_register);
+            if (!name) return block(std::span(w_.groups[0]).first(1), group_sums_[0], source, group_norms(0));
+        }
         for (std::size_t g = 0; g < groups.size(); ++g)
             if (!written_[g]) block(w_.groups[g], group_sums_[g], source, group_norms(g));
         block(w_.organisation, organisation_sums_, source, code_ + " ");
@@ -398,7 +414,7 @@ private:
     }
 
     // norm_otd: the OTD of the block's norm keys; none for the region's.
-    void block(const Block& b, const Sums& sums, const std::optional<xbase::Record>& source,
+    void block(std::span<const BlockRow> b, const Sums& sums, const std::optional<xbase::Record>& source,
                const std::optional<std::string>& norm_otd) {
         for (const BlockRow& row : b) {
             rows_.append();

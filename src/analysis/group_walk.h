@@ -48,12 +48,11 @@ enum class Rows { volumes, norms };
 enum class Details { every_record, department_118, none };
 
 // When the groups' blocks are written: at the first record whose code lies
-// past the group, before it is summed and whatever it adds to (a code not
-// beginning with "1" closes the polyclinic, one beginning with "3" the day
-// hospital as well); at the first summed record of a later group, so that a
-// record of no group or of no category closes nothing; or all of them as the
-// organisation closes.
-enum class Blocks { at_next_code, at_next_group, at_close };
+// past the group, before it is summed and whatever it adds to (a code that
+// sorts past those beginning with "1" closes the polyclinic, one beginning
+// with "3" the day hospital as well; a record the norms pass over closes
+// nothing); or all of them as the organisation closes.
+enum class Blocks { at_next_code, at_close };
 
 // The progress notice of each record: the count, the count of the
 // organisation's records found so far, or the records read and found.

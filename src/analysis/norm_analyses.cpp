@@ -26,7 +26,6 @@ GroupWalk norms(Scope scope, Progress progress, Naming naming, Block run_total =
                        three(" ИТОГО : по СТАЦИОНАРУ ")},
             .organisation = three(" ИТОГО :  "),
             .run_total = std::move(run_total),
-            .blocks = Blocks::at_next_group,
             .progress = progress,
             .naming = naming};
 }

@@ -66,7 +66,8 @@ const GroupWalk& volumes_by_department() {
 }
 
 // No detail rows: each organisation's fifteen block rows as it closes, its
-// code and name on the first, then the grand total.
+// code and name on the first (the first alone for one the register copy
+// lacks), then the grand total.
 const GroupWalk& every_volume() {
     static const GroupWalk w{.not_found = texts::lpu_missing,
                              .scope = Scope::from_01,

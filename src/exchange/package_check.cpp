@@ -76,11 +76,16 @@ std::optional<std::string> check_member(const xbase::DbfImage& t, const db::Reco
         const xbase::FieldDescriptor* f = t.field(n.field);
         if (!f || f->type != n.type) return file + texts::field_missing + n.field;
     }
+    // Form 14-Ф has one layout, so a member without one of its cells is
+    // another form's table under the same name.
+    if (layout.form == db::Form::f14)
+        for (const db::Cell& c : layout.cells())
+            if (!t.field(c.name)) return texts::not_form14 + file + texts::not_form14_middle + c.name;
     const auto first = t.first_in_order(db::lpu_period_key_expression);
     if (!first) return texts::empty_section + file;
     for (const db::Cell& c : layout.cells()) {
         const xbase::FieldDescriptor* f = t.field(c.name);
-        if (!f) continue;  // an older layout: the cell reads as zero
+        if (!f) continue;  // an older layout of form N-1 or N-2: the cell reads as zero
         if (auto refusal = check_cell(t, *first, *f, file, target)) return refusal;
     }
     auto text = [&](const char* f) { return t.value(*first, *t.field(f)).text; };
@@ -122,7 +127,8 @@ PackageCheck check_package(const ZipRead& read, db::Form form, const std::string
         if (other.lpu != s.lpu || other.god != s.god || other.kvart != s.kvart || other.mes != s.mes)
             return {std::nullopt, texts::sections_disagree};
     if (xbase::trim(s.lpu).empty()) return {std::nullopt, texts::blank_code};
-    if (s.lpu != db::fixed(sender_of(name), 2) || s.lpu == "WW") return {std::nullopt, texts::code_not_the_names + s.lpu};
+    if (s.lpu == "WW") return {std::nullopt, texts::fund_code_in_report};
+    if (s.lpu != db::fixed(sender_of(name), 2)) return {std::nullopt, texts::code_not_the_names + s.lpu};
     if (!db::well_formed_period(s.god, s.kvart, s.mes)) return {std::nullopt, texts::bad_period + s.god + s.kvart + s.mes};
     return {CheckedPackage{read.members, s.lpu, s.god, s.kvart, s.mes}, ""};
 }

@@ -25,10 +25,12 @@ struct PackageCheck {
 // The checks of a received package before anything of it is written: every
 // member a DBF holding the key fields, data_ras and ver with their types,
 // numbers in its cells and stored cells that fit their targets (a cell an
-// older layout lacks is no fault); each section holding a record; the three
-// first records (in lpu_period_key order) agreeing on organisation and
-// period; that code given, the name's sender and not the fund's; the period
-// well formed; its texts written in the stores' code pages.
+// older layout of form N-1 or N-2 lacks is no fault; form 14-Ф has one
+// layout, every cell of which a member must hold); each section holding a
+// record; the three first records (in lpu_period_key order) agreeing on
+// organisation and period; that code given, not the fund's and the name's
+// sender; the period well formed; its texts written in the stores' code
+// pages.
 // Where the cells of one section go: the store's name and, for every cell
 // the loader stores there, the store's field (none when the store lacks
 // it). A cell must fit its field exactly, decimals included; one the store

@@ -26,6 +26,11 @@ inline constexpr const char* blank_code = "НЕ ЗАДАН КОД ОРГАНИЗ
 inline constexpr const char* empty_section = "НЕТ ЗАПИСЕЙ В ТАБЛИЦЕ ";
 inline constexpr const char* sections_disagree = "РАЗДЕЛЫ ОТЧЕТА ОТНОСЯТСЯ К РАЗНЫМ ОРГАНИЗАЦИЯМ ИЛИ ПЕРИОДАМ !!!";
 inline constexpr const char* code_not_the_names = "КОД ОРГАНИЗАЦИИ В ОТЧЕТЕ НЕ СООТВЕТСТВУЕТ ИМЕНИ ФАЙЛА: ";
+inline constexpr const char* fund_code_in_report = "В ОТЧЕТЕ КОД ТФОМС WW: ОТЧЕТ НЕ ПРИНИМАЕТСЯ";
+// A member of a form 14-Ф load without a cell of that form's record: the
+// member, then the cell.
+inline constexpr const char* not_form14 = "ПАКЕТ НЕ ФОРМЫ 14-Ф: В ТАБЛИЦЕ ";
+inline constexpr const char* not_form14_middle = " НЕТ ПОЛЯ ";
 inline constexpr const char* bad_period = "НЕВЕРНО ЗАДАН ПЕРИОД ОТЧЕТА: ";
 // A text of the package that the store's code page has no letters for: the
 // field, then the member.

@@ -279,3 +279,54 @@ TEST(NormAnalysis, EveryNoticeCountsAsSTRWritesIt) {
     }
     EXPECT_EQ(notices, expected);
 }
+
+// A record that is not a zero record closes the blocks before its own row,
+// whatever it adds to: one of a group outside "1"-"3" closes the
+// polyclinic's, one of the hospital the day hospital's as well, also under
+// a category of no sum; a zero record closes nothing. Each block takes the
+// period of the record that closes it, in nr_01 and nr_02 alike.
+TEST(NormAnalysis, TheFirstRecordOutsideThePolyclinicClosesItsBlockWhateverItAddsTo) {
+    using Rows = std::vector<std::string>;
+    auto joined = [](std::initializer_list<Rows> parts) {
+        Rows all;
+        for (const Rows& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    auto block = [](const char* label, const char* adults, const char* n3_end) {
+        const std::string e = std::string("|") + n3_end;
+        return Rows{std::string("||") + label + "|0" + e, "|В||" + std::string(adults) + e, "|Д||0" + e};
+    };
+    const char* const polyclinic = " ИТОГО :  по ПОЛИКЛИНИКЕ";
+    const char* const day_hospital = " ИТОГО : по ДН.СТАЦИОНАРУ";
+    const char* const hospital = " ИТОГО : по СТАЦИОНАРУ";
+    const Rows first_row = {"100|В|Поликлиника, общий прием|8|9"};
+    const Rows last_row = {"302|В|Хирургическое отделение|24|7"};
+    // After the walk, from the file's first record.
+    const Rows closing = joined({block(hospital, "24", "9"), block(" ИТОГО :", "32", "9")});
+    const Analyses::Nr first = {"01", "100", "В", "П", 1}, last = {"01", "302", "В", "О", 3, 7};
+    struct Case {
+        const char* what;
+        std::vector<Analyses::Nr> records;
+        Rows rows;
+    } cases[] = {
+        {"a record of a group of no sum", {first, {"01", "401", " ", "П", 2, 5}},
+         joined({first_row, block(polyclinic, "8", "5"), {"401||  нет в справочнике|16|5"},
+                 block(day_hospital, "0", "9"), block(hospital, "0", "9"), block(" ИТОГО :", "8", "9")})},
+        {"a day-hospital record of a category of no sum", {first, {"01", "201", "X", "Н", 2, 5}, last},
+         joined({first_row, block(polyclinic, "8", "5"), {"201|X|Дневной стационар при поликлинике|16|5"},
+                 block(day_hospital, "0", "7"), last_row, closing})},
+        {"a hospital record of a category of no sum", {first, {"01", "301", "X", "Н", 2, 5}, last},
+         joined({first_row, block(polyclinic, "8", "5"), block(day_hospital, "0", "5"),
+                 {"301|X|Терапевтическое отделение|16|5"}, last_row, closing})},
+        {"a zero record of the day hospital", {first, {"01", "201", " ", "П", 0, 5}, last},
+         joined({first_row, block(polyclinic, "8", "7"), block(day_hospital, "0", "7"), last_row, closing})},
+    };
+    for (const Case& c : cases)
+        for (const auto& [press, table] : {std::pair(NormAnalysis::picked, "nr_01"), std::pair(NormAnalysis::every_06, "nr_02")}) {
+            Analyses f;
+            f.nr(c.records);
+            f.app().dogcod_a = "01";
+            analysis::norm_analysis(*f.session, press);
+            EXPECT_EQ(f.rows(table, {"otd_cod", "kateg", "naim_otd", "pr_all", "n3_end"}), c.rows) << c.what << ", " << table;
+        }
+}

@@ -68,10 +68,10 @@ std::vector<std::string> fifteen(const std::string& code, const std::string& nam
 }  // namespace
 
 // Organisation "00" stays out; "01" starts the walk at its first record
-// whatever its department; "03", missing from the register copy, gets all
-// its rows under the marker, so that the grand total is the sum of the
-// organisations shown.
-TEST(AllVolumeSummary, EachOrganisationsFifteenRowsFromTheRegisterCopyThenTheGrandTotal) {
+// whatever its department; "03", missing from the register copy, gets its
+// first row alone under the marker, while all its sums count in the grand
+// total.
+TEST(AllVolumeSummary, EachRegisteredOrganisationsFifteenRowsAnUnregisteredOnesFirstThenTheGrandTotal) {
     Analyses f;
     f.nr({{"00", "100", " ", "П", 50},     {"01", "050", " ", "П", 1},     {"01", "100", " ", "П", 2},
           {"01", "100", "В", "П", 1},      {"01", "118", " ", "О", 3},     {"01", "201", " ", "П", 4},
@@ -83,15 +83,12 @@ TEST(AllVolumeSummary, EachOrganisationsFifteenRowsFromTheRegisterCopyThenTheGra
                 {"5|40", "2|16", "3|24", "0|0", "1|8", "0|0", "4|32", "0|0", "0|0", "0|0", "0|0", "5|40", "9|72", "1|8",
                  "5|40"},
                 "7");
-    for (const auto& rows : {fifteen("03", "  нет в справочнике МО", "Н",
-                                     {"6|48", "0|0", "0|0", "6|48", "0|0", "0|0", "0|0", "0|0", "0|0", "0|0", "0|0",
-                                      "0|0", "6|48", "0|0", "0|0"},
-                                     "6"),
-                             fifteen("58", "ГБУЗ «Районная больница № 58»", "П",
-                                     {"0|0", "0|0", "0|0", "0|0", "0|0", "0|0", "0|0", "0|0", "0|0", "7|56", "0|0",
-                                      "0|0", "7|56", "0|0", "0|0"},
-                                     "5")})
-        expected.insert(expected.end(), rows.begin(), rows.end());
+    expected.push_back("03|  нет в справочнике МО||| ИТОГО :  по ПОЛИКЛИНИКЕ|Н|6|48|6");
+    const auto rows_58 = fifteen("58", "ГБУЗ «Районная больница № 58»", "П",
+                                 {"0|0", "0|0", "0|0", "0|0", "0|0", "0|0", "0|0", "0|0", "0|0", "7|56", "0|0", "0|0",
+                                  "7|56", "0|0", "0|0"},
+                                 "5");
+    expected.insert(expected.end(), rows_58.begin(), rows_58.end());
     for (const char* row : {"|||| ИТОГО по ВСЕМ ЛПУ:||22|176|9", "|||В|||1|8|9", "|||Д|||5|40|9"})
         expected.push_back(row);
     EXPECT_EQ(f.nr_00_all(), expected);

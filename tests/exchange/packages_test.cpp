@@ -502,7 +502,7 @@ TEST(Packages, ABadPackageIsRefusedBeforeAnythingIsWritten) {
              Report r;
              r.lpu = "WW";
              return f.package("OMS_088_WW.ZIP", r);
-         }, "КОД ОРГАНИЗАЦИИ В ОТЧЕТЕ"},
+         }, "В ОТЧЕТЕ КОД ТФОМС WW: ОТЧЕТ НЕ ПРИНИМАЕТСЯ (OMS_088_WW.ZIP)"},
         {"a month outside its quarter", [](Fund& f) {
              Report r;
              r.mes = "5 ";

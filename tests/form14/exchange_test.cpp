@@ -3,8 +3,10 @@
 #include "fund_fixture.h"
 
 #include "form14/oms_smo_0.h"
+#include "form14/oms_smo_foms.h"
 
 #include "db/work_area_map.h"
+#include "demo_packages.h"
 #include "exchange/zip_package.h"
 #include "sections/press_faults.h"
 #include "xbase/dbf_image.h"
@@ -202,6 +204,44 @@ TEST(Form14Exchange, TheReloadRefusesEveryOtherPackage) {
         EXPECT_TRUE(site.box_texts().back().starts_with(c.said)) << c.name << ": " << site.box_texts().back();
         EXPECT_EQ(snapshot(site.s()), before) << c.name;
         for (const std::string& m : members) EXPECT_FALSE(fs::exists(site.folders.database / "INP" / m)) << c.name;
+    }
+}
+
+// An organisation's form N-1 package for the fund bears the name of its
+// form 14-Ф package: the fund's load and the organisation's reload refuse it
+// by the first cell of the form 14-Ф record that it lacks, before anything
+// is written.
+TEST(Form14Exchange, BothLoadsRefuseAFormN1PackageOfTheSameName) {
+    static const std::string zip = [] {
+        Site sender;
+        const fs::path made = sender.scratch.dir / "n1";
+        tools::make_fund_packages(sender.scratch.dir, made);
+        return read_file(made / "OMS_088_01.ZIP");
+    }();
+    struct Case {
+        const char* what;
+        void (*press)(startup::Session&, const startup::PeriodBoxes&);
+    } cases[] = {
+        {"the fund's load", form14::load_received},
+        {"the organisation's reload", form14::load},
+    };
+    for (const Case& c : cases) {
+        Site site;
+        site.app().kod0 = "01";
+        const fs::path file = site.scratch.dir / "OMS_088_01.ZIP";
+        write_file(file, zip);
+        const auto before = snapshot(site.s());
+        site.ui.choose_next(file);
+        c.press(site.s(), september);
+        ASSERT_FALSE(site.ui.boxes().empty()) << c.what;
+        EXPECT_EQ(site.box_texts().back(),
+                  "ПАКЕТ НЕ ФОРМЫ 14-Ф: В ТАБЛИЦЕ r_1_0.dbf НЕТ ПОЛЯ str_10_3 (OMS_088_01.ZIP)")
+            << c.what;
+        EXPECT_EQ(site.ui.boxes().back().icon, platform::Icon::stop) << c.what;
+        for (const std::string& t : site.box_texts()) EXPECT_EQ(t.find("ЗАПРОС ОБРАБОТАН"), std::string::npos) << c.what;
+        EXPECT_EQ(snapshot(site.s()), before) << c.what;
+        EXPECT_EQ(site.s().areas.table(db::area::package[1]), nullptr) << c.what;
+        for (const std::string& m : members) EXPECT_FALSE(fs::exists(site.folders.database / "INP" / m)) << c.what;
     }
 }
 

@@ -161,6 +161,24 @@ TEST(FundWindow, ThePrintsShowTheirLayoutsOverTheTablesAsTheyStand) {
     EXPECT_TRUE(f.stop_texts().empty()) << testing::PrintToString(f.said());
 }
 
+// Before any region total the working tables hold no report: both prints
+// name the fund, not the organisation that the last load named.
+TEST(FundWindow, PrintsOverEmptyWorkingTablesNameTheFund) {
+    FundAtWork f;
+    f.open_main();
+    for (const char* button : {"form2", "form1"}) {
+        f.app().lpuname = "ГБУЗ «Городская поликлиника № 1»";  // as a load leaves them
+        f.app().adrpoh = "440001, г. Заречный, ул. Мира, д. 1";
+        f.ui.clear();
+        f.click(button);
+        EXPECT_EQ(f.app().lpuname, fund_full_name) << button;
+        EXPECT_EQ(f.app().adrpoh, "440000, г. Заречный, ул. Советская, д. 1") << button;
+        const std::string text = f.ui.report_texts().at(0);
+        EXPECT_NE(text.find(fund_full_name), std::string::npos) << text;
+        EXPECT_EQ(text.find("Мира"), std::string::npos) << text;
+    }
+}
+
 // kod0 shows what another window made of it until a consolidation or the
 // load sets "WW" again; the window's focus copies it into kod_fil.
 TEST(FundWindow, TheCodeBoxShowsKod0AndTheFocusCopiesItIntoKodFil) {

@@ -165,6 +165,25 @@ TEST(InsurerWindow, ThePrintsNameTheOrganisationOfTheirFigures) {
     for (const std::string& t : i.ui.report_texts()) EXPECT_EQ(t.find("Детская"), std::string::npos);
 }
 
+// Before "РАСЧЕТ ЛПУ" or "РАСЧЕТ СМО" the working tables hold no report: the
+// prints name the insurer with its postal address, not the organisation
+// that the last load named.
+TEST(InsurerWindow, PrintsOverEmptyWorkingTablesNameTheInsurer) {
+    Insurer i;
+    i.open_main();
+    for (const char* button : {"form2", "form1"}) {
+        i.app().lpuname = "ГБУЗ «Детская городская больница № 2»";  // as a load leaves them
+        i.app().adrpoh = "440002, г. Заречный, ул. Ленина, д. 2";
+        i.ui.clear();
+        i.click(button);
+        EXPECT_EQ(i.app().lpuname, insurer_name) << button;
+        EXPECT_EQ(i.app().adrpoh, "440000, г. Заречный, а/я 58") << button;
+        const std::string text = i.ui.report_texts().at(0);
+        EXPECT_NE(text.find(insurer_name), std::string::npos) << text;
+        EXPECT_EQ(text.find("Ленина"), std::string::npos) << text;
+    }
+}
+
 // A medical organisation's edition packs its report for the insurer; the
 // insurer loads it, totals it, and unloads its own report for the fund,
 // which the fund's loader takes.
