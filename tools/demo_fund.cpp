@@ -1,6 +1,7 @@
 #include "demo_fund.h"
 
 #include "demo_figures.h"
+#include "demo_install.h"
 #include "demo_packages.h"
 #include "demo_statistics.h"
 
@@ -86,7 +87,9 @@ void make_fund_at_work(const fs::path& installation) {
     w.lpu_reports(db, Family::s, working, w.fund_version);
     w.mark(db, working);
     w.extract(db / "INP", working);
-    make_fund_packages(installation, db / "import");
+    // The insurers' packages apart: the batch intake of the import folder
+    // stops at the first of them.
+    make_fund_packages(installation, db / "import", demo_packages_folder(installation));
     write_demo_statistics(installation);
 }
 

@@ -10,7 +10,9 @@ namespace tools {
 // working set holds the month before the start period alone, as the loads
 // left it (the register marked, the last package's tables extracted in
 // INP), so that "в АРХИВ ЛПУ" moves it and the archive then holds the
-// twelve months; the import folder holds the start period's packages.
+// twelve months; the import folder holds the demo organisations' packages
+// of the start period and the statistics files, the packages folder
+// (demo_packages_folder) the demo insurers' packages.
 void make_fund_at_work(const std::filesystem::path& installation);
 
 }  // namespace tools

@@ -130,12 +130,13 @@ std::vector<std::string> make_demo_packages(const fs::path& installation, const 
     return made;
 }
 
-std::vector<std::string> make_fund_packages(const fs::path& installation, const fs::path& into) {
+std::vector<std::string> make_fund_packages(const fs::path& installation, const fs::path& organisations,
+                                            const fs::path& insurers) {
     PackingSite site(installation);
     const db::Period period = demo_period(site.today());
     std::vector<std::string> made;
-    for (const std::string& lpu : demo_organisations()) made.push_back(site.pack_lpu("WW", lpu, period, into));
-    for (const std::string& insurer : demo_insurers()) made.push_back(site.pack_insurer(insurer, period, into));
+    for (const std::string& lpu : demo_organisations()) made.push_back(site.pack_lpu("WW", lpu, period, organisations));
+    for (const std::string& insurer : demo_insurers()) made.push_back(site.pack_insurer(insurer, period, insurers));
     return made;
 }
 

@@ -16,7 +16,10 @@ std::vector<std::string> make_demo_packages(const std::filesystem::path& install
 
 // The packages of the same period that reach the fund: each demo
 // organisation's report to the fund, packed by the medical organisation's
-// packer, and each demo insurer's report N-2, packed by the insurer's.
-std::vector<std::string> make_fund_packages(const std::filesystem::path& installation, const std::filesystem::path& into);
+// packer into `organisations`, and each demo insurer's report N-2, packed
+// by the insurer's into `insurers`.
+std::vector<std::string> make_fund_packages(const std::filesystem::path& installation,
+                                            const std::filesystem::path& organisations,
+                                            const std::filesystem::path& insurers);
 
 }  // namespace tools

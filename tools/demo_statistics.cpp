@@ -53,10 +53,12 @@ std::size_t measure_of(const char* name) {
     return std::size_t(std::find(m.begin(), m.end(), name) - m.begin());
 }
 
-// The annual norm of a department's category: the year so far has reached
-// 80 % to 120 % of it, a different share for each. The NR file carries it as
-// its own norm too.
+// The annual norm of a department's adults or children: the year so far
+// has reached 80 % to 120 % of it, a different share for each; category " "
+// is both together, as its figures are. The NR file carries it as its own
+// norm too.
 Decimal annual_norm(std::size_t lpu, std::size_t department, std::size_t category, int month) {
+    if (category == 0) return annual_norm(lpu, department, 1, month) + annual_norm(lpu, department, 2, month);
     const std::int64_t percent = 80 + std::int64_t((7 * lpu + 11 * department + 5 * category) % 41);
     const Decimal accepted = figure(lpu, department, category, measure_of("pr_all"), month);
     return Decimal::divide(accepted * Decimal::integer(100), Decimal::integer(percent), 2);

@@ -1,6 +1,7 @@
 // The demonstration fund's norm analyses: every fulfilment percentage of
 // every row of every press lies between 50 % and 150 %, whatever month the
-// demo is made in.
+// demo is made in, and every norm of category " " is the sum of its adults'
+// and children's.
 #include "analysis/norm_analyses.h"
 #include "demo_figures.h"
 #include "demo_install.h"
@@ -15,6 +16,8 @@
 #include "xbase/scratch.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -77,5 +80,49 @@ TEST(DemoAnalyses, EveryFulfilmentPercentageLiesBetween50And150WhateverTheMonth)
             }
         EXPECT_GT(rows, 0u);
         s.areas.close_all();
+    }
+}
+
+// The norm table's rows of category " " (a group's, an organisation's, the
+// region's) and the NR file's records of category " " hold the sum of the
+// norms of their "В" and "Д" rows.
+TEST(DemoAnalyses, EveryNormOfCategoryBlankIsTheSumOfItsAdultsAndChildren) {
+    Scratch scratch;
+    tools::make_demo_install(scratch.dir, tools::default_layouts_folder(), false);
+    const startup::Folders folders = startup::Folders::under(scratch.dir);
+    struct File {
+        fs::path table;
+        std::vector<const char*> key;
+        const char *category, *norm;
+    };
+    for (int month : {1, 7, 12}) {
+        const xbase::Date made{2026, month, 15};
+        tools::write_analysis_tables(scratch.dir, made);
+        tools::write_demo_statistics(scratch.dir, made);
+        const File files[] = {
+            {folders.database / "stat" / "lpu_norm.dbf", {"N4", "OTD", "CODE_R"}, "KATEG", "NORM_YEAR"},
+            {folders.database / "import" / ("NR" + std::to_string(month == 1 ? 2025 : 2026) + ".DBF"), {"n4", "otd_cod"},
+             "kateg", "norm"},
+        };
+        for (const File& f : files) {
+            const xbase::Environment env;
+            auto t = xbase::Table::open(f.table, env, {xbase::OpenMode::shared, true, false});
+            std::map<std::string, std::map<std::string, xbase::Decimal>> rows;
+            for (std::uint32_t n = 1; n <= t->record_count(); ++n) {
+                const xbase::Record r = t->record(n);
+                std::string key;
+                for (const char* k : f.key) key += r.text(k) + "|";
+                rows[key][r.text(f.category)] = r.number(f.norm);
+            }
+            std::size_t blank = 0;
+            for (auto& [key, norms] : rows) {
+                if (!norms.contains(" ")) continue;
+                ++blank;
+                EXPECT_EQ(norms[" "], norms["В"] + norms["Д"])
+                    << f.table.filename() << ", month " << month << ", " << key << ": " << norms[" "].to_string() << " against "
+                    << norms["В"].to_string() << " + " << norms["Д"].to_string();
+            }
+            EXPECT_GT(blank, 0u) << f.table.filename();
+        }
     }
 }

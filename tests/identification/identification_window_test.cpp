@@ -109,15 +109,17 @@ TEST(Identification, EachWindowSetsWhatItsAccountsGive) {
         const char *program, *window, *login, *password, *kod0;
         int par0;
         bool postal;
+        const char* preset;  // the login box as the window opens
     } cases[] = {
-        {"pr_oms_smo", "passin_smo", "CMO058", "demo-smo-058", "58", 1, true},
-        {"pr_oms_foms", "passin_smo_tfoms", "", "12345", "WW", 2, false},
-        {"pr_zor_eve_foms", "passin_lpu", "LPU101", "demo-lpu-101", "01", 1, false},
-        {"pr_zor_eve_kor", "kontr_lpu", "LPU001", "demo-lpu-001", "01", 1, false},
+        {"pr_oms_smo", "passin_smo", "CMO058", "demo-smo-058", "58", 1, true, "CMO060"},
+        {"pr_oms_foms", "passin_smo_tfoms", "", "12345", "WW", 2, false, "ТФОМС"},
+        {"pr_zor_eve_foms", "passin_lpu", "LPU101", "demo-lpu-101", "01", 1, false, "LPU001"},
+        {"pr_zor_eve_kor", "kontr_lpu", "LPU001", "demo-lpu-001", "01", 1, false, "LPU001"},
     };
     for (const Case& c : cases) {
         Workstation r(c.program);
         r.ui.when_waiting([&] {
+            EXPECT_EQ(r.window(c.window).box("login")->text().toStdString(), c.preset) << c.window;
             EXPECT_EQ(r.window(c.window).box("login")->isReadOnly(), std::string(c.window) == "passin_smo_tfoms");
             log_in(r, c.window, c.login, c.password);
         });

@@ -264,6 +264,40 @@ TEST(MainWindow, TheArchiveCorrectionWindowHasItsOwnRules) {
               "ВНАЧАЛЕ УБЕДИТЕСЬ В ПРАВИЛЬНОСТИ ДАННЫХ,НАЖМИТЕ КЛ. 'РАСЧЕТ' С ЭКРАНА ");
 }
 
+// The window whose period the system date sets shows it in read-only boxes;
+// the free-period and archive-correction windows take it typed.
+TEST(MainWindow, ThePeriodBoxesAreReadOnlyWhereTheSystemDateSetsThePeriod) {
+    const struct {
+        const char* program;
+        xbase::Date today;
+        bool read_only;
+    } cases[] = {{"pr_zor_eve", {2020, 2, 10}, true},
+                 {"pr_zor_eve_foms", {2020, 2, 10}, true},
+                 {"pr_zor_eve_k", {2026, 12, 21}, false},
+                 {"pr_zor_eve_kor", {2012, 10, 5}, false}};
+    for (const auto& c : cases) {
+        Office o(c.program, c.today);
+        for (const char* box : {"god0", "kvart0", "mes0"})
+            EXPECT_EQ(o.main().box(box)->isReadOnly(), c.read_only) << c.program << ", " << box;
+    }
+}
+
+// The archive correction's view opens the view month only while the working
+// tables hold its report, as a "РАСЧЕТ" of that month leaves them; before
+// that it opens nothing and says nothing.
+TEST(MainWindow, TheArchiveCorrectionViewOpensTheViewMonthOnceRaschetPreparedIt) {
+    Office october("pr_zor_eve_kor", {2012, 10, 5});
+    october.type("mes0", "8");
+    october.press("view");
+    EXPECT_TRUE(october.ui.opened().empty());
+    EXPECT_TRUE(october.ui.boxes().empty()) << october.last_box();
+    october.press("raschet");
+    ASSERT_EQ(october.ui.opened().size(), 1u);
+    october.press("view");
+    EXPECT_EQ(october.ui.opened(), (std::vector<std::string>{"form_lpu_01-1_146", "form_lpu_01-1_146"}));
+    EXPECT_TRUE(october.ui.boxes().empty()) << october.last_box();
+}
+
 TEST(MainWindow, EachPeriodBoxHasItsOwnLabelBeforeIt) {
     for (auto [program, today] : {std::pair{"pr_zor_eve", xbase::Date{2020, 2, 10}}, {"pr_zor_eve_k", {2026, 12, 21}},
                                   {"pr_zor_eve_kor", {2012, 10, 5}}}) {

@@ -92,7 +92,7 @@ using Press = std::function<void(startup::Session&)>;
 
 // The region totals of both forms, which the fund's prints of forms N-1 and
 // N-2 show: form N-1 over the month its working set holds, form N-2 over the
-// start period's insurers' packages loaded from the import folder.
+// start period's insurers' packages loaded from the packages folder.
 void region_totals(startup::Session& s) {
     const startup::AppState start = s.app;
     xbase::Table& received = *s.areas.table(db::area::n1_received[1]);
@@ -107,7 +107,7 @@ void region_totals(startup::Session& s) {
     xbase::Table& settings = *s.areas.table(db::area::settings);
     for (const char* insurer : {"058", "060"}) {
         settings.go_top();
-        settings.replace("per6", (s.folders.database / "import" / ("OMS_088_" + std::string(insurer) + ".ZIP")).string());
+        settings.replace("per6", (tools::demo_packages_folder(s.folders.root) / ("OMS_088_" + std::string(insurer) + ".ZIP")).string());
         settings.flush();
         EXPECT_TRUE(s.run_program("zagr_03a_tfoms")) << insurer;
     }

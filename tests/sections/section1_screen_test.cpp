@@ -399,6 +399,22 @@ TEST(Section1Screen, AnInsurersArchivedReportIsShownAndStoresNothing) {
     EXPECT_EQ(f.area(4).record_count(), 0u);
 }
 
+// In every medical organisation's edition the entry screens' "Печать ч. №1"
+// only says it is closed: the form prints from the main window.
+TEST(Section1Screen, TheOrganisationsEntryScreensPrintNothing) {
+    for (const char* program : {"pr_zor_eve", "pr_zor_eve_k", "pr_zor_eve_kor", "pr_zor_eve_foms"})
+        for (const char* screen : {"form_lpu_01-1_146", "form_lpu_01_146"}) {
+            Edition e(program);
+            for (int n : {1, 2, 3}) e.report(n, "WW");
+            Section1Screen* w = e.open(screen);
+            ASSERT_TRUE(w) << program << ", " << screen;
+            Edition::press(*w, "Печать ч. №1");
+            EXPECT_EQ(e.box_texts(), Strings{"ЗАКРЫТО !!!"}) << program << ", " << screen;
+            EXPECT_TRUE(e.ui.previews().empty()) << program << ", " << screen;
+            w->release();
+        }
+}
+
 TEST(Section1Screen, TheReviewLeadsToTheModalSection2AndIsReleasedAfterIt) {
     Fund f;
     for (int n : {11, 12, 13}) f.report(n, "WW");

@@ -187,7 +187,8 @@ TEST_F(DemoInstall, TheFundIsNamedForTheRegionTotals) {
 }
 
 // The packages of the demo organisations for the demo insurers, for the
-// period the insurer's edition starts on, with figures whose totals agree.
+// period the insurer's edition starts on, with figures whose totals agree,
+// beside the demo insurers' for the fund.
 TEST_F(DemoInstall, ThePackagesOfTheDemoOrganisationsAreThereForTheInsurers) {
     const fs::path folder = tools::demo_packages_folder(scratch_->dir / "dxv");
     std::set<std::string> names;
@@ -195,6 +196,7 @@ TEST_F(DemoInstall, ThePackagesOfTheDemoOrganisationsAreThereForTheInsurers) {
     std::set<std::string> expected;
     for (const char* insurer : {"58", "60"})
         for (const char* lpu : {"01", "02", "58", "60", "p3"}) expected.insert(std::string("OMS_") + insurer + "_" + lpu + ".ZIP");
+    expected.insert({"OMS_088_058.ZIP", "OMS_088_060.ZIP"});
     EXPECT_EQ(names, expected);
 
     const xbase::Date today = xbase::system_date();
@@ -274,12 +276,11 @@ TEST_F(DemoInstall, TheFundIsAtWorkOnTheMonthBeforeItsStart) {
     const xbase::Date today = xbase::system_date();
     const std::string year = std::to_string(today.month == 1 ? today.year - 1 : today.year);
     EXPECT_EQ(names, (std::set<std::string>{"OMS_088_01.ZIP", "OMS_088_02.ZIP", "OMS_088_58.ZIP", "OMS_088_60.ZIP",
-                                            "OMS_088_p3.ZIP", "OMS_088_058.ZIP", "OMS_088_060.ZIP", "NR" + year + ".DBF",
-                                            "ST" + year + ".DBF", "REETERR.DBF"}));
-    // An insurer's report of the start period whose totals are the sums of
-    // their parts.
+                                            "OMS_088_p3.ZIP", "NR" + year + ".DBF", "ST" + year + ".DBF", "REETERR.DBF"}));
+    // An insurer's report of the start period, apart in the packages
+    // folder, whose totals are the sums of their parts.
     Scratch out;
-    const auto t = package_tables(db / "import" / "OMS_088_060.ZIP", {"rr_1_0.dbf", "rr_2_0.dbf", "rr_3_0.dbf"}, out, env);
+    const auto t = package_tables(tools::demo_packages_folder(scratch_->dir / "dxv") / "OMS_088_060.ZIP", {"rr_1_0.dbf", "rr_2_0.dbf", "rr_3_0.dbf"}, out, env);
     ASSERT_EQ(t.size(), 3u);
     for (const auto& section : t) {
         const xbase::Record r = section->record(1);

@@ -60,7 +60,7 @@ TEST_F(DemoSites, TheirNamesAreTheOnesScriptsRunTakes) {
 // The organisation's site has no packages and only the reports of the
 // month before the start period in its store, for the year-to-date cells; the
 // insurer's the organisations' packages for it; the fund's its import
-// folder and working set; form 14-Ф's organisation its stored report and
+// folder, the insurers' packages and its working set; form 14-Ф's organisation its stored report and
 // its fund the other organisation's package, its working set empty.
 TEST_F(DemoSites, EachHoldsItsOwnWorkAlone) {
     const fs::path inbox = "packages";
@@ -84,7 +84,7 @@ TEST_F(DemoSites, EachHoldsItsOwnWorkAlone) {
     EXPECT_EQ(records(folders(DemoSite::insurer).database / "s_1_0.dbf"), 0u);
 
     EXPECT_TRUE(files(folders(DemoSite::fund).database / "import").contains("OMS_088_01.ZIP"));
-    EXPECT_TRUE(files(dir(DemoSite::fund) / inbox).empty());
+    EXPECT_EQ(files(dir(DemoSite::fund) / inbox), (std::set<std::string>{"OMS_088_058.ZIP", "OMS_088_060.ZIP"}));
 
     const db::Period period = tools::demo_period(xbase::system_date());
     const fs::path f14 = dir(DemoSite::f14_organisation) / "bd_f14_bux";
