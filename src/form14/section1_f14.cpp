@@ -228,7 +228,7 @@ void next_sheet(Section1Screen& w) {
     xbase::Table& work = area(s, db::area::working[1]);
     if (!work.eof()) found(s, db::area::working[2], report_key(work));
     s.areas.select(db::area::working[2]);
-    s.open_window("form_n14_02");
+    sections::open_in_chain(w, "form_n14_02");
     w.release();
     s.windows.refresh_active();
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -66,10 +67,20 @@ void WindowRegistry::add(std::string_view name, Factory factory) { factories_[no
 
 bool WindowRegistry::knows(std::string_view name) const { return factories_.count(normalise(name)) != 0; }
 
-Window* WindowRegistry::open(std::string_view name) {
+Window* WindowRegistry::open(std::string_view name, std::any handed) {
     auto it = factories_.find(normalise(name));
     if (it == factories_.end()) throw std::runtime_error("НЕТ ОКНА " + std::string(name));
-    QPointer<Window> w = it->second();
+    // Held while the factory makes the window, so that nothing handed to one
+    // window reaches another.
+    std::any outer = std::exchange(handed_, std::move(handed));
+    QPointer<Window> w;
+    try {
+        w = it->second();
+    } catch (...) {
+        handed_ = std::move(outer);
+        throw;
+    }
+    handed_ = std::move(outer);
     if (!w->options().modal)
         if (Window* modal = newest_modal(w.data())) lean_on(*w, modal);
     open_.push_back(w);

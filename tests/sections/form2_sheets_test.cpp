@@ -24,8 +24,7 @@ SectionSheet* open_sheet(Form2& e, const char* name) {
     SectionSheet* w = nullptr;
     if (use(name).modal) {
         const sections::SheetUse& u = use(name);
-        w = new SectionSheet(*e.session, u, u.own_chain.value_or(sections::Chain{}), std::make_shared<sections::SheetState>(),
-                             std::make_shared<std::optional<sections::Chain>>());
+        w = new SectionSheet(*e.session, u, u.own_chain.value_or(sections::Chain{}), std::make_shared<sections::SheetState>());
         w->show();
     } else {
         e.session->windows.open(name);

@@ -399,6 +399,33 @@ TEST(Section1Screen, AnInsurersArchivedReportIsShownAndStoresNothing) {
     EXPECT_EQ(f.area(4).record_count(), 0u);
 }
 
+// The screen a take-over opens names the report as the view that asked
+// for it does, from the view's sheets too, whatever naim0 holds by then.
+TEST(Section1Screen, TheArchiveTakeOverNamesTheReportAsTheViewDoes) {
+    const struct {
+        const char *kod_fil, *button, *screen;
+    } cases[] = {{"WW", "АРХИВ РАЗД.№1 ", "form_lpu_01lpu_146a"},
+                 {"58", "АРХИВ РАЗД.№1 ", "form_lpu_01_146a"},
+                 {"58", "АРХИВ РАЗД.№2 ", "form_lpu_01_146a"}};
+    for (const auto& c : cases) {
+        Fund f;
+        f.app().kod_fil = c.kod_fil;
+        f.archive(c.kod_fil);
+        f.app().naim0 = "ГБУЗ «Городская поликлиника № 1»";
+        platform::Form* w = f.open("form_lpu_01-1_146_k");
+        f.app().naim0 = f.app().own.naim0;
+        if (std::string(c.button) == "АРХИВ РАЗД.№2 ") {
+            Edition::press(*w, " >>>>> Лист");
+            w = static_cast<platform::Form*>(f.session->windows.open_windows("form_lpu_02lpu_k").at(0));
+        }
+        Edition::press(*w, c.button);
+        auto open = f.session->windows.open_windows(c.screen);
+        ASSERT_EQ(open.size(), 1u) << c.button << c.screen;
+        EXPECT_EQ(static_cast<platform::Form*>(open[0])->box("name")->text().toStdString(), "ГБУЗ «Городская поликлиника № 1»")
+            << c.button << c.screen;
+    }
+}
+
 TEST(Section1Screen, TheReviewLeadsToTheModalSection2AndIsReleasedAfterIt) {
     Fund f;
     for (int n : {11, 12, 13}) f.report(n, "WW");
