@@ -6,6 +6,7 @@
 #include "db/keys.h"
 #include "db/registers.h"
 #include "db/work_area_map.h"
+#include "sections/cell_names.h"
 #include "sections/control_errors.h"
 #include "storing/section_store.h"
 #include "sections/texts.h"
@@ -123,7 +124,7 @@ std::optional<std::string> received_report_refusal(Session& s) {
     for (xbase::Table* t : {received(s, 2), s.areas.table(db::area::stores[2])}) {
         const xbase::FieldDescriptor& d = t->field("str_43_3");
         if (!xbase::format_field_number(balance(s), d.width, d.decimals))
-            return std::string(sections::texts::sum_does_not_fit) + d.name;
+            return std::string(sections::texts::sum_does_not_fit) + sections::shown_cell_name(db::Form::f14, 2, d.name);
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "db/registers.h"
 #include "db/work_area_map.h"
 #include "exchange/packers.h"
+#include "sections/cell_names.h"
 #include "sections/control_errors.h"
 #include "sections/section1_screen.h"
 #include "sections/texts.h"
@@ -113,7 +114,7 @@ bool correct_row43(Session& s, const xbase::Table& work, xbase::Table* section2,
     if (x == was) return true;
     const xbase::FieldDescriptor& d = section2->field("str_43_3");
     if (!xbase::format_field_number(x, d.width, d.decimals)) {
-        s.stop(std::string(sections::texts::sum_does_not_fit) + d.name);
+        s.stop(std::string(sections::texts::sum_does_not_fit) + sections::shown_cell_name(db::Form::f14, 2, d.name));
         return false;
     }
     section2->replace("str_43_3", x);

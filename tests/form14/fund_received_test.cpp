@@ -162,6 +162,12 @@ TEST(Form14Received, WritingRefusesAReportThatFailsItsChecks) {
         {"code not registered", [](xbase::Table& t, int) { t.replace("lpu_cod", "77"); }, "КОДА ЛПУ НЕТ В СПИСКЕ ЛПУ : 77"},
         {"month outside its quarter", [](xbase::Table& t, int) { t.replace("mes_0", "4 "); },
          "НЕПРАВИЛЬНЫЙ ПЕРИОД ПРИНЯТОГО ОТЧЕТА : 20113 4 "},
+        {"a balance beyond its cell",
+         [](xbase::Table& t, int n) {
+             if (n != 1) return;
+             for (const char* cell : {"str_01_3", "str_02_3"}) t.replace(cell, xbase::Decimal(999999999999900, 2));
+         },
+         "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.43.3"},
     };
     for (const Case& c : cases) {
         Site site;

@@ -212,6 +212,23 @@ TEST(Form14Section1, TheEmergencyExitStoresWithoutControls) {
     EXPECT_EQ(r.area(5).number("str_43_3"), cents(214010000));
 }
 
+// A balance of row 43 beyond its cell is said as the sheet names the cell,
+// at Esc and at the emergency exit alike, and row 43 stays as it was.
+TEST(Form14Section1, ABalanceThatDoesNotFitNamesRowFortyThree) {
+    for (const char* way : {"Esc", "Авар.выход"}) {
+        Report r;
+        const Decimal was = r.area(2).number("str_43_3");
+        xbase::Table& one = r.area(1);
+        for (const char* cell : {"str_01_3", "str_02_3"}) one.replace(cell, cents(999999999999900));
+        one.commit();
+        if (std::string(way) == "Esc") sections::escape(*r.screen);
+        else Site::press(*r.screen, way);
+        EXPECT_EQ(r.box_texts().at(0), "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.43.3") << way;
+        r.area(2).go_top();
+        EXPECT_EQ(r.area(2).number("str_43_3"), was) << way;
+    }
+}
+
 // The section 2 screen is not there: its box, and nothing is stored.
 TEST(Form14Section1, TheNextSheetStoresNothing) {
     Report r;
