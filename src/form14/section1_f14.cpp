@@ -241,7 +241,6 @@ sections::Section1Use make_use() {
     u.lines = sections::Section1Lines::form14;
     u.balance_box = true;
     u.recipient_box = false;
-    u.read_only_rows = {"02"};
     u.computes_sums = false;
     const char* print_tip = "Печать полисов в режиме потока для экст.случая";
     u.buttons = {{Action::error_list, "ПРОСМОТР ОШИБОК", "", "form_f14_ohib"},
