@@ -4,6 +4,7 @@
 #include "guard.h"
 #include "session.h"
 #include "texts.h"
+#include "typed_number.h"
 
 #include "xbase/error.h"
 
@@ -317,7 +318,7 @@ void Form::store(const BoxSpec& b, QLineEdit* e) {
         if (d.type == 'C') {
             t->replace(f.field, typed);
         } else if (d.type == 'N' || d.type == 'F') {
-            auto n = xbase::parse_stored_number(typed);
+            auto n = typed_number(typed);
             if (!n) {
                 session_->stop(texts::not_a_number + typed);
                 e->setText(q(shown(b)));

@@ -8,6 +8,7 @@
 #include "db/keys.h"
 #include "db/registers.h"
 #include "db/work_area_map.h"
+#include "platform/typed_number.h"
 #include "startup/app_binding.h"
 #include "xbase/text.h"
 
@@ -266,7 +267,7 @@ void recompute_sum(Section1Screen& w, const RowSum& sum) {
     if (!t || t->eof() || !t->has_field(total) || (w.stores() && !w.still_bound())) return;
     // The boxes as they show now: a box being left has not written yet.
     auto shown = [&](const std::string& field) {
-        auto n = xbase::parse_stored_number(w.box(field)->text().toStdString());
+        auto n = platform::typed_number(w.box(field)->text().toStdString());
         return n ? *n : t->has_field(field) ? t->number(field) : xbase::Decimal();
     };
     xbase::Decimal value;

@@ -8,6 +8,7 @@
 #include "db/record_layouts.h"
 #include "db/work_area_map.h"
 #include "platform/texts.h"
+#include "platform/typed_number.h"
 #include "xbase/text.h"
 
 #include <algorithm>
@@ -248,7 +249,7 @@ void escape(SectionSheet& w) {
 // table.
 void type_previous(startup::Session& s, SheetState& state, const std::string& cell, const std::string& shown,
                    const std::string& typed) {
-    const auto n = xbase::parse_stored_number(typed);
+    const auto n = platform::typed_number(typed);
     if (!n) {
         s.stop(platform::texts::not_a_number + typed);
         return;

@@ -348,6 +348,14 @@ TEST(Form2Sheets, TheCorrectionSection3TakesTypedPreviousValues) {
     leave(*w, "str31_6", "str31_4");
     EXPECT_EQ(e.last_box(), "НЕВЕРНОЕ ЧИСЛО: abc");
     EXPECT_EQ(w->box("str31_6")->text().toStdString(), "0.00");
+    // A decimal comma is its point; beside a point it is no number.
+    Edition::type(*w, "str31_6", "1,25");
+    leave(*w, "str31_6", "str31_4");
+    EXPECT_EQ(w->box("str31_6")->text().toStdString(), "1.25");
+    Edition::type(*w, "str31_6", "1,2.5");
+    leave(*w, "str31_6", "str31_4");
+    EXPECT_EQ(e.last_box(), "НЕВЕРНОЕ ЧИСЛО: 1,2.5");
+    EXPECT_EQ(w->box("str31_6")->text().toStdString(), "1.25");
     Edition::press(*w, " <<<<< Лист");
     EXPECT_TRUE(e.is_open("form_smo_02A"));
     EXPECT_EQ(e.store_record(3).number("str_31_4"), cents(700));
