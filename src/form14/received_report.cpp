@@ -87,7 +87,8 @@ bool write_into_store(Session& s) {
         uses.push_back(std::move(u));
     }
     if (!storing::write_sections(s, uses)) return false;
-    s.app.kod0 = received(s, 3)->text("lpu_cod");
+    // kod0 stays the fund's: the window opened again after this one works
+    // for the fund, and nothing here reads the written organisation's code.
     startup::set_status_text(s, texts::status_received);
     const std::vector<int> areas = remove_received(s, change);
     change.commit();
