@@ -14,6 +14,14 @@
 namespace platform {
 namespace {
 
+// A window opened takes the keyboard, as a window manager would give it;
+// without one (a bare display) nothing else does. One kept on the bottom is
+// not raised above the others.
+void take_keyboard(Window& w) {
+    if (!w.options().on_bottom) w.raise();
+    w.activateWindow();
+}
+
 // A window takes at most the screen's available area, frame included, and
 // stands inside it: a larger form scrolls. Centred windows sit in the
 // middle, but never above the top or left of the area.
@@ -21,6 +29,7 @@ void place(Window& w) {
     QScreen* s = QGuiApplication::primaryScreen();
     if (!s) {
         w.show();
+        take_keyboard(w);
         return;
     }
     const QRect area = s->availableGeometry();
@@ -30,6 +39,7 @@ void place(Window& w) {
     if (w.options().placement == Placement::maximised) {
         w.setGeometry(QRect(area.topLeft() + QPoint(frame.left(), frame.top()), most));
         w.showMaximized();
+        take_keyboard(w);
         return;
     }
     w.resize(w.fitted_size(most));
@@ -37,6 +47,7 @@ void place(Window& w) {
     w.move(std::max(area.left(), area.center().x() - outer.width() / 2),
            std::max(area.top(), area.center().y() - outer.height() / 2));
     w.show();
+    take_keyboard(w);
 }
 
 }  // namespace
