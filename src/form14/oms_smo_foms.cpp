@@ -27,6 +27,9 @@ platform::FormSpec window(Session& s) {
     std::erase_if(f.labels, [](const platform::LabelSpec& l) { return l.text == "Код"; });
     for (platform::LabelSpec& l : f.labels)
         if (l.text == "Название Организации") l.geometry = {10, 2, 145, 36};
+    // The fund's whole name, which is longer than the frame's box takes.
+    for (platform::BoxSpec& b : f.boxes)
+        if (b.name == "naim0") b.geometry.setWidth(640);
     f.size = {820, 400};
     f.labels.push_back({texts::fund_heading, {10, 135, 800, 22}});
     f.labels.push_back({"V-1.0 от 25.12.2011.", {620, 370, 190, 22}});

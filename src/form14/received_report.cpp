@@ -6,6 +6,7 @@
 #include "db/keys.h"
 #include "db/registers.h"
 #include "db/work_area_map.h"
+#include "sections/cell_names.h"
 #include "sections/control_errors.h"
 #include "storing/section_store.h"
 #include "sections/texts.h"
@@ -86,7 +87,8 @@ bool write_into_store(Session& s) {
         uses.push_back(std::move(u));
     }
     if (!storing::write_sections(s, uses)) return false;
-    s.app.kod0 = received(s, 3)->text("lpu_cod");
+    // kod0 stays the fund's: the window opened again after this one works
+    // for the fund, and nothing here reads the written organisation's code.
     startup::set_status_text(s, texts::status_received);
     const std::vector<int> areas = remove_received(s, change);
     change.commit();
@@ -123,7 +125,7 @@ std::optional<std::string> received_report_refusal(Session& s) {
     for (xbase::Table* t : {received(s, 2), s.areas.table(db::area::stores[2])}) {
         const xbase::FieldDescriptor& d = t->field("str_43_3");
         if (!xbase::format_field_number(balance(s), d.width, d.decimals))
-            return std::string(sections::texts::sum_does_not_fit) + d.name;
+            return std::string(sections::texts::sum_does_not_fit) + sections::shown_cell_name(db::Form::f14, 2, d.name);
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "db/registers.h"
 #include "db/work_area_map.h"
 #include "exchange/packers.h"
+#include "sections/cell_names.h"
 #include "sections/control_errors.h"
 #include "sections/section1_screen.h"
 #include "sections/texts.h"
@@ -113,7 +114,7 @@ bool correct_row43(Session& s, const xbase::Table& work, xbase::Table* section2,
     if (x == was) return true;
     const xbase::FieldDescriptor& d = section2->field("str_43_3");
     if (!xbase::format_field_number(x, d.width, d.decimals)) {
-        s.stop(std::string(sections::texts::sum_does_not_fit) + d.name);
+        s.stop(std::string(sections::texts::sum_does_not_fit) + sections::shown_cell_name(db::Form::f14, 2, d.name));
         return false;
     }
     section2->replace("str_43_3", x);
@@ -228,7 +229,7 @@ void next_sheet(Section1Screen& w) {
     xbase::Table& work = area(s, db::area::working[1]);
     if (!work.eof()) found(s, db::area::working[2], report_key(work));
     s.areas.select(db::area::working[2]);
-    s.open_window("form_n14_02");
+    sections::open_in_chain(w, "form_n14_02");
     w.release();
     s.windows.refresh_active();
 }
@@ -240,7 +241,6 @@ sections::Section1Use make_use() {
     u.lines = sections::Section1Lines::form14;
     u.balance_box = true;
     u.recipient_box = false;
-    u.read_only_rows = {"02"};
     u.computes_sums = false;
     const char* print_tip = "Печать полисов в режиме потока для экст.случая";
     u.buttons = {{Action::error_list, "ПРОСМОТР ОШИБОК", "", "form_f14_ohib"},

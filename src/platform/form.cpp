@@ -4,6 +4,7 @@
 #include "guard.h"
 #include "session.h"
 #include "texts.h"
+#include "typed_number.h"
 
 #include "xbase/error.h"
 
@@ -27,6 +28,14 @@
 
 namespace platform {
 namespace {
+
+// A key that changes what a box holds: a character, or one that deletes.
+bool edits(const QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(e);
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) return true;
+    return !key->text().isEmpty() && key->text().at(0).isPrint();
+}
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -226,6 +235,15 @@ Form::Form(FormSpec descriptor, Session& session)
         check_boxes_[c.name] = box;
     }
     refresh();
+    // The window opens ready for typing: its first box that takes it has the
+    // focus (a window that wants it elsewhere sets it after this).
+    for (const BoxSpec& b : spec_.boxes)
+        if (!b.read_only) {
+            QLineEdit* e = boxes_.at(b.name);
+            e->setFocus(Qt::OtherFocusReason);
+            given_focus_ = e;
+            break;
+        }
 }
 
 QSize Form::fitted_size(const QSize& most) const {
@@ -317,7 +335,7 @@ void Form::store(const BoxSpec& b, QLineEdit* e) {
         if (d.type == 'C') {
             t->replace(f.field, typed);
         } else if (d.type == 'N' || d.type == 'F') {
-            auto n = xbase::parse_stored_number(typed);
+            auto n = typed_number(typed);
             if (!n) {
                 session_->stop(texts::not_a_number + typed);
                 e->setText(q(shown(b)));
@@ -401,8 +419,20 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
         }
         // A box being left writes first, so that its handler sees the value.
         const bool leaving = e->type() == QEvent::FocusOut && edit->isModified() && !b.read_only;
+        // The box the window gave the focus is not touched by holding it: not
+        // until the person clicks it (which enters it, as any other box) or
+        // types into it; left untouched, it is an ordinary box again.
+        if (watched == given_focus_ && (e->type() == QEvent::MouseButtonPress || edits(e))) {
+            given_focus_ = nullptr;
+            if (e->type() == QEvent::MouseButtonPress && takes_a_number(b)) select_on_release_ = watched;
+        }
+        const bool given = watched == given_focus_;
+        if (given && e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) given_focus_ = nullptr;
+        }
         const bool touched =
-            b.on_touch &&
+            b.on_touch && !given &&
             (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress);
         if (leaving || touched) run([&] {
                 if (leaving) store(b, edit);

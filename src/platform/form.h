@@ -191,6 +191,9 @@ private:
     // A number box that took the focus by a press selects its text when the
     // press ends, since the press itself places the cursor.
     QObject* select_on_release_ = nullptr;
+    // The box that has the focus as the window opens (its first that takes
+    // typing): holding the focus so is no touch of it.
+    QObject* given_focus_ = nullptr;
 };
 
 }  // namespace platform

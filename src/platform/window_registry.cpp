@@ -9,9 +9,18 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 namespace {
+
+// A window opened takes the keyboard, as a window manager would give it;
+// without one (a bare display) nothing else does. One kept on the bottom is
+// not raised above the others.
+void take_keyboard(Window& w) {
+    if (!w.options().on_bottom) w.raise();
+    w.activateWindow();
+}
 
 // A window takes at most the screen's available area, frame included, and
 // stands inside it: a larger form scrolls. Centred windows sit in the
@@ -20,6 +29,7 @@ void place(Window& w) {
     QScreen* s = QGuiApplication::primaryScreen();
     if (!s) {
         w.show();
+        take_keyboard(w);
         return;
     }
     const QRect area = s->availableGeometry();
@@ -29,6 +39,7 @@ void place(Window& w) {
     if (w.options().placement == Placement::maximised) {
         w.setGeometry(QRect(area.topLeft() + QPoint(frame.left(), frame.top()), most));
         w.showMaximized();
+        take_keyboard(w);
         return;
     }
     w.resize(w.fitted_size(most));
@@ -36,6 +47,7 @@ void place(Window& w) {
     w.move(std::max(area.left(), area.center().x() - outer.width() / 2),
            std::max(area.top(), area.center().y() - outer.height() / 2));
     w.show();
+    take_keyboard(w);
 }
 
 }  // namespace
@@ -66,10 +78,20 @@ void WindowRegistry::add(std::string_view name, Factory factory) { factories_[no
 
 bool WindowRegistry::knows(std::string_view name) const { return factories_.count(normalise(name)) != 0; }
 
-Window* WindowRegistry::open(std::string_view name) {
+Window* WindowRegistry::open(std::string_view name, std::any handed) {
     auto it = factories_.find(normalise(name));
     if (it == factories_.end()) throw std::runtime_error("НЕТ ОКНА " + std::string(name));
-    QPointer<Window> w = it->second();
+    // Held while the factory makes the window, so that nothing handed to one
+    // window reaches another.
+    std::any outer = std::exchange(handed_, std::move(handed));
+    QPointer<Window> w;
+    try {
+        w = it->second();
+    } catch (...) {
+        handed_ = std::move(outer);
+        throw;
+    }
+    handed_ = std::move(outer);
     if (!w->options().modal)
         if (Window* modal = newest_modal(w.data())) lean_on(*w, modal);
     open_.push_back(w);

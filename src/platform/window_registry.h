@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+#include <any>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,8 +30,10 @@ public:
 
     // Shows a new copy. A modal window has closed again when this returns
     // (the result is then null); a modeless one is returned open. Throws
-    // std::runtime_error for a name no factory has.
-    Window* open(std::string_view name);
+    // std::runtime_error for a name no factory has. What the opener hands
+    // over is the factory's to read while it makes the window (`handed`).
+    Window* open(std::string_view name, std::any handed = {});
+    const std::any& handed() const { return handed_; }
 
     std::vector<Window*> open_windows() const;
     std::vector<Window*> open_windows(std::string_view name) const;
@@ -51,6 +54,7 @@ private:
     std::map<std::string, Factory> factories_;
     std::vector<QPointer<Window>> open_;  // in the order they were opened
     QPointer<Window> active_;
+    std::any handed_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "control_errors.h"
 #include "section1_uses.h"
+#include "sheet_uses.h"
 #include "texts.h"
 
 #include "db/keys.h"
@@ -13,7 +14,8 @@
 
 namespace sections {
 
-void take_from_archive(startup::Session& s, const std::string& fund_screen, const std::string& press) {
+void take_from_archive(startup::Session& s, const std::string& fund_screen, const std::string& press,
+                       const std::optional<std::string>& report_name) {
     startup::AppState& a = s.app;
     xbase::Table* package = s.areas.table(db::area::package[1]);
     if (!package || package->eof()) {
@@ -57,7 +59,8 @@ void take_from_archive(startup::Session& s, const std::string& fund_screen, cons
         change.commit();
     }
     s.areas.select(db::area::working[1]);
-    if (const auto window = startup::window_for_payer(s, fund_screen, insurer_archive_screen)) s.open_window(*window);
+    if (const auto window = startup::window_for_payer(s, fund_screen, insurer_archive_screen))
+        s.open_window(*window, Chain{.report_name = report_name});
     s.windows.refresh_active();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "startup/session.h"
 
+#include <optional>
 #include <string>
 
 namespace sections {
@@ -12,7 +13,9 @@ namespace sections {
 // WW, the insurer-payer view of the archived report for an insurer's code.
 // The archive is searched for all three sections before anything is
 // emptied, so a missing one leaves the viewing tables as they were; what is
-// written is one change named by the button `press`.
-void take_from_archive(startup::Session& s, const std::string& fund_screen, const std::string& press);
+// written is one change named by the button `press`. The screen opened
+// names the package's sender as the view does (`report_name`), when given.
+void take_from_archive(startup::Session& s, const std::string& fund_screen, const std::string& press,
+                       const std::optional<std::string>& report_name);
 
 }  // namespace sections

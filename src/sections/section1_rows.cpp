@@ -197,7 +197,8 @@ Section1Grid make_grid(Section1Lines lines) {
         g.sums = {{"03", {"04", "10"}}, {"04", {"05", "07", "09"}}, {"13", {"14", "15", "16", "17"}}};
     }
     if (lines == Section1Lines::form14) {
-        // No recipient; row 02 is typed by nobody and computed by nothing.
+        // No recipient; nothing computes row 02: its control checks what the
+        // accountant typed.
         g.layout = &db::section_layout(db::Form::f14, 1);
         g.keys = {{"Код ЛПУ:", "lpu_cod", 10, 85, 40},
                   {"Месяц расчета:", "mes_0", 145, 260, 40},

@@ -2,11 +2,13 @@
 
 #include "archive_lookup.h"
 #include "control_errors.h"
+#include "section_sheet.h"
 #include "texts.h"
 
 #include "db/keys.h"
 #include "db/registers.h"
 #include "db/work_area_map.h"
+#include "platform/typed_number.h"
 #include "startup/app_binding.h"
 #include "xbase/text.h"
 
@@ -72,7 +74,7 @@ void on_button(Section1Screen& w, const Section1Button& b) {
         case Action::emergency_exit: return emergency_exit(w);
         case Action::print: return print(w, b);
         case Action::print_form14: return print_form14(w, b);
-        case Action::archive: return take_from_archive(w.edition(), "form_lpu_01lpu_146a", b.caption);
+        case Action::archive: return take_from_archive(w.edition(), "form_lpu_01lpu_146a", b.caption, w.report_name());
         case Action::open_beside:
             w.edition().open_window(b.window);
             w.edition().windows.refresh_active();
@@ -81,7 +83,7 @@ void on_button(Section1Screen& w, const Section1Button& b) {
     }
 }
 
-platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
+platform::FormSpec describe(startup::Session& s, const Section1Use& u, const std::string& report_name) {
     const Section1Grid& g = u.grid();
     const Section1Geometry& at = g.geometry;
     platform::FormSpec f;
@@ -110,11 +112,7 @@ platform::FormSpec describe(startup::Session& s, const Section1Use& u) {
     }
     QRect name = g.name;
     if (u.balance_box) name.setWidth(g.name_beside_balance);
-    // The name of whose report the screen shows, as it stood when the screen
-    // opened: the register or view that opened it gives the edition's own
-    // organisation back as it is done, the screen goes on naming the report's.
-    const std::string shown_name = u.reviewed_name ? s.app.naim0_1 : s.app.naim0;
-    f.boxes.push_back({"name", name, platform::VariableBinding{[shown_name] { return shown_name; }}, true});
+    f.boxes.push_back({"name", name, platform::VariableBinding{[report_name] { return report_name; }}, true});
     if (u.balance_box)
         f.boxes.push_back({"ostkon", g.balance, platform::VariableBinding{[&s] { return s.app.ostkon.to_string(); }, {}}, true});
 
@@ -209,8 +207,8 @@ storing::StoreUse store_use(const Section1Use& u) {
 
 }  // namespace
 
-Section1Screen::Section1Screen(startup::Session& s, const Section1Use& use)
-    : platform::Form(describe(s, use), s), session_(&s), use_(&use),
+Section1Screen::Section1Screen(startup::Session& s, const Section1Use& use, std::string report_name)
+    : platform::Form(describe(s, use, report_name), s), session_(&s), use_(&use), report_name_(std::move(report_name)),
       store_use_(store_use(use)) {
     if (stores()) bound_ = storing::bound_record(s, store_use_, use.alias);
 }
@@ -269,7 +267,7 @@ void recompute_sum(Section1Screen& w, const RowSum& sum) {
     if (!t || t->eof() || !t->has_field(total) || (w.stores() && !w.still_bound())) return;
     // The boxes as they show now: a box being left has not written yet.
     auto shown = [&](const std::string& field) {
-        auto n = xbase::parse_stored_number(w.box(field)->text().toStdString());
+        auto n = platform::typed_number(w.box(field)->text().toStdString());
         return n ? *n : t->has_field(field) ? t->number(field) : xbase::Decimal();
     };
     xbase::Decimal value;
@@ -307,9 +305,13 @@ void next_sheet(Section1Screen& w) {
     s.app.ohib_razd1 = 0;
     empty_control_errors(s);
     if (w.stores() && !w.store()) return;
-    s.open_window(w.use().next_sheet);
+    open_in_chain(w, w.use().next_sheet);
     w.release();
     s.windows.refresh_active();
+}
+
+void open_in_chain(Section1Screen& w, const std::string& window) {
+    w.edition().open_window(window, Chain{.report_name = w.report_name()});
 }
 
 void emergency_exit(Section1Screen& w) {
@@ -328,9 +330,13 @@ void emergency_exit(Section1Screen& w) {
 }
 
 Section1Screen* open_section1_screen(startup::Session& s, const Section1Use& u) {
+    // The name as the screen opens: the register or view that opened it
+    // gives the edition's own organisation back as it is done, the screen
+    // and its chain go on naming the report's.
+    const std::string name = handed_chain(s).report_name.value_or(u.reviewed_name ? s.app.naim0_1 : s.app.naim0);
     if (u.opening) u.opening(s, u);
     else opening_step(s, u);
-    return new Section1Screen(s, u);
+    return new Section1Screen(s, u, name);
 }
 
 void register_section1_screens(startup::Session& s) {

@@ -8,6 +8,7 @@
 #include "db/record_layouts.h"
 #include "db/work_area_map.h"
 #include "platform/texts.h"
+#include "platform/typed_number.h"
 #include "xbase/text.h"
 
 #include <algorithm>
@@ -205,7 +206,8 @@ void on_button(SectionSheet& w, const SheetButton& b) {
         case SheetAction::next: return leave(w, Way::next, false);
         case SheetAction::errors: return show_errors(w);
         case SheetAction::correction: return correct_totals(w);
-        case SheetAction::archive: return take_from_archive(w.edition(), w.use().archive_screen, b.caption);
+        case SheetAction::archive:
+            return take_from_archive(w.edition(), w.use().archive_screen, b.caption, w.chain().report_name);
         case SheetAction::nothing: return;
     }
 }
@@ -247,7 +249,7 @@ void escape(SectionSheet& w) {
 // table.
 void type_previous(startup::Session& s, SheetState& state, const std::string& cell, const std::string& shown,
                    const std::string& typed) {
-    const auto n = xbase::parse_stored_number(typed);
+    const auto n = platform::typed_number(typed);
     if (!n) {
         s.stop(platform::texts::not_a_number + typed);
         return;
@@ -440,10 +442,9 @@ storing::StoreUse section_store_use(const SheetUse& u) {
     return su;
 }
 
-SectionSheet::SectionSheet(startup::Session& s, const SheetUse& use, Chain chain, std::shared_ptr<SheetState> state,
-                           std::shared_ptr<std::optional<Chain>> handover)
-    : platform::Form(describe(s, use, row_set(use, chain), state), s), session_(&s), use_(&use), chain_(chain),
-      state_(std::move(state)), handover_(std::move(handover)) {
+SectionSheet::SectionSheet(startup::Session& s, const SheetUse& use, Chain chain, std::shared_ptr<SheetState> state)
+    : platform::Form(describe(s, use, row_set(use, chain), state), s), session_(&s), use_(&use), chain_(std::move(chain)),
+      state_(std::move(state)) {
     if (use.store_area) state_->bound = storing::bound_record(s, section_store_use(use), use.alias);
     xbase::Table* t = s.areas.table(use.area);
     if (t && !t->eof()) {
@@ -453,11 +454,7 @@ SectionSheet::SectionSheet(startup::Session& s, const SheetUse& use, Chain chain
     refresh();
 }
 
-void SectionSheet::open_in_chain(const std::string& window) {
-    *handover_ = chain_;
-    session_->open_window(window);
-    handover_->reset();  // not taken when the window opened is no sheet
-}
+void SectionSheet::open_in_chain(const std::string& window) { session_->open_window(window, chain_); }
 
 void cell_rule(SectionSheet& w, const std::string& row, int column) {
     xbase::Table* t = shown_table(w);
@@ -545,17 +542,21 @@ void correct_totals(SectionSheet& w) {
     w.refresh();
 }
 
+Chain handed_chain(const startup::Session& s) {
+    const Chain* c = std::any_cast<Chain>(&s.windows.handed());
+    return c ? *c : Chain{};
+}
+
 void register_section_sheets(startup::Session& s) {
-    auto handover = std::make_shared<std::optional<Chain>>();
     for (const SheetUse& u : sheet_uses()) {
-        auto open = [&s, &u, handover] {
-            const Chain chain = u.own_chain ? *u.own_chain : handover->value_or(Chain{});
-            handover->reset();
+        auto open = [&s, &u] {
+            Chain chain = handed_chain(s);
+            if (u.own_chain) chain = {u.own_chain->with_sub_rows, u.own_chain->region_total, chain.report_name};
             if (u.kind == SheetKind::archive_extract) {
                 s.areas.select(u.area);
                 if (xbase::Table* t = s.areas.table(u.area)) t->go_top();
             }
-            return new SectionSheet(s, u, chain, std::make_shared<SheetState>(), handover);
+            return new SectionSheet(s, u, std::move(chain), std::make_shared<SheetState>());
         };
         s.windows.add(u.name, open);
         for (const std::string& other : u.also_named) s.windows.add(other, open);

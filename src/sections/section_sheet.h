@@ -25,8 +25,7 @@ struct SheetState {
 // A sheet of section 2 or 3 of form N-1 or N-2 in one of its uses.
 class SectionSheet : public platform::Form {
 public:
-    SectionSheet(startup::Session& s, const SheetUse& use, Chain chain, std::shared_ptr<SheetState> state,
-                 std::shared_ptr<std::optional<Chain>> handover);
+    SectionSheet(startup::Session& s, const SheetUse& use, Chain chain, std::shared_ptr<SheetState> state);
 
     startup::Session& edition() { return *session_; }
     const SheetUse& use() const { return *use_; }
@@ -34,9 +33,10 @@ public:
     const Chain& chain() const { return chain_; }
     RowSet rows() const { return row_set(*use_, chain_); }
     SheetState& state() { return *state_; }
-    // Opens the next window of its chain. A sheet that this opens works in
-    // the same chain; the chain is handed over for that one opening only, so
-    // a sheet opened later by any other window starts in the plain chain.
+    // Opens the next window of its chain. A sheet or section 1 screen that
+    // this opens works in the same chain; the chain is handed over for that
+    // one opening only, so a sheet opened by any other window starts in the
+    // plain chain.
     void open_in_chain(const std::string& window);
 
 private:
@@ -44,7 +44,6 @@ private:
     const SheetUse* use_;
     Chain chain_;
     std::shared_ptr<SheetState> state_;
-    std::shared_ptr<std::optional<Chain>> handover_;
 };
 
 // The store of a sheet as far as its record's key goes: the key order and
@@ -58,6 +57,9 @@ void leave(SectionSheet& w, Way way, bool by_escape);
 void correct_totals(SectionSheet& w);
 // The rule of a box of an entry sheet, run when it is left or clicked.
 void cell_rule(SectionSheet& w, const std::string& row, int column);
+
+// The chain handed to the window being made; the plain chain when none was.
+Chain handed_chain(const startup::Session& s);
 
 // The sheets of every use, by their window names.
 void register_section_sheets(startup::Session& s);

@@ -16,10 +16,13 @@ enum class SheetKind { entry, review, package_view, archive_copy, archive_extrac
 // The chain a sheet works in: the entry sheets after the section 1 entry
 // screens show the sub-rows and sum the totals as section 1's controls do;
 // the review sheets lead back to the region total's screen or to one
-// organisation's. A sheet hands its chain to the sheet it opens.
+// organisation's. Each screen of a chain hands it to the one it opens, with
+// the name of whose report the chain shows, as its first section 1 screen
+// named it: a register or view gives naim0 back once it has opened that one.
 struct Chain {
     bool with_sub_rows = false;
     bool region_total = false;
+    std::optional<std::string> report_name;
 };
 
 enum class SheetAction { previous, next, errors, correction, archive, nothing };
@@ -52,7 +55,8 @@ struct SheetUse {
     // back to the section 1 screen of the payer.
     std::string previous, region_previous, next;
     bool previous_by_payer = false;
-    // The chain it always works in, whoever opens it; else the one handed over.
+    // The chain it always works in, whoever opens it (the report's name
+    // still the one handed over); else the one handed over.
     std::optional<Chain> own_chain;
     // Column 2 headed as on the review sheets.
     bool review_number_heading = false;

@@ -44,8 +44,8 @@ bool build_region_total(Session& s) {
         sums[std::size_t(n - 1)] = std::move(*sum);
     }
     for (int n = 1; n <= 3; ++n)
-        if (const auto why = totals::misfit(*s.areas.table(db::area::n1_review[n]), totals::summed_cells(db::Form::n1, n),
-                                    sums[std::size_t(n - 1)].cells)) {
+        if (const auto why = totals::misfit(*s.areas.table(db::area::n1_review[n]), db::Form::n1, n,
+                                            totals::summed_cells(db::Form::n1, n), sums[std::size_t(n - 1)].cells)) {
             s.stop(*why);
             return false;
         }

@@ -40,13 +40,13 @@ std::optional<std::string> Session::variable(std::string_view name) const {
     return std::nullopt;
 }
 
-bool Session::open_window(const std::string& name) {
+bool Session::open_window(const std::string& name, std::any handed) {
     listed(name);
     if (!windows.knows(name)) {
         stop(texts::no_window + name);
         return false;
     }
-    windows.open(name);
+    windows.open(name, std::move(handed));
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/session.h"
 
+#include <any>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -50,7 +51,7 @@ public:
     // Opens a window by name, or runs a program (a packer, a loader) by name;
     // a name that no layer registered is said in a stop box: false. A program
     // that ends by an error says so in a stop box: false.
-    bool open_window(const std::string& name);
+    bool open_window(const std::string& name, std::any handed = {});
     bool run_program(const std::string& name);
     std::map<std::string, std::function<void(Session&)>> programs;
 

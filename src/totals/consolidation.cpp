@@ -50,7 +50,7 @@ bool consolidate(Session& s, const Consolidation& c) {
         auto sum = sum_section(*s.areas.table(c.working_set[n]), c.walks[std::size_t(n - 1)], period, cells);
         if (!sum && c.empty_sections_summed) sum = SectionSum{std::vector<xbase::Decimal>(cells.size()), {}, {}};
         if (!sum) return false;  // the tests found a record of the period
-        if (const auto why = misfit(*s.areas.table(c.totals[n]), cells, sum->cells)) {
+        if (const auto why = misfit(*s.areas.table(c.totals[n]), c.form, n, cells, sum->cells)) {
             s.stop(*why);
             return false;
         }

@@ -36,7 +36,7 @@ std::optional<std::string> copy_misfit(startup::Session& s, const SectionCopy& c
             for (std::size_t i = 0; i < cells.size(); ++i) sums[i] = sums[i] + fields.value(from.record(), i);
         }
     for (const auto& entry : by_organisation)
-        if (auto why = misfit(*s.areas.table(c.into), cells, entry.second)) return why;
+        if (auto why = misfit(*s.areas.table(c.into), c.form, c.section, cells, entry.second)) return why;
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/keys.h"
 #include "db/registers.h"
+#include "sections/cell_names.h"
 #include "sections/texts.h"
 #include "startup/layout_upgrade.h"
 #include "startup/texts.h"
@@ -60,8 +61,8 @@ std::optional<SectionSum> sum_section(xbase::Table& store, Walk walk, const std:
     return sum;
 }
 
-std::optional<std::string> misfit(const xbase::Table& table, const std::vector<db::Cell>& cells,
-                                  const std::vector<xbase::Decimal>& sums) {
+std::optional<std::string> misfit(const xbase::Table& table, db::Form form, int section,
+                                  const std::vector<db::Cell>& cells, const std::vector<xbase::Decimal>& sums) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::string& name = cells[i].name;
         if (!table.has_field(name)) {
@@ -70,7 +71,8 @@ std::optional<std::string> misfit(const xbase::Table& table, const std::vector<d
                    startup::texts::field_missing_middle + name;
         }
         const xbase::FieldDescriptor& d = table.field(name);
-        if (!xbase::format_field_number(sums[i], d.width, d.decimals)) return sections::texts::sum_does_not_fit + name;
+        if (!xbase::format_field_number(sums[i], d.width, d.decimals))
+            return sections::texts::sum_does_not_fit + sections::shown_cell_name(form, section, name);
     }
     return std::nullopt;
 }

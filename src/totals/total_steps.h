@@ -56,11 +56,12 @@ struct SectionSum {
 std::optional<SectionSum> sum_section(xbase::Table& store, Walk walk, const std::string& period,
                                       const std::vector<db::Cell>& cells);
 
-// The refusal of sums that the table cannot take: a sum that does not fit
-// its cell ("СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ " + the cell), or a cell that the
-// table lacks while its sum is not zero; nothing when all fit.
-std::optional<std::string> misfit(const xbase::Table& table, const std::vector<db::Cell>& cells,
-                                  const std::vector<xbase::Decimal>& sums);
+// The refusal of sums of a form's section that the table cannot take: a
+// sum that does not fit its cell ("СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ " + the cell
+// as the screens name it), or a cell that the table lacks while its sum is
+// not zero (named by its field); nothing when all fit.
+std::optional<std::string> misfit(const xbase::Table& table, db::Form form, int section,
+                                  const std::vector<db::Cell>& cells, const std::vector<xbase::Decimal>& sums);
 
 // What a total record holds beside its cells: lpu_cod "WW", the period, and
 // where given the date, the payer smo and the version ver.

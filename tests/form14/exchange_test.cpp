@@ -215,7 +215,7 @@ TEST(Form14Exchange, BothLoadsRefuseAFormN1PackageOfTheSameName) {
     static const std::string zip = [] {
         Site sender;
         const fs::path made = sender.scratch.dir / "n1";
-        tools::make_fund_packages(sender.scratch.dir, made);
+        tools::make_fund_packages(sender.scratch.dir, made, sender.scratch.dir / "n2");
         return read_file(made / "OMS_088_01.ZIP");
     }();
     struct Case {

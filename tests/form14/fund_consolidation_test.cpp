@@ -158,7 +158,7 @@ TEST(Form14Consolidation, RefusesBeforeAnythingChanges) {
              write_report(s.s(), db::area::stores, {.code = "02", .a = 999999999999999, .two = false, .three = false});
              write_report(s.s(), db::area::stores, {.code = "p3", .a = 999999999999999, .two = false, .three = false});
          },
-         "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ str_01_3"},
+         "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.01.3"},
     };
     for (const Case& c : cases) {
         Site site;

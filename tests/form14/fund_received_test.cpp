@@ -74,6 +74,7 @@ platform::Form& fund_window(Site& site) { return *static_cast<platform::Form*>(s
 // 01 + 02 - 15 = 100 + 50 - 30 = 120, while 43 says 110.
 TEST(Form14Received, ALoadedReportIsWrittenWithItsBalanceCorrected) {
     Site site;
+    site.app().kod0 = "WW";  // the fund logged in
     const fs::path zip = package(site, "OMS_088_02.ZIP", {.code = "02", .a = 10000, .b = 5000, .base = 2985},
                                  [](xbase::Table& t, int n) {
                                      if (n == 2) t.replace("str_43_3", cents(11000));
@@ -109,12 +110,21 @@ TEST(Form14Received, ALoadedReportIsWrittenWithItsBalanceCorrected) {
     s1.select_order(1);
     ASSERT_TRUE(s1.seek("0220113 9 "));
     EXPECT_EQ(s1.number("str_14_3_3"), cents(7));
-    EXPECT_EQ(site.app().kod0, "02");
+    EXPECT_EQ(site.app().kod0, "WW");
     EXPECT_EQ(xbase::trim(site.area(16).text("per_1")), "Формирование формы №14-Ф(ОМС)");
     for (int n = 1; n <= 3; ++n) {
         EXPECT_FALSE(fs::exists(inp(site) / ("r_" + std::to_string(n) + "_0.dbf"))) << n;
         EXPECT_EQ(site.s().areas.table(db::area::package[n]), nullptr) << n;
     }
+
+    // The window opened again unloads the fund's region total straight away.
+    write_report(site.s(), db::area::working, {.code = "WW"});
+    const fs::path out = site.scratch.dir / "out";
+    fs::create_directories(out);
+    site.ui.choose_next(out);
+    site.ui.clear();
+    Site::press(fund_window(site), "ВЫГРУЗКА ЛПУ на ДИСК ");
+    EXPECT_TRUE(fs::exists(out / "OMS_088_WW.ZIP")) << ::testing::PrintToString(site.box_texts());
 }
 
 // A damaged or foreign package is refused before anything is written, and
@@ -162,6 +172,12 @@ TEST(Form14Received, WritingRefusesAReportThatFailsItsChecks) {
         {"code not registered", [](xbase::Table& t, int) { t.replace("lpu_cod", "77"); }, "КОДА ЛПУ НЕТ В СПИСКЕ ЛПУ : 77"},
         {"month outside its quarter", [](xbase::Table& t, int) { t.replace("mes_0", "4 "); },
          "НЕПРАВИЛЬНЫЙ ПЕРИОД ПРИНЯТОГО ОТЧЕТА : 20113 4 "},
+        {"a balance beyond its cell",
+         [](xbase::Table& t, int n) {
+             if (n != 1) return;
+             for (const char* cell : {"str_01_3", "str_02_3"}) t.replace(cell, xbase::Decimal(999999999999900, 2));
+         },
+         "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.43.3"},
     };
     for (const Case& c : cases) {
         Site site;

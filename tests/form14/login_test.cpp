@@ -9,6 +9,7 @@
 #include "xbase/code_page.h"
 
 #include <QLineEdit>
+#include <QStyle>
 
 namespace {
 
@@ -105,8 +106,11 @@ TEST(Form14Login, TheFundsWindowOpensAgainAfterEachWriteUntilExit) {
         platform::Form* main = open_form(site, "oms_smo_foms");
         ASSERT_NE(main, nullptr);
         EXPECT_EQ(main->box("kod0")->text().toStdString(), "WW");
-        EXPECT_EQ(main->box("naim0")->text().toStdString(),
-                  "Территориальный фонд обязательного медицинского страхования Заречной области");
+        QLineEdit* name = main->box("naim0");
+        EXPECT_EQ(name->text().toStdString(), "Территориальный фонд обязательного медицинского страхования Заречной области");
+        // Shown whole, not cut at the box's edge.
+        const int margins = 2 * (name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2);
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()) + margins, name->width());
         EXPECT_EQ(main->box("adr0")->text().toStdString(), "440000, г. Заречный, ул. Советская, д. 1");
         QLineEdit* month = main->box("mes0");
         type_into(month, "8 ");
@@ -118,7 +122,7 @@ TEST(Form14Login, TheFundsWindowOpensAgainAfterEachWriteUntilExit) {
         ASSERT_NE(again, nullptr);
         EXPECT_NE(again, main);
         EXPECT_EQ(again->box("mes0")->text().toStdString(), "8 ");
-        EXPECT_EQ(again->box("kod0")->text().toStdString(), "02");
+        EXPECT_EQ(again->box("kod0")->text().toStdString(), "WW");  // the fund's own, not the written organisation's
         receive();
         site.ui.answer_next(platform::Answer::no);
         Site::press(*again, "ЗАПИСЬ В БД ТФОМС");

@@ -19,6 +19,16 @@ using Strings = std::vector<std::string>;
 Decimal cents(std::int64_t c) { return Decimal(c, 2); }
 std::string pad(const std::string& s, std::size_t width) { return std::string(width - s.size(), ' ') + s; }
 
+// Typed into a box and left with Return, as a person does.
+void type(platform::Form& w, const char* box, const char* text) {
+    QLineEdit* e = w.box(box);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, QString::fromUtf8(text));
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
 // The demo's stored report of organisation 01 for September 2011, which
 // passes every control, prepared by "РАСЧЕТ" with its screen open.
 struct Report : Site {
@@ -212,6 +222,69 @@ TEST(Form14Section1, TheEmergencyExitStoresWithoutControls) {
     EXPECT_EQ(r.area(5).number("str_43_3"), cents(214010000));
 }
 
+// A new month typed whole through the boxes, row 02 included, is stored by
+// Esc; nothing computes row 02, and the closing balance takes it as typed.
+TEST(Form14Section1, ANewMonthTypedWholeIsStoredByEsc) {
+    Site site;
+    site.app().kod0 = "02";
+    form14::raschet(site.s(), {"2011", "3 ", "9 "});
+    auto* screen = static_cast<sections::Section1Screen*>(site.session->windows.open_windows("form_lpu_01_kop").at(0));
+    const std::pair<const char*, const char*> typed[] = {
+        {"str_01_3", "876543.21"}, {"str_02_3", "750"}, {"str_03_3", "600"}, {"str_04_3", "100"}, {"str_05_3", "3800"},
+        {"str_06_3", "200"},       {"str_07_3", "300"}, {"str_08_3", "100"}, {"str_09_3", "10"},  {"str_11_3", "20"},
+        {"str_12_3", "30"},        {"str_13_3", "40"},  {"str_14_3", "50"}};
+    for (auto [cell, text] : typed) type(*screen, cell, text);
+    EXPECT_EQ(screen->box("str_02_3")->text().toStdString(), "750.00");
+    site.ui.clear();
+    Site::escape(*screen);
+    EXPECT_EQ(site.box_texts(), (Strings{"ОCТАТОК  В СТРОКЕ 43.3 СТАЛ = " + pad("877293.21", 16) + " БЫЛ = " + pad("0.00", 15),
+                                         "ДАННЫЕ ВВЕДЕНЫ", "КОНТРОЛЬНАЯ ПРОВЕРКА ПРОВЕДЕНА, ОШИБОК НЕТ !"}));
+    EXPECT_FALSE(site.is_open("form_lpu_01_kop"));
+    xbase::Table& store = site.area(4);
+    store.select_order(1);
+    ASSERT_TRUE(store.seek("0220113 9 "));
+    for (auto [cell, text] : typed) EXPECT_EQ(store.number(cell), *xbase::parse_stored_number(text)) << cell;
+    EXPECT_EQ(site.area(2).number("str_43_3"), cents(87729321));
+}
+
+// A typed row 02 that is not 03 + 08 + 14 fails its control and nothing is
+// stored; row 43 takes the 02 typed, as the balance always does.
+TEST(Form14Section1, ATypedRowTwoIsStillChecked) {
+    Report r;
+    const std::uint32_t stored = r.area(4).record_count();
+    r.area(4).select_order(1);
+    ASSERT_TRUE(r.area(4).seek("0120113 9 "));
+    const Decimal row02 = r.area(4).number("str_02_3");
+    type(*r.screen, "str_02_3", "900001");
+    Site::escape(*r.screen);
+    EXPECT_EQ(r.failures(), Strings{"Строки(03.3+08.3+14.3)= " + pad("900000.00", 16) + " не <> стр.02.3= " +
+                                    pad("900001.00", 16) + " разн.= " + pad("1.00", 16)});
+    EXPECT_TRUE(r.is_open("form_lpu_01_kop"));
+    EXPECT_EQ(r.area(4).record_count(), stored);
+    ASSERT_TRUE(r.area(4).seek("0120113 9 "));
+    EXPECT_EQ(r.area(4).number("str_02_3"), row02);
+    EXPECT_EQ(r.box_texts().at(0), "ОCТАТОК  В СТРОКЕ 43.3 СТАЛ = " + pad("2140001.00", 16) + " БЫЛ = " + pad("2140000.00", 15));
+    r.area(2).go_top();
+    EXPECT_EQ(r.area(2).number("str_43_3"), cents(214000100));
+}
+
+// A balance of row 43 beyond its cell is said as the sheet names the cell,
+// at Esc and at the emergency exit alike, and row 43 stays as it was.
+TEST(Form14Section1, ABalanceThatDoesNotFitNamesRowFortyThree) {
+    for (const char* way : {"Esc", "Авар.выход"}) {
+        Report r;
+        const Decimal was = r.area(2).number("str_43_3");
+        xbase::Table& one = r.area(1);
+        for (const char* cell : {"str_01_3", "str_02_3"}) one.replace(cell, cents(999999999999900));
+        one.commit();
+        if (std::string(way) == "Esc") sections::escape(*r.screen);
+        else Site::press(*r.screen, way);
+        EXPECT_EQ(r.box_texts().at(0), "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.43.3") << way;
+        r.area(2).go_top();
+        EXPECT_EQ(r.area(2).number("str_43_3"), was) << way;
+    }
+}
+
 // The section 2 screen is not there: its box, and nothing is stored.
 TEST(Form14Section1, TheNextSheetStoresNothing) {
     Report r;
@@ -226,12 +299,12 @@ TEST(Form14Section1, TheNextSheetStoresNothing) {
 }
 
 // Rows 01-09 under the earlier screens' captions, 10-14.3 by number, no
-// box for rows 10 and 14.1-14.3; row 02 takes no typing.
+// box for rows 10 and 14.1-14.3; row 02 takes typing as rows 03 and 08 do.
 TEST(Form14Section1, TheScreenShowsItsRows) {
     Report r;
     for (const char* cell : {"str_01_3", "str_09_3", "str_11_3", "str_14_3"}) EXPECT_NE(r.screen->box(cell), nullptr) << cell;
     for (const char* cell : {"str_10_3", "str_14_1_3", "str_14_3_3"}) EXPECT_EQ(r.screen->box(cell), nullptr) << cell;
-    EXPECT_TRUE(r.screen->box("str_02_3")->isReadOnly());
+    for (const char* cell : {"str_02_3", "str_03_3", "str_08_3"}) EXPECT_FALSE(r.screen->box(cell)->isReadOnly()) << cell;
     EXPECT_EQ(r.screen->windowTitle().toStdString(), "РАЗДЕЛ 1.  ИСПОЛЬЗОВАНИЕ СРЕДСТВ ОБЯЗАТЕЛЬНОГО МЕДИЦИНСКОГО СТРАХОВАНИЯ");
     Strings labels;
     for (QLabel* l : r.screen->findChildren<QLabel*>()) labels.push_back(l->text().toStdString());

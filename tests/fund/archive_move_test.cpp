@@ -208,7 +208,7 @@ TEST(ArchiveMove, ARefusalChangesNothing) {
              working(f, "01", 100);
              f.received(2, "01", {{"str_11_4", 999999999999900}}, "58");
          },
-         {"СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ str_11_4 | ВНИМАНИЕ !!!!"}},
+         {"СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.11.4 | ВНИМАНИЕ !!!!"}},
         {"an archive of an older layout",
          [](FundAtWork& f) {
              working(f, "01", 100);

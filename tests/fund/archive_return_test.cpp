@@ -24,11 +24,12 @@ struct Form {
     int archive[3], working[3], register_area;
     const char* codes[2];  // two organisations (form N-1) or insurers (N-2)
     const char* button;    // of the main window
+    const char* shown;     // the first cell of section 2 as its sheet names it
 };
 
 const Form forms[] = {
-    {"N-1", db::Form::n1, fund::lpu_archive_return, {21, 22, 27}, {14, 15, 17}, 7, {"01", "02"}, "Command1"},
-    {"N-2", db::Form::n2, fund::smo_archive_return, {24, 25, 26}, {4, 5, 6}, 8, {"58", "60"}, "Command5"},
+    {"N-1", db::Form::n1, fund::lpu_archive_return, {21, 22, 27}, {14, 15, 17}, 7, {"01", "02"}, "Command1", "Стр.10.8"},
+    {"N-2", db::Form::n2, fund::smo_archive_return, {24, 25, 26}, {4, 5, 6}, 8, {"58", "60"}, "Command5", "Стр.18.8"},
 };
 
 void put(FundAtWork& f, int area, const char* code, const std::map<std::string, std::int64_t>& cents, const char* period,
@@ -282,7 +283,7 @@ TEST(ArchiveReturn, ARefusalChangesNothing) {
             f.ui.answer_next(Answer::yes);
             const auto before = f.tables();
             run(f, form);
-            EXPECT_EQ(f.said().back(), "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ " + first_cell(form.form, 2) + " | ВНИМАНИЕ !!!!") << form.name;
+            EXPECT_EQ(f.said().back(), "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ " + std::string(form.shown) + " | ВНИМАНИЕ !!!!") << form.name;
             EXPECT_TRUE(f.tables() == before) << form.name;
         }
     }

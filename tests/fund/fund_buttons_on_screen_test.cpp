@@ -8,6 +8,7 @@
 #include "platform/qt_ui.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableWidget>
 
 TEST(FundButtonsOnScreen, TheRegisterIsModalAndEnterInTheListPicks) {
@@ -57,4 +58,66 @@ TEST(FundButtonsOnScreen, TheRegisterIsModalAndEnterInTheListPicks) {
     EXPECT_TRUE(person.done()) << testing::PrintToString(answers.boxes());
     EXPECT_EQ(f.app().dogcod_a, "02");
     EXPECT_EQ(xbase::trim_right(f.app().name_lpu_62), "ГБУЗ «Детская городская больница № 2»");
+}
+
+// After the count boxes of "РАСЧЕТ ЛПУ ", "РАСЧЕТ СМО" and "АРХИВ МО " the
+// screen they open takes the keyboard: it is the active window, its first
+// box that takes typing has the focus, and Esc sent to it runs its Esc
+// (reports of zeros pass every control, so the screen closes).
+TEST(FundButtonsOnScreen, TheScreenAPressOpensTakesTheKeyboard) {
+    const struct Case {
+        const char *button, *screen;
+        void (*prepare)(FundAtWork&);
+    } cases[] = {
+        {"raschet_lpu", "form_lpu_01smo_146",
+         [](FundAtWork& f) {
+             for (int n = 1; n <= 3; ++n) f.received(n, "01", {}, "WW");
+         }},
+        {"raschet_smo", "form_smo_01_foms",
+         [](FundAtWork& f) {
+             for (int n = 1; n <= 3; ++n) f.insurers(n, "58");
+         }},
+        {"Command11", "form_lpu_01lpu_146aa",
+         [](FundAtWork& f) {
+             for (int n = 1; n <= 3; ++n) f.archived(n, "01");
+             f.app().dogcod_a = "01";
+         }},
+    };
+    for (const Case& c : cases) {
+        platform::QtUi qt;
+        QtAnswers answers;
+        FundAtWork f(&qt);
+        c.prepare(f);
+        f.open_main();
+        startup::Session& s = *f.session;
+        Person person([&] { give_up(s, qt); });
+        person.then([&] {
+            platform::Form* m = active_form(s, "foms_oms_smo");
+            if (!m) return false;
+            f.type_period("2020", "1 ", "1 ");
+            click(*m, m->button(c.button));
+            return true;
+        });
+        person.then([&] {
+            platform::Form* w = open_form(s, c.screen);
+            if (!w || !QTest::qWaitForWindowExposed(w)) return false;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w, 1000)) << c.screen;
+            EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(w)) << c.screen;
+            auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            EXPECT_TRUE(focus && w->isAncestorOf(focus) && !focus->isReadOnly()) << c.screen;
+            for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+                if (box == focus) break;
+                EXPECT_TRUE(box->isReadOnly()) << c.screen << " " << box->objectName().toStdString() << " comes first";
+            }
+            key(*w, Qt::Key_Escape);
+            return true;
+        });
+        person.then([&] {
+            if (open_form(s, c.screen)) return false;
+            qt.end_event_loop();
+            return true;
+        });
+        qt.run_event_loop();
+        EXPECT_TRUE(person.done()) << c.screen << testing::PrintToString(answers.boxes());
+    }
 }

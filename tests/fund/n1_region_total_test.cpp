@@ -221,7 +221,7 @@ TEST(FundN1Total, AStopLeavesEveryTableAsItWas) {
              f.received(2, "02", {{"str_19_9", 600000000000000}});
              f.received(2, "60", {{"str_19_9", 500000000000000}});
          },
-         "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ str_19_9", "ВНИМАНИЕ !!!!"},
+         "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.19.9", "ВНИМАНИЕ !!!!"},
     };
     for (const Case& c : cases) {
         FundAtWork f;

@@ -176,7 +176,7 @@ TEST(FundN2Total, AStopLeavesEveryTableAsItWas) {
              f.insurers(2, "58");
              f.insurers(3, "58");
          },
-         "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ str_17_3 | ВНИМАНИЕ !!!!"},
+         "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.16.3 | ВНИМАНИЕ !!!!"},  // printed row 16 holds cell 17
     };
     for (const Case& c : cases) {
         FundAtWork f;

@@ -355,6 +355,31 @@ TEST(Views, TheFundIsNamedAgainAfterAView) {
     }
 }
 
+// The view's sheets lead back to a section 1 screen opened anew, which
+// names the sender as the first one did, however often the way is taken
+// and whether it passes section 3 or not.
+TEST(PackageView, ASection1ReopenedFromItsSheetsNamesTheSender) {
+    FundAtWork f;
+    extracted(f, "01", "20194 12");
+    view_package(f);
+    auto open = [&f](const char* name) { return f.session->windows.open_windows(name).at(0); };
+    for (bool through_section3 : {false, true, false}) {
+        sections::next_sheet(*static_cast<sections::Section1Screen*>(open("form_lpu_01-1_146_k")));
+        auto* two = static_cast<sections::SectionSheet*>(open("form_lpu_02lpu_k"));
+        if (through_section3) {
+            sections::leave(*two, sections::Way::next, false);
+            sections::leave(*static_cast<sections::SectionSheet*>(open("form_lpu_03lpu_k")), sections::Way::previous, true);
+            two = static_cast<sections::SectionSheet*>(open("form_lpu_02lpu_k"));
+        }
+        sections::leave(*two, sections::Way::previous, false);
+        ASSERT_EQ(f.session->windows.open_windows("form_lpu_01-1_146_k").size(), 1u);
+        auto* view = static_cast<platform::Form*>(open("form_lpu_01-1_146_k"));
+        view->refresh();
+        EXPECT_EQ(view->box("name")->text().toStdString(), "ГБУЗ «Городская поликлиника № 1»") << through_section3;
+    }
+    EXPECT_EQ(f.app().naim0, f.app().own.naim0);
+}
+
 // Refusals: 2011 before any table is touched; no pick (two blanks); a
 // report without section 2; a missing extract table.
 TEST(ArchiveView, Refusals) {

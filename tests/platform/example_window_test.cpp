@@ -9,6 +9,7 @@
 #include "xbase/scratch.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -201,4 +202,42 @@ TEST(ExampleWindow, AGridCursorFollowsTheRecordAndABoxTypesWhatItIsTold) {
     EXPECT_EQ(form->box("search")->text().toStdString(), "aЧ1");
     EXPECT_FALSE(form->check_box("worker")->isChecked());
     EXPECT_EQ(form->check_box("worker")->text().toStdString(), "Работнику ТФОМС");
+}
+
+// A form opens with the focus in its first box that takes typing; holding
+// the focus so is no touch of it, nor is leaving it untouched; entered
+// again, or typed into, it is touched as any box is.
+TEST(ExampleWindow, ItOpensInItsFirstBoxThatTakesTyping) {
+    Fixture f;
+    int touched = 0;
+    f.session.windows.add("form_touch", [&] {
+        FormSpec spec;
+        spec.name = "form_touch";
+        spec.size = {300, 120};
+        spec.boxes = {{"ver", {10, 10, 200, 22}, FieldBinding{"s_1_0", "ver"}, true},
+                      {"str_01_3", {10, 40, 160, 22}, FieldBinding{"s_1_0", "str_01_3"}},
+                      {"str_02_3", {10, 70, 160, 22}, FieldBinding{"s_1_0", "str_02_3"}}};
+        spec.boxes[1].on_touch = [&](Form&) { ++touched; };
+        return new Form(spec, f.session);
+    });
+    auto* w = static_cast<Form*>(f.session.windows.open("form_touch"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(QApplication::focusWidget(), w->box("str_01_3"));
+    EXPECT_EQ(touched, 0);
+    QTest::keyClick(w->box("str_01_3"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->box("str_02_3"));
+    EXPECT_EQ(touched, 0);
+    QTest::keyClick(w->box("str_02_3"), Qt::Key_Backtab);
+    EXPECT_EQ(touched, 1);
+    w->release();
+
+    // Typed into straight away, it is touched as it is left.
+    touched = 0;
+    w = static_cast<Form*>(f.session.windows.open("form_touch"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClicks(w->box("str_01_3"), "5");
+    QTest::keyClick(w->box("str_01_3"), Qt::Key_Tab);
+    EXPECT_EQ(touched, 1);
+    EXPECT_EQ(f.session.areas["s_1_0"].number("str_01_3"), xbase::Decimal(500, 2));
+    w->release();
 }

@@ -59,3 +59,21 @@ TEST(WindowRegistry, AModalWindowHasClosedWhenOpenReturns) {
     EXPECT_TRUE(seen);
     EXPECT_TRUE(windows.open_windows().empty());
 }
+
+// What an opener hands over is the factory's while it makes that one
+// window; the next opening finds nothing.
+TEST(WindowRegistry, WhatIsHandedOverIsForOneOpening) {
+    TestUi ui;
+    WindowRegistry windows(ui);
+    std::vector<int> seen;
+    windows.add("form_lpu_02", [&] {
+        const int* n = std::any_cast<int>(&windows.handed());
+        seen.push_back(n ? *n : 0);
+        return new Window("form_lpu_02", {}, windows);
+    });
+    windows.open("form_lpu_02", 7);
+    windows.open("form_lpu_02");
+    EXPECT_FALSE(windows.handed().has_value());
+    EXPECT_EQ(seen, (std::vector<int>{7, 0}));
+    for (Window* w : windows.open_windows()) w->release();
+}

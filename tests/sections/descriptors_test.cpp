@@ -53,7 +53,7 @@ TEST(Descriptors, TheSheetsColumnsAndPeriodsComeFromTheLayoutsCells) {
 // only, and shows the previous month beside year-to-date cells.
 TEST(Descriptors, EveryBoxOfEverySheetIsACellOfItsLayoutWithItsPeriod) {
     for (const sections::SheetUse& u : sections::sheet_uses())
-        for (const sections::Chain chain : {sections::Chain{}, sections::Chain{true, false}}) {
+        for (const sections::Chain& chain : {sections::Chain{}, sections::Chain{true, false}}) {
             const bool entry = u.kind == sections::SheetKind::entry;
             std::unique_ptr<Edition> e;
             if (entry) {
@@ -67,8 +67,7 @@ TEST(Descriptors, EveryBoxOfEverySheetIsACellOfItsLayoutWithItsPeriod) {
             const sections::SectionGrid& g = sections::sheet_grid(u);
             std::map<std::string, const sections::SheetRow*> rows;
             for (const sections::SheetRow& r : g.rows) rows[r.row] = &r;
-            sections::SectionSheet w(*e->session, u, chain, std::make_shared<sections::SheetState>(),
-                                     std::make_shared<std::optional<sections::Chain>>());
+            sections::SectionSheet w(*e->session, u, chain, std::make_shared<sections::SheetState>());
             int cells = 0, carried = 0;
             for (QLineEdit* box : w.findChildren<QLineEdit*>()) {
                 const std::string name = box->objectName().toStdString();

@@ -24,8 +24,7 @@ SectionSheet* open_sheet(Form2& e, const char* name) {
     SectionSheet* w = nullptr;
     if (use(name).modal) {
         const sections::SheetUse& u = use(name);
-        w = new SectionSheet(*e.session, u, u.own_chain.value_or(sections::Chain{}), std::make_shared<sections::SheetState>(),
-                             std::make_shared<std::optional<sections::Chain>>());
+        w = new SectionSheet(*e.session, u, u.own_chain.value_or(sections::Chain{}), std::make_shared<sections::SheetState>());
         w->show();
     } else {
         e.session->windows.open(name);
@@ -349,6 +348,14 @@ TEST(Form2Sheets, TheCorrectionSection3TakesTypedPreviousValues) {
     leave(*w, "str31_6", "str31_4");
     EXPECT_EQ(e.last_box(), "НЕВЕРНОЕ ЧИСЛО: abc");
     EXPECT_EQ(w->box("str31_6")->text().toStdString(), "0.00");
+    // A decimal comma is its point; beside a point it is no number.
+    Edition::type(*w, "str31_6", "1,25");
+    leave(*w, "str31_6", "str31_4");
+    EXPECT_EQ(w->box("str31_6")->text().toStdString(), "1.25");
+    Edition::type(*w, "str31_6", "1,2.5");
+    leave(*w, "str31_6", "str31_4");
+    EXPECT_EQ(e.last_box(), "НЕВЕРНОЕ ЧИСЛО: 1,2.5");
+    EXPECT_EQ(w->box("str31_6")->text().toStdString(), "1.25");
     Edition::press(*w, " <<<<< Лист");
     EXPECT_TRUE(e.is_open("form_smo_02A"));
     EXPECT_EQ(e.store_record(3).number("str_31_4"), cents(700));

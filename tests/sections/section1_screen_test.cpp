@@ -247,6 +247,47 @@ TEST(Section1Screen, FormatsAndMasksTakeNoMoreDigitsThanTheyHold) {
     }
 }
 
+// A number box takes one decimal comma as the point; a comma beside a
+// point, two of either or blanks between the digits stay no number.
+TEST(Section1Screen, ANumberBoxTakesADecimalComma) {
+    const struct {
+        const char* typed;
+        std::optional<std::int64_t> cents;  // nothing: refused
+    } cases[] = {
+        {"1,5", 150}, {"1.5", 150}, {"-0,25", -25}, {",5", 50}, {"12,", 1200}, {" 7,07 ", 707},
+        {"1,5.3", {}}, {"1.5,3", {}}, {"1,,5", {}}, {"1,2,3", {}}, {"1..5", {}}, {"1 5", {}}, {"1 ,5", {}}, {",", {}},
+    };
+    for (const auto& c : cases) {
+        Entry e;
+        e.set(1, {{"str_06_3", 4200}});
+        Section1Screen* w = e.open("form_lpu_01-1_146");
+        Edition::type(*w, "str_06_3", c.typed);
+        const xbase::Decimal held = e.area(1).number("str_06_3");
+        if (c.cents) {
+            EXPECT_EQ(held, xbase::Decimal(*c.cents, 2)) << c.typed;
+            EXPECT_EQ(w->box("str_06_3")->text().toStdString(), xbase::Decimal(*c.cents, 2).to_string()) << c.typed;
+            EXPECT_TRUE(e.ui.boxes().empty()) << c.typed;
+        } else {
+            EXPECT_EQ(held, xbase::Decimal(4200, 2)) << c.typed;
+            EXPECT_EQ(e.last_box(), std::string("НЕВЕРНОЕ ЧИСЛО: ") + c.typed) << c.typed;
+            EXPECT_EQ(w->box("str_06_3")->text().toStdString(), "42.00") << c.typed;
+        }
+        w->release();
+    }
+}
+
+// A sum follows its parts' boxes as they show, a comma typed but not yet
+// written included.
+TEST(Section1Screen, ASumReadsACommaInABoxNotYetLeft) {
+    Entry e;
+    e.set(1, {{"str_03_3", 10000}});
+    Section1Screen* w = e.open("form_lpu_01-1_146");
+    w->box("str_04_3")->setText("1,5");
+    sections::recompute_sum(*w, *sections::section1_grid().sum_of("02"));
+    EXPECT_EQ(e.area(1).number("str_02_3"), xbase::Decimal(10150, 2));
+    EXPECT_EQ(w->box("str_02_3")->text().toStdString(), "101.50");
+}
+
 // A value too large for its cell, typed or summed, names the cell as the
 // screen shows it.
 TEST(Section1Screen, AValueThatDoesNotFitNamesTheCellAsTheScreenShowsIt) {
@@ -413,6 +454,33 @@ TEST(Section1Screen, TheOrganisationsEntryScreensPrintNothing) {
             EXPECT_TRUE(e.ui.previews().empty()) << program << ", " << screen;
             w->release();
         }
+}
+
+// The screen a take-over opens names the report as the view that asked
+// for it does, from the view's sheets too, whatever naim0 holds by then.
+TEST(Section1Screen, TheArchiveTakeOverNamesTheReportAsTheViewDoes) {
+    const struct {
+        const char *kod_fil, *button, *screen;
+    } cases[] = {{"WW", "АРХИВ РАЗД.№1 ", "form_lpu_01lpu_146a"},
+                 {"58", "АРХИВ РАЗД.№1 ", "form_lpu_01_146a"},
+                 {"58", "АРХИВ РАЗД.№2 ", "form_lpu_01_146a"}};
+    for (const auto& c : cases) {
+        Fund f;
+        f.app().kod_fil = c.kod_fil;
+        f.archive(c.kod_fil);
+        f.app().naim0 = "ГБУЗ «Городская поликлиника № 1»";
+        platform::Form* w = f.open("form_lpu_01-1_146_k");
+        f.app().naim0 = f.app().own.naim0;
+        if (std::string(c.button) == "АРХИВ РАЗД.№2 ") {
+            Edition::press(*w, " >>>>> Лист");
+            w = static_cast<platform::Form*>(f.session->windows.open_windows("form_lpu_02lpu_k").at(0));
+        }
+        Edition::press(*w, c.button);
+        auto open = f.session->windows.open_windows(c.screen);
+        ASSERT_EQ(open.size(), 1u) << c.button << c.screen;
+        EXPECT_EQ(static_cast<platform::Form*>(open[0])->box("name")->text().toStdString(), "ГБУЗ «Городская поликлиника № 1»")
+            << c.button << c.screen;
+    }
 }
 
 TEST(Section1Screen, TheReviewLeadsToTheModalSection2AndIsReleasedAfterIt) {

@@ -151,6 +151,20 @@ TEST(SectionSheet, EntryCellRulesFollowTheBoxesAsTheyAreLeft) {
     EXPECT_EQ(stored.number("str_15_8"), cents(100));
 }
 
+// A sheet's box takes a decimal comma as its point, and its rule follows.
+TEST(SectionSheet, ABoxTakesADecimalComma) {
+    Entry e;
+    SectionSheet* w = open_sheet(e, "form_lpu_02");
+    Edition::type(*w, "str_12_8", "2,75");
+    w->box("str_12_4")->setFocus();
+    EXPECT_EQ(w->box("str_12_8")->text().toStdString(), "2.75");
+    EXPECT_EQ(e.cell(2, "str_12_9"), cents(275));
+    EXPECT_EQ(e.cell(2, "str_10_8"), cents(275));
+    Edition::type(*w, "str_12_8", "2,7.5");
+    EXPECT_EQ(e.last_box(), "НЕВЕРНОЕ ЧИСЛО: 2,7.5");
+    EXPECT_EQ(e.cell(2, "str_12_8"), cents(275));
+}
+
 TEST(SectionSheet, AComputedCellThatDoesNotFitKeepsTheSheetOpen) {
     Entry e;
     e.january(2, {{"str_11_5", 100}});

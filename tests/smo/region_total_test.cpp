@@ -139,7 +139,7 @@ TEST(RegionTotal, ARefusalLeavesTheMarksTheTotalAndTheErrorsAsTheyWere) {
              i.received(2, "60", {{"str_19_9", 600000000000000}});
              i.received(2, "p3", {{"str_19_9", 500000000000000}});
          },
-         "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ str_19_9", "ВНИМАНИЕ !!!!", 0},
+         "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.19.9", "ВНИМАНИЕ !!!!", 0},
     };
     for (const Case& c : cases) {
         Insurer i;

@@ -386,6 +386,18 @@ TEST(SmoRegister, TheInsurersScreenKeepsItsNameAndTheRegisterNamesTheFund) {
     auto* screen = static_cast<platform::Form*>(f.session->windows.open_windows("form_smo_01_foms").at(0));
     screen->refresh();
     EXPECT_EQ(screen->box("name")->text().toStdString(), "АО «Страховая компания „Забота-Мед“»");
+    // Its section 2 sheet leads back to a section 1 screen opened anew,
+    // which names the insurer too, time after time.
+    for (int round = 0; round < 2; ++round) {
+        sections::next_sheet(*static_cast<sections::Section1Screen*>(screen));
+        auto* two = static_cast<sections::SectionSheet*>(f.session->windows.open_windows("form_smo_02_foms_w").at(0));
+        sections::leave(*two, sections::Way::previous, true);
+        ASSERT_EQ(f.session->windows.open_windows("form_smo_01_foms").size(), 1u);
+        screen = static_cast<platform::Form*>(f.session->windows.open_windows("form_smo_01_foms").at(0));
+        screen->refresh();
+        EXPECT_EQ(screen->box("name")->text().toStdString(), "АО «Страховая компания „Забота-Мед“»") << round;
+    }
+    EXPECT_EQ(f.app().naim0, fund.naim0);
 }
 
 TEST(SmoRegister, F3PrintsTheInsurersFiguresAtTheFundAndOnlyNamesItInTheTwin) {

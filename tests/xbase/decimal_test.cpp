@@ -22,6 +22,7 @@ TEST(Decimal, StoredNumbersParse) {
     }
     EXPECT_FALSE(xbase::parse_stored_number("****"));
     EXPECT_FALSE(xbase::parse_stored_number("12a"));
+    EXPECT_FALSE(xbase::parse_stored_number("1,5"));  // a comma is taken only where a box is typed
     // Readable as text elsewhere; only arithmetic refuses it.
     EXPECT_THROW(xbase::parse_stored_number("99999999999999999999"), xbase::Error);
 }
