@@ -27,7 +27,7 @@
 #include "platform/test_ui.h"
 #include "startup/config.h"
 #include "startup/preparation.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/file_io.h"
 
 #include "report_packages.h"
@@ -222,19 +222,20 @@ int main(int argc, char** argv) {
         exchange::KeptCopies copies(*run.s);
         copies.holds("");  // waits for the listing
         const double listing = since(t0);
-        // Every package in one change here: its end is the one journal sync.
-        xbase::Change change(run.s->environment, site.folders.database, "ПРИЕМ всех  *.ZIP 146-Ф");
+        // Every package in one press here: its end is the one journal sync.
+        platform::Press press(*run.s, "ПРИЕМ всех  *.ZIP 146-Ф");
         t0 = Clock::now();
         for (int i = 0; i < count; ++i)
-            exchange::keep_received(change, *run.s, read[std::size_t(i)].file.bytes, made[std::size_t(i)].filename().string(),
+            exchange::keep_received(press, *run.s, read[std::size_t(i)].file.bytes, made[std::size_t(i)].filename().string(),
                                     &copies);
         const double keeping = since(t0);
         t0 = Clock::now();
         for (const exchange::ReadPackage& r : read)
-            if (!exchange::fund_load::store(*run.s, *r.checked.package, exchange::Storing::in_group)) die("a store was refused");
+            if (!exchange::fund_load::store(press, *run.s, *r.checked.package, exchange::Storing::in_group))
+                die("a store was refused");
         const double stores = since(t0);
         t0 = Clock::now();
-        change.commit();
+        press.commit();
         const double commit = since(t0);
 
         auto ms = [](double s, int n) { return 1000 * s / n; };

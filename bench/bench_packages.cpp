@@ -16,7 +16,7 @@
 #include "exchange/paths.h"
 #include "exchange/programs.h"
 #include "exchange/zip_package.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 
 #include "db/index_families.h"
 #include "platform/clock.h"
@@ -64,20 +64,23 @@ std::vector<exchange::SectionTarget> current_stores() {
 
 // What a loader does before it writes its stores: read, check, extract.
 double extract_in_process(const std::vector<fs::path>& files, const fs::path& out) {
-    xbase::Environment env;
+    platform::TestUi ui;
+    platform::FixedClock clock{{{2020, 2, 10}, 9, 0, 0}};
+    platform::Session s(ui, clock, out);  // its tables' folder: `out`
+    const xbase::Environment& env = s.environment;
     const auto stores = current_stores();
     const auto t0 = Clock::now();
-    // As a load writes its extract: by a change, ended once for them all.
-    xbase::Change change(env, out, "bench");
+    // As a load writes its extract: by a press, ended once for them all.
+    platform::Press press(s, "bench");
     for (const fs::path& f : files) {
         const auto name = exchange::bare_name(f.string());
         const auto read = exchange::read_zip(bytes_of(f), exchange::member_names(db::Form::n1), "demo", 64u << 20,
                                              exchange::Plain::refused);
         const auto checked = exchange::check_package(read, db::Form::n1, *name, env, stores);
         if (!checked.package) throw std::runtime_error("refused: " + checked.refusal);
-        exchange::write_extract(change, out, checked.package->members);
+        exchange::write_extract(press, out, checked.package->members);
     }
-    change.commit();
+    press.commit();
     return since(t0);
 }
 

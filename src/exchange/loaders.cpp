@@ -206,9 +206,9 @@ void delete_extracted(Session& s, const Profile& p, std::initializer_list<int> s
 }
 
 // The previous extract goes; the three checked members take its place.
-void stage_extract(xbase::Change& change, Session& s, const CheckedPackage& pkg) {
+void stage_extract(platform::Press& press, Session& s, const CheckedPackage& pkg) {
     close_package_areas(s);
-    write_extract(change, inp(s), pkg.members);
+    write_extract(press, inp(s), pkg.members);
 }
 
 // The extract opens in areas 31-33 on their first records.
@@ -306,15 +306,14 @@ void mark_sender(Session& s, const Profile& p, const std::string& code, const st
     reg.flush();
 }
 
-// A checked package stored as the profile says, inside the load's change:
+// A checked package stored as the profile says, inside the load's press:
 // the sender looked up, the version checked where the profile checks it
 // after that, the payer code, the three first records of the members, the
 // sender's mark with the period the three carry and, for a package stored
-// alone, the status text. The store notices, for after the change's end;
-// nullopt after the box of a refused store, which leaves the change to be
-// put back, as a write that fails does.
-std::optional<std::vector<platform::MessageBox>> store_package(Session& s, const Profile& p, const CheckedPackage& pkg,
-                                                               Storing how) {
+// alone, the status text; the store notices told to the press. False after
+// the box of a refused store, which leaves the press to be put back, as a
+// write that fails does.
+bool store_package(platform::Press& press, Session& s, const Profile& p, const CheckedPackage& pkg, Storing how) {
     std::vector<xbase::DbfImage> images;
     for (const Member& m : pkg.members) images.push_back(xbase::DbfImage::parse(m.bytes, m.name, s.environment));
     std::vector<storing::SectionSource> sources;
@@ -323,27 +322,25 @@ std::optional<std::vector<platform::MessageBox>> store_package(Session& s, const
     look_up_sender(s, p.form, pkg.lpu_cod);
     if (p.version == VersionCheck::after_sender) check_version(s, sources[0].text("ver"));
     if (p.payer_is_kod0) s.app.kod_fil = s.app.kod0;
-    auto notices = storing::write_sections(s, {section_store(p, 1), section_store(p, 2), section_store(p, 3)}, sources);
-    if (!notices) return std::nullopt;
-    // Told with the notices once the change has ended, never while it may
-    // still be put back.
-    if (p.processed_box_first) notices->insert(notices->begin(), processed_notice);
+    if (p.processed_box_first) press.tell(processed_notice);
+    if (!storing::write_sections(press, s, {section_store(p, 1), section_store(p, 2), section_store(p, 3)}, sources))
+        return false;
     if (p.marks_sender) mark_sender(s, p, pkg.lpu_cod, pkg.god_0, pkg.kvart, pkg.mes_0);
     if (how == Storing::alone && p.per_1) startup::set_status_text(s, p.per_1);
-    return notices;
+    return true;
 }
 
 
-// From the kept copy to the deleted extract, one change: a refused or failed
+// From the kept copy to the deleted extract, one press: a refused or failed
 // store keeps no copy and leaves the extract that was there. The boxes that
 // tell what was done come after its end.
 void take_in(Session& s, const Profile& p, const CheckedPackage& pkg, const std::string& bytes, const std::string& name) {
-    xbase::Change change(s.environment, s.folders.database, p.press);
-    if (p.keeps_package) keep_received(change, s, bytes, name);
-    stage_extract(change, s, pkg);
+    platform::Press press(s, p.press);
+    if (p.keeps_package) keep_received(press, s, bytes, name);
+    stage_extract(press, s, pkg);
     open_extract(s, p);
     if (!p.stores_sections) {
-        change.commit();
+        press.commit();
         s.current_folder = s.folders.database;
         processed_box(s);
         return;
@@ -351,7 +348,7 @@ void take_in(Session& s, const Profile& p, const CheckedPackage& pkg, const std:
     if (p.period == PeriodTest::refuse && !period_matches(s, pkg)) {
         // The tables stay open in INP\ for the package view, as the batch
         // intake leaves a package of another period.
-        change.commit();
+        press.commit();
         s.current_folder = inp(s);
         fund_load::other_period_box(s, pkg);
         return;
@@ -365,20 +362,18 @@ void take_in(Session& s, const Profile& p, const CheckedPackage& pkg, const std:
     // The package's tables stand on the records that are stored, as a view
     // left open shows them.
     for (int area : db::area::package) s.areas.table(area)->go_top();
-    const auto notices = store_package(s, p, pkg, Storing::alone);
-    if (!notices) {
-        close_package_areas(s);  // their files go with the change
+    if (!store_package(press, s, p, pkg, Storing::alone)) {
+        close_package_areas(s);  // their files go with the press
         return;
     }
     if (p.period == PeriodTest::warn_and_view) {
         delete_when_views_close(s, p);
     } else {
         close_package_areas(s);
-        if (p.left == LeftInInp::none) delete_extracted(s, p, {1, 2, 3}, &change);
-        if (p.left == LeftInInp::sections_2_3) delete_extracted(s, p, {1}, &change);
+        if (p.left == LeftInInp::none) delete_extracted(s, p, {1, 2, 3}, &press.change());
+        if (p.left == LeftInInp::sections_2_3) delete_extracted(s, p, {1}, &press.change());
     }
-    change.commit();
-    platform::show_all(s, *notices);
+    press.commit();
     s.current_folder = s.folders.database;
     s.areas.select(p.selected_at_end);
     if (p.last == LastBox::processed) processed_box(s);
@@ -449,14 +444,14 @@ void other_period_box(Session& s, const CheckedPackage& pkg) {
         "ВНИМАНИЕ ! ВОСПОЛЬЗУЙТЕСЬ КНОПКОЙ 'ПРОСМОТР МО'!!!");
 }
 
-void stage_extract(xbase::Change& change, Session& s, const CheckedPackage& pkg) {
-    exchange::stage_extract(change, s, pkg);
+void stage_extract(platform::Press& press, Session& s, const CheckedPackage& pkg) {
+    exchange::stage_extract(press, s, pkg);
 }
 
 void open_extract(Session& s) { exchange::open_extract(s, profile()); }
 
-std::optional<std::vector<platform::MessageBox>> store(Session& s, const CheckedPackage& pkg, Storing how) {
-    return store_package(s, profile(), pkg, how);
+bool store(platform::Press& press, Session& s, const CheckedPackage& pkg, Storing how) {
+    return store_package(press, s, profile(), pkg, how);
 }
 
 void close_extract(Session& s) { close_package_areas(s); }

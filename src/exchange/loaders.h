@@ -2,9 +2,9 @@
 #include "package_check.h"
 #include "package_readers.h"
 
+#include "platform/press.h"
 #include "platform/ui.h"
 #include "startup/session.h"
-#include "xbase/change.h"
 
 #include <string>
 #include <vector>
@@ -47,17 +47,17 @@ bool of_typed_period(const startup::Session& s, const CheckedPackage& pkg);
 // The box of a package of another period, which sends to the package view.
 void other_period_box(startup::Session& s, const CheckedPackage& pkg);
 // The previous extract in INP\ goes, the package's tables take its place:
-// written by `change`.
-void stage_extract(xbase::Change& change, startup::Session& s, const CheckedPackage& pkg);
+// written by the press.
+void stage_extract(platform::Press& press, startup::Session& s, const CheckedPackage& pkg);
 // The extract open in areas 31-33 on their first records.
 void open_extract(startup::Session& s);
-// The package stored inside the caller's change by the routine of the single
+// The package stored inside the caller's press by the routine of the single
 // load, with its profile: the sender looked up, kod_fil := kod0, the three
 // first records, the sender's submission mark and, stored alone, the status
-// text. The store notices, for the caller to show once its change has ended;
-// nullopt after the box of a refused store, whose change is then to be put
-// back, as a write that fails puts it back.
-std::optional<std::vector<platform::MessageBox>> store(startup::Session& s, const CheckedPackage& pkg, Storing how);
+// text; the store notices told to the press. False after the box of a
+// refused store, whose press is then to be put back, as a write that fails
+// puts it back.
+bool store(platform::Press& press, startup::Session& s, const CheckedPackage& pkg, Storing how);
 // The areas of the extract closed; the extract stays in INP\.
 void close_extract(startup::Session& s);
 

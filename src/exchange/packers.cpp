@@ -11,7 +11,7 @@
 #include "db/work_area_map.h"
 #include "platform/date_texts.h"
 #include "startup/settings_record.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -98,13 +98,13 @@ void pack(Session& s, const Profile& p) {
     {
         // The three records get the version together, before anything reads
         // their files.
-        xbase::Change change(s.environment, s.folders.database, p.press);
+        platform::Press stamping(s, p.press);
         for (int area : db::area::working) {
             xbase::Table& t = *s.areas.table(area);
             if (!t.eof()) t.replace("ver", s.app.versi_p);
             t.flush();
         }
-        change.commit();
+        stamping.commit();
     }
     const auto destination = chosen_destination(s);
     if (!destination) return;

@@ -55,11 +55,11 @@ bool inside(const fs::path& path, const fs::path& folder) {
     return true;
 }
 
-void write_extract(xbase::Change& change, const fs::path& folder, const std::vector<Member>& members) {
+void write_extract(platform::Press& press, const fs::path& folder, const std::vector<Member>& members) {
     // A site whose folder went missing still loads; the folder reaches the
     // disk before the change's files are put into it.
     xbase::make_folders(folder);
-    for (const Member& m : members) change.put_file(folder / m.name, m.bytes);
+    for (const Member& m : members) press.change().put_file(folder / m.name, m.bytes);
 }
 
 namespace {
@@ -85,7 +85,7 @@ bool KeptCopies::holds(const std::string& name) { return names().contains(xbase:
 
 void KeptCopies::add(const fs::path& kept) { names().insert(xbase::ascii_capitals(kept.filename().string())); }
 
-fs::path keep_received(xbase::Change& change, const startup::Session& s, const std::string& bytes, const std::string& name,
+fs::path keep_received(platform::Press& press, const startup::Session& s, const std::string& bytes, const std::string& name,
                        KeptCopies* kept) {
     const fs::path folder = kept_folder(s);
     xbase::make_folders(folder);
@@ -103,7 +103,7 @@ fs::path keep_received(xbase::Change& change, const startup::Session& s, const s
         for (int n = 2; there(target); ++n) target = folder / (stem + "_" + std::to_string(n) + ".ZIP");
     }
     // No spelling of the name is there: the look-up or the listing says so.
-    change.put_new_file(target, bytes);
+    press.change().put_new_file(target, bytes);
     if (kept) kept->add(target);
     return target;
 }

@@ -2,7 +2,7 @@
 #include "zip_package.h"
 
 #include "startup/session.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 
 #include <filesystem>
 #include <future>
@@ -24,9 +24,9 @@ std::filesystem::path resolved_path(const startup::Session& s, std::string_view 
 bool inside(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 // The checked members of a package written into `folder` by the load's
-// change as its extract, each in place of the spelling of its name that is
+// press as its extract, each in place of the spelling of its name that is
 // there.
-void write_extract(xbase::Change& change, const std::filesystem::path& folder, const std::vector<Member>& members);
+void write_extract(platform::Press& press, const std::filesystem::path& folder, const std::vector<Member>& members);
 
 // The names that INP\ARX holds, listed once for a run that keeps many
 // packages (on a thread of its own, while the run goes on to its first
@@ -44,10 +44,10 @@ private:
 };
 
 // A copy of a received package in INP\ARX under its own name, written by the
-// load's change; a name that is there already gets the receive date and
+// load's press; a name that is there already gets the receive date and
 // time, then _2, _3: nothing kept is ever replaced. A run's `kept` says which
 // names are there, so that the folder is listed once for all its copies.
-std::filesystem::path keep_received(xbase::Change& change, const startup::Session& s, const std::string& bytes,
+std::filesystem::path keep_received(platform::Press& press, const startup::Session& s, const std::string& bytes,
                                     const std::string& name, KeptCopies* kept = nullptr);
 
 }  // namespace exchange

@@ -12,7 +12,7 @@
 #include "sections/texts.h"
 #include "startup/settings_record.h"
 #include "totals/texts.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -120,7 +120,7 @@ void export_for_form123(Session& s, const startup::PeriodBoxes& boxes) {
         // The table holds every row of the export or what it held before;
         // the change ends before the boxes and before the packer reads the
         // file by its path.
-        xbase::Change change(s.environment, s.folders.database, "ВЫГРУЗКА в Ф.123");
+        platform::Press press(s, "ВЫГРУЗКА в Ф.123");
         table.zap();
         for (const ExportRow& r : rows) {
             table.append_blank();
@@ -130,7 +130,7 @@ void export_for_form123(Session& s, const startup::PeriodBoxes& boxes) {
                 if (table.has_field(field)) table.replace(field, value);
         }
         table.flush();  // the last row too is the change's
-        change.commit();
+        press.commit();
     }
     s.areas.close(area);
     if (rows.empty()) {

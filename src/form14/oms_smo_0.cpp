@@ -12,7 +12,7 @@
 #include "sections/control_errors.h"
 #include "startup/main_window_frame.h"
 #include "startup/settings_record.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/text.h"
 
 namespace form14 {
@@ -67,7 +67,7 @@ void raschet(Session& s, const PeriodBoxes& boxes) {
     }
     // The tables emptied and the records prepared are one change: a failed
     // write leaves the report that was there before.
-    xbase::Change change(s.environment, s.folders.database, "РАСЧЕТ");
+    platform::Press press(s, "РАСЧЕТ");
     sections::empty_control_errors(s);
     for (int area : db::area::working) s.areas.table(area)->zap();
     take_out_of_region_amount(s, organisation(s));
@@ -79,7 +79,7 @@ void raschet(Session& s, const PeriodBoxes& boxes) {
         db::copy_report(*s.areas.table(db::area::stores[n]), *s.areas.table(db::area::working[n]), key,
                         db::section_layout(db::Form::f14, n), s.clock.today());
     startup::set_status_text(s, texts::status_f14);
-    change.commit();
+    press.commit();
     open_section1(s);
     s.windows.refresh_active();
 }

@@ -6,6 +6,7 @@
 #include "db/registers.h"
 #include "db/work_area_map.h"
 #include "platform/form.h"
+#include "platform/press.h"
 #include "sections/control_errors.h"
 #include "sections/texts.h"
 
@@ -59,7 +60,14 @@ void empty_errors(Session& s) {
     if (s.areas.table(db::area::control_errors)) sections::empty_control_errors(s);
 }
 
-void store(Session& s, const Sheet& sheet, bool emergency) {
+// The buttons that leave the sheet, each the name of its press.
+constexpr const char* next_caption = " >>>>> Лист";
+constexpr const char* emergency_caption = "Авар.выход";
+
+// The error table emptied and the sheet stored: one press, which a refused
+// store leaves with its own box.
+void store(Session& s, const Sheet& sheet, bool emergency, const char* press_name) {
+    platform::Press press(s, press_name);
     empty_errors(s);
     storing::StoreUse u = participants_store();
     if (emergency) {
@@ -67,14 +75,15 @@ void store(Session& s, const Sheet& sheet, bool emergency) {
         u.entered_text = sections::texts::data_entered;
         u.notice_ms = 1000;
     }
-    storing::store_bound(s, u, sheet.bound);
+    storing::store_bound(press, s, u, sheet.bound);
+    press.commit();
 }
 
 // A refused store says so in its own box and the sheet goes on, as the other
 // sheets do: it has no close box, and nobody is to be kept on it.
-void leave(Session& s, platform::Form& f, const Sheet& sheet, const char* next) {
+void leave(Session& s, platform::Form& f, const Sheet& sheet, const char* next, const char* press_name) {
     s.app.ohib_razd1 = 0;
-    store(s, sheet, false);
+    store(s, sheet, false, press_name);
     s.app.sss153 = s.app.sss443 = xbase::Decimal();
     if (next) s.open_window(next);
     f.release();
@@ -122,7 +131,8 @@ platform::FormSpec describe(Session& s, std::shared_ptr<const Sheet> sheet) {
     const char* print_tip = "Печать полисов в режиме потока для экст.случая";
     auto at = [y](int i) { return QRect(10 + 200 * i, y, 190, 30); };
     f.buttons = {
-        {"next", " >>>>> Лист", at(0), [&s, sheet](platform::Form& form) { leave(s, form, *sheet, "form_smo_02"); },
+        {"next", next_caption, at(0),
+         [&s, sheet](platform::Form& form) { leave(s, form, *sheet, "form_smo_02", next_caption); },
          "Выход на следующий лист"},
         {"errors", "ПРОСМОТР ОШИБОК", at(1),
          [&s](platform::Form&) {
@@ -137,9 +147,9 @@ platform::FormSpec describe(Session& s, std::shared_ptr<const Sheet> sheet) {
              for (const char* layout : {"forma_cmo_01", "forma_cmo_02", "forma_cmo_03"}) s.preview_report(layout);
          },
          print_tip},
-        {"emergency", "Авар.выход", at(4),
+        {"emergency", emergency_caption, at(4),
          [&s, sheet](platform::Form& form) {
-             store(s, *sheet, true);
+             store(s, *sheet, true, emergency_caption);
              s.ui.message_box({sections::texts::emergency_exit, sections::texts::attention_title, platform::Icon::stop,
                                platform::Buttons::ok, false, 3000});
              form.release();
@@ -147,7 +157,9 @@ platform::FormSpec describe(Session& s, std::shared_ptr<const Sheet> sheet) {
          "Аварийный выход с сохранением с ошибками "},
     };
     f.size = {1040, y + 45};
-    f.keys[Qt::Key_Escape] = [&s, sheet](platform::Form& form) { leave(s, form, *sheet, nullptr); };
+    f.keys[Qt::Key_Escape] = [&s, sheet](platform::Form& form) {
+        leave(s, form, *sheet, nullptr, sections::texts::sheet_escape_legend);
+    };
     return f;
 }
 

@@ -15,7 +15,7 @@
 #include "startup/texts.h"
 #include "totals/texts.h"
 #include "totals/total_steps.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/file_io.h"
 #include "xbase/text.h"
 
@@ -43,10 +43,10 @@ Decimal balance(Session& s) {
     return one.number("str_01_3") + one.number("str_02_3") - two.number("str_15_3");
 }
 
-// The received tables that are there go with `change`; their areas, to be
-// closed once it has ended, so that a change put back leaves them open on
+// The received tables that are there go with the press; their areas, to be
+// closed once it has ended, so that a press put back leaves them open on
 // their files.
-std::vector<int> remove_received(Session& s, xbase::Change& change) {
+std::vector<int> remove_received(Session& s, platform::Press& press) {
     const auto inp = s.folders.database / "INP";
     std::vector<int> areas;
     for (int n = 1; n <= 3; ++n) {
@@ -54,18 +54,17 @@ std::vector<int> remove_received(Session& s, xbase::Change& change) {
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) continue;
         areas.push_back(db::area::package[n]);
-        change.remove_file(file);
+        press.change().remove_file(file);
         for (const xbase::IndexSpec& index : db::section_indexes(inp, db::Family::r, n, 1)) xbase::remove_case_variants(index.file);
     }
     return areas;
 }
 
-// From the emptied error table to the deleted received tables, one change:
+// From the emptied error table to the deleted received tables, one press:
 // a failed write leaves the working set, the received report and its files
 // as they were. False after the box of a refused store.
 bool write_into_store(Session& s) {
-    xbase::Change change(s.environment, s.folders.database, texts::write_button);
-    std::optional<platform::MessageBox> corrected;  // shown once the change has ended
+    platform::Press press(s, texts::write_button);
     sections::empty_control_errors(s);
     // The correction goes to the record that is written: the first of v_2_0.
     xbase::Table& two = *received(s, 2);
@@ -74,9 +73,8 @@ bool write_into_store(Session& s) {
     if (now != was) {
         two.replace("str_43_3", now);
         two.commit();
-        corrected = platform::MessageBox{texts::row43_received + sections::number_text(now, 16) + texts::row43_was +
-                                             sections::number_text(was, 15),
-                                         texts::row43_title, Icon::stop};
+        press.tell({texts::row43_received + sections::number_text(now, 16) + texts::row43_was + sections::number_text(was, 15),
+                    texts::row43_title, Icon::stop});
     }
     s.current_folder = s.folders.database / "INP";
     std::vector<storing::StoreUse> uses;
@@ -86,13 +84,12 @@ bool write_into_store(Session& s) {
         u.notice = false;
         uses.push_back(std::move(u));
     }
-    if (!storing::write_sections(s, uses)) return false;
+    if (!storing::write_sections(press, s, uses)) return false;
     // kod0 stays the fund's: the window opened again after this one works
     // for the fund, and nothing here reads the written organisation's code.
     startup::set_status_text(s, texts::status_received);
-    const std::vector<int> areas = remove_received(s, change);
-    change.commit();
-    if (corrected) s.ui.message_box(*corrected);
+    const std::vector<int> areas = remove_received(s, press);
+    press.commit();
     for (int area : areas) s.areas.close(area);
     return true;
 }

@@ -58,7 +58,7 @@ Check balance() {
 
 // Every organisation's section 2 record of the period, in the working
 // set's period order; the number of failures written into ohib_f14.
-int control_organisations(Session& s, const std::string& period) {
+int control_organisations(platform::Press& press, Session& s, const std::string& period) {
     startup::AppState& a = s.app;
     xbase::Table& two = *s.areas.table(db::area::stores[2]);
     xbase::Table& reg = *s.areas.table(db::area::lpu_register);
@@ -75,7 +75,7 @@ int control_organisations(Session& s, const std::string& period) {
                 .checks = three ? controls_with_section3() : controls_without_section3(),
                 .organisation = lpu,
                 .recorded_texts = std::pair{lpu, name}};
-            failures += sections::append_failures(s, run);
+            failures += sections::append_failures(press, s, run);
             a.sss153 = two.number("str_15_3");
             a.sss443 = three ? s.areas.table(three)->number("str_44_3") : xbase::Decimal();
         }

@@ -11,7 +11,7 @@
 #include "sections/control_errors.h"
 #include "sections/section1_screen.h"
 #include "sections/texts.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/text.h"
 
 namespace form14 {
@@ -21,9 +21,6 @@ using sections::Check;
 using sections::Section1Screen;
 using startup::Session;
 using xbase::Decimal;
-
-// The legend of Esc, which names its change.
-constexpr const char* escape_legend = "ESC - Проверка с Выходом";
 
 std::string row_text(int row) { return (row < 10 ? "0" : "") + std::to_string(row); }
 std::string cell3(int row) { return db::cell_name(row_text(row), 3); }
@@ -66,10 +63,6 @@ xbase::Table* found(Session& s, int n, const std::string& key) {
     return t->seek(key) ? t : nullptr;
 }
 
-void notice(Session& s, const std::string& text, const char* title, platform::Icon icon, int ms = 0) {
-    s.ui.message_box({text, title, icon, platform::Buttons::ok, false, ms});
-}
-
 std::string amount(Decimal v, int width = 15) { return sections::number_text(v, width); }
 
 // ing_sum3 as a number; its two blanks read as 0.
@@ -87,27 +80,26 @@ void opening(Session& s, const sections::Section1Use&) {
     if (!found(s, db::area::working[1], key)) return;
     const Decimal row01 = work->number("str_01_3"), row05 = work->number("str_05_3");
     if (row01 != a.ostkon)
-        notice(s, texts::balance_differs + amount(row01) + texts::balance_real + amount(a.ostkon), texts::notice_title,
+        platform::box(s, texts::balance_differs + amount(row01) + texts::balance_real + amount(a.ostkon), texts::notice_title,
                platform::Icon::question);
     if (row05 != others(s))
-        notice(s, texts::others_differ + amount(row05) + texts::others_real + a.ing_sum3, texts::notice_title,
+        platform::box(s, texts::others_differ + amount(row05) + texts::others_real + a.ing_sum3, texts::notice_title,
                platform::Icon::question);
 }
 
 void warn_about_row05(Session& s, const xbase::Table& work) {
     const Decimal row05 = work.number("str_05_3");
     if (row05 == others(s)) return;
-    if (s.app.ing_prom == 5) notice(s, texts::others_warning, texts::others_warning_title, platform::Icon::stop);
+    if (s.app.ing_prom == 5) platform::box(s, texts::others_warning, texts::others_warning_title, platform::Icon::stop);
     else
-        notice(s, texts::others_differ + amount(row05) + texts::others_real + s.app.ing_sum3, texts::others_long_title,
+        platform::box(s, texts::others_differ + amount(row05) + texts::others_real + s.app.ing_sum3, texts::others_long_title,
                platform::Icon::stop);
 }
 
 // Row 43 of the working record of section 2 := 01 + 02 - 15 where it
-// differs, its notice added to `told` for after the change; a value that
-// does not fit is said and nothing changes. False then.
-bool correct_row43(Session& s, const xbase::Table& work, xbase::Table* section2, bool emergency,
-                   std::vector<platform::MessageBox>& told) {
+// differs, its notice told to the press; a value that does not fit is said
+// and nothing changes. False then.
+bool correct_row43(platform::Press& press, Session& s, const xbase::Table& work, xbase::Table* section2, bool emergency) {
     if (!section2) return true;
     const Decimal x = work.number("str_01_3") + work.number("str_02_3") - section2->number("str_15_3");
     const Decimal was = section2->number("str_43_3");
@@ -122,11 +114,10 @@ bool correct_row43(Session& s, const xbase::Table& work, xbase::Table* section2,
     section2->flush();
     const std::string text = (emergency ? texts::row43_emergency : texts::row43_escape) + amount(x, 16) + texts::row43_was +
                              amount(was);
-    if (emergency) told.push_back({text, texts::row43_title, platform::Icon::stop, platform::Buttons::ok, false, 0});
-    else told.push_back({text, texts::row43_title, platform::Icon::question, platform::Buttons::ok, false, 3000});
+    if (emergency) press.tell({text, texts::row43_title, platform::Icon::stop, platform::Buttons::ok, false, 0});
+    else press.tell({text, texts::row43_title, platform::Icon::question, platform::Buttons::ok, false, 3000});
     return true;
 }
-
 
 // The stored record of section 2 takes row 43 of the working one.
 void store_row43(Session& s, const std::string& key, const xbase::Table* section2) {
@@ -163,68 +154,63 @@ void escape(Section1Screen& w) {
     }
     // What was typed is committed first, so that a put-back keeps it; the
     // controls' failures, row 43 and, once they pass, section 1 and row 43
-    // of the stored section 2 are one change, whose boxes follow it.
+    // of the stored section 2 are one press, whose boxes follow it.
     w.commit_typed();
     int failures = 0;
     bool fits = false;
     std::optional<storing::Stored> stored;
-    std::vector<platform::MessageBox> row43;
     {
-        xbase::Change change(s.environment, s.folders.database, escape_legend);
+        platform::Press press(s, sections::texts::escape_legend);
         using sections::no_area;
         failures = sections::run_controls(
-            s, {{db::area::working[1], two ? db::area::working[2] : no_area, three ? db::area::working[3] : no_area},
-                form14_checks()});
+            press, s,
+            {{db::area::working[1], two ? db::area::working[2] : no_area, three ? db::area::working[3] : no_area},
+             form14_checks()});
         // Corrected in the working record whatever the controls found; stored
         // only once they pass.
-        fits = correct_row43(s, work, two, false, row43);
+        fits = correct_row43(press, s, work, two, false);
         s.areas.select(db::area::working[1]);
         if (failures == 0 && fits) {
             a.ohib_razd1 = 0;
             sections::empty_control_errors(s);
-            stored = w.write();
+            stored = w.write(press);
             if (stored) store_row43(s, key, two);
         }
-        change.commit();
+        press.commit();
     }
-    platform::show_all(s, row43);
     if (!sections::controls_passed(s, failures) || !fits || !stored) return;
-    w.notice(*stored);
+    if (const auto n = w.notice(*stored)) s.ui.message_box(*n);
     exchange::reindex_store(s);
-    notice(s, texts::no_errors, sections::texts::attention_title, platform::Icon::question, 1000);
+    platform::box(s, texts::no_errors, sections::texts::attention_title, platform::Icon::question, 1000);
     a.sss153 = a.sss443 = Decimal();
     w.release();
 }
 
-void emergency_exit(Section1Screen& w) {
+void emergency_exit(Section1Screen& w, const std::string& caption) {
     Session& s = w.edition();
     w.commit_typed();
-    std::optional<storing::Stored> stored;
-    std::vector<platform::MessageBox> row43;
     {
         // Row 43 of section 2, working and stored, and section 1 are one
-        // change.
-        xbase::Change change(s.environment, s.folders.database, "Авар.выход");
+        // press.
+        platform::Press press(s, caption);
         sections::empty_control_errors(s);
         xbase::Table& work = area(s, db::area::working[1]);
         if (!work.eof()) {
             const std::string key = report_key(work);
             xbase::Table* two = found(s, db::area::working[2], key);
-            if (correct_row43(s, work, two, true, row43)) store_row43(s, key, two);
+            if (correct_row43(press, s, work, two, true)) store_row43(s, key, two);
         }
         // A refused store is said in its own box; the window is left all the
         // same, since this is the way out that keeps nothing from being trapped.
-        stored = w.write(true);
-        change.commit();
+        w.store(press, true);
+        press.commit();
     }
-    platform::show_all(s, row43);
-    if (stored) w.notice(*stored, true);
-    notice(s, sections::texts::emergency_exit, sections::texts::attention_title, platform::Icon::stop, 3000);
+    platform::box(s, sections::texts::emergency_exit, sections::texts::attention_title, platform::Icon::stop, 3000);
     w.release();
 }
 
 // The section 2 sheet over the report's record: nothing is stored or checked.
-void next_sheet(Section1Screen& w) {
+void next_sheet(Section1Screen& w, const std::string&) {
     Session& s = w.edition();
     xbase::Table& work = area(s, db::area::working[1]);
     if (!work.eof()) found(s, db::area::working[2], report_key(work));
@@ -255,7 +241,7 @@ sections::Section1Use make_use() {
     u.next_sheet = "form_n14_02";
     u.store_notices = sections::StoreNotices{sections::texts::data_corrected, sections::texts::data_entered, 500};
     u.emergency_notices = sections::StoreNotices{sections::texts::data_corrected, sections::texts::data_entered, 1000};
-    u.legend = escape_legend;
+    u.legend = sections::texts::escape_legend;
     u.close_box = platform::CloseBox::absent;
     u.maximised = true;
     u.escape_step = escape;

@@ -12,7 +12,7 @@
 #include "startup/settings_record.h"
 #include "totals/texts.h"
 #include "totals/working_set.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/text.h"
 
 #include <optional>
@@ -48,23 +48,26 @@ struct Taken {
     exchange::FileIdentity identity;
 };
 
-// What the run has taken in since the last group ended: one change, which
+// What the run has taken in since the last group ended: one press, which
 // its first write opens, and which also takes its files out of the import
-// folder; its notices show only once it has ended. Left without its end (a
-// failed write, a refused store), it is put back and its files wait for the
-// next run.
+// folder; the notices of its stores show only once it has ended, each
+// headed by its package's name. Left without its end (a failed write, a
+// refused store), it is put back and its files wait for the next run.
 class Group {
 public:
     explicit Group(Session& s) : s_(s), kept_(s) {}
     exchange::KeptCopies& kept() { return kept_; }
-    xbase::Change& change() {
-        if (!change_) change_.emplace(s_.environment, s_.folders.database, texts::intake_button);
-        return *change_;
+    platform::Press& press() {
+        if (!press_) press_.emplace(s_, texts::intake_button);
+        return *press_;
     }
-    void add(Taken t, const std::vector<platform::MessageBox>& notices) {
-        taken_.push_back(std::move(t));
-        notices_.insert(notices_.end(), notices.begin(), notices.end());
+    // A package stored as one of the group, its notices headed by its name.
+    bool store(const exchange::CheckedPackage& pkg, const std::string& name) {
+        platform::Press package(s_, name);
+        package.first_line(name);
+        return exchange::fund_load::store(package, s_, pkg, exchange::Storing::in_group);
     }
+    void add(Taken t) { taken_.push_back(std::move(t)); }
     std::size_t size() const { return taken_.size(); }
 
     // The group's files leave the import folder inside its change, each
@@ -72,28 +75,27 @@ public:
     // group's last write point, so that they go with it.
     void take_out() {
         for (; out_ < taken_.size(); ++out_)
-            if (exchange::identity_of(taken_[out_].file) == taken_[out_].identity) change().remove_file(taken_[out_].file);
+            if (exchange::identity_of(taken_[out_].file) == taken_[out_].identity)
+                press().change().remove_file(taken_[out_].file);
     }
-    // The change ends (its journal synced once), and then the notices of
+    // The press ends (its journal synced once), and then the notices of
     // its stores show.
     void end() {
-        if (change_) {
+        if (press_) {
             take_out();
-            change_->commit();
-            change_.reset();
+            press_->commit();
+            press_.reset();
         }
         taken_.clear();
         out_ = 0;
-        platform::show_all(s_, std::exchange(notices_, {}));
     }
 
 private:
     Session& s_;
     exchange::KeptCopies kept_;
-    std::optional<xbase::Change> change_;
+    std::optional<platform::Press> press_;
     std::vector<Taken> taken_;
     std::size_t out_ = 0;  // of `taken_`, those staged to leave
-    std::vector<platform::MessageBox> notices_;
 };
 
 class Run {
@@ -131,26 +133,25 @@ public:
                 return;
             }
             exchange::CheckedPackage& pkg = *read.checked.package;
-            exchange::keep_received(group.change(), s_, read.file.bytes, name, &group.kept());
+            exchange::keep_received(group.press(), s_, read.file.bytes, name, &group.kept());
             if (!exchange::fund_load::of_typed_period(s_, pkg)) {
                 // This package ends the run: its tables for the package view.
-                group.add({listed_[i].file, read.file.identity}, {});
+                group.add({listed_[i].file, read.file.identity});
                 group.take_out();
-                exchange::fund_load::stage_extract(group.change(), s_, pkg);
+                exchange::fund_load::stage_extract(group.press(), s_, pkg);
                 exchange::fund_load::open_extract(s_);
                 group.end();
                 s_.current_folder = inp();
                 exchange::fund_load::other_period_box(s_, pkg);
                 return;
             }
-            const auto notices = exchange::fund_load::store(s_, pkg, exchange::Storing::in_group);
-            if (!notices) return;  // the group goes back with its change
-            group.add({listed_[i].file, read.file.identity}, *notices);
+            if (!group.store(pkg, name)) return;  // the group goes back with its press
+            group.add({listed_[i].file, read.file.identity});
             last_ = std::move(pkg);
             if (group.size() >= group_size) group.end();
         }
         // The status text is written with the last group.
-        group.change();
+        group.press();
         startup::set_status_text(s_, texts::intake_status);
         end_with_previous(group);
         exchange::fund_load::close_extract(s_);
@@ -170,7 +171,7 @@ private:
     void end_with_previous(Group& group) {
         if (last_) {
             group.take_out();
-            exchange::fund_load::stage_extract(group.change(), s_, *last_);
+            exchange::fund_load::stage_extract(group.press(), s_, *last_);
             exchange::fund_load::open_extract(s_);
         }
         group.end();

@@ -25,7 +25,7 @@ const sections::Check& named(const std::vector<sections::Check>& set, const char
 
 // Every organisation's section 1 record of the period against its sections
 // 2 and 3; gives the number of failures, written into ohib_oms.
-int control_organisations(Session& s, const std::string& period) {
+int control_organisations(platform::Press& press, Session& s, const std::string& period) {
     startup::AppState& a = s.app;
     a.ohib_razd1 = a.ohib_razd2 = a.ohib_razd3 = 0;
     xbase::Table& one = *s.areas.table(db::area::n1_received[1]);
@@ -40,7 +40,7 @@ int control_organisations(Session& s, const std::string& period) {
                           totals::record_of(s, db::area::n1_received[3], lpu, period)},
                 .checks = cross_section_controls(),
                 .organisation = lpu};
-            failures += sections::append_failures(s, run);
+            failures += sections::append_failures(press, s, run);
         }
     s.areas.table(db::area::control_errors)->flush();
     return failures;
@@ -67,7 +67,7 @@ totals::TotalKeys n2_keys(Session& s, int n, const totals::SectionSum& sum) {
     return {.god = a.god0, .kvart = a.kvart0, .mes = a.mes0, .date = today ? std::optional(s.clock.today()) : sum.first_date};
 }
 
-int no_controls(Session&, const std::string&) { return 0; }
+int no_controls(platform::Press&, Session&, const std::string&) { return 0; }
 
 const totals::Consolidation n1{
     .press = "РАСЧЕТ ЛПУ ",

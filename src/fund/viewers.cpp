@@ -6,6 +6,7 @@
 #include "db/keys.h"
 #include "db/work_area_map.h"
 #include "exchange/package_sender.h"
+#include "platform/press.h"
 #include "sections/control_errors.h"
 #include "startup/layout_upgrade.h"
 #include "startup/preparation.h"
@@ -58,16 +59,16 @@ Boxes copies_refusal(Session& s, const CopyFolder& c) {
 
 // The archive's records of the organisation and period into the emptied
 // extract, with the error table emptied first, and the extract indexed, as
-// one change; false after its refusal or a section 1 or 2 missing from the
-// archive, whose boxes come once the change has ended. A missing section 3
+// one press; false after its refusal or a section 1 or 2 missing from the
+// archive, whose boxes come once the press has ended. A missing section 3
 // only says so, and the press goes on.
 bool extract_from_archive(Session& s, const CopyFolder& arx) {
     startup::AppState& a = s.app;
-    xbase::Change change(s.environment, s.folders.database, texts::archive_view_button);
+    platform::Press press(s, texts::archive_view_button);
     sections::empty_control_errors(s);
     if (const Boxes refused = copies_refusal(s, arx); !refused.empty()) {
-        change.commit();
-        platform::show_all(s, refused);
+        for (const platform::MessageBox& b : refused) press.tell(b);
+        press.commit();
         return false;
     }
     // Emptied and filled without an index; each is indexed once it is filled.
@@ -91,14 +92,17 @@ bool extract_from_archive(Session& s, const CopyFolder& arx) {
             extract.flush();
             continue;
         }
-        if (n < 3) change.commit();
         const std::string title = n == 1 ? texts::not_in_archive_title + a.kod_fil + " ; " + a.dogcod_a + shown
                                          : std::string(texts::not_in_archive_title_23);
+        if (n < 3) {
+            press.tell({texts::not_in_archive[n - 1], title, Icon::stop});
+            press.commit();
+            return false;
+        }
         box(s, texts::not_in_archive[n - 1], title);
-        if (n < 3) return false;
     }
     startup::open_section_copies(s, arx.folder, db::Family::r, arx.areas, arx.alias_prefix, texts::indexing);
-    change.commit();
+    press.commit();
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include "startup/period_check.h"
 #include "startup/settings_record.h"
 #include "startup/texts.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 
 namespace lpu {
 namespace {
@@ -71,10 +71,10 @@ void raschet(Session& s, const Variant& v, platform::Form& f) {
     {
         // The tables emptied and the records prepared are one change: a
         // failed write leaves the report that was there before.
-        xbase::Change change(s.environment, s.folders.database, "РАСЧЕТ");
+        platform::Press press(s, "РАСЧЕТ");
         empty_working_tables(s);
         if (!blank_period) prepare_working_records(s);
-        change.commit();
+        press.commit();
     }
     if (blank_period) {
         startup::zero_box(s, platform::Icon::stop);

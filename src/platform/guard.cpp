@@ -18,10 +18,25 @@ void say(Ui& ui, const std::string& text) {
     }
 }
 
+HandlerWatch* watch = nullptr;
+
+// The watch told of a handler's end however it ends.
+struct Watched {
+    Watched() {
+        if (watch) watch->begun();
+    }
+    ~Watched() {
+        if (watch) watch->ended();
+    }
+};
+
 }  // namespace
+
+void set_handler_watch(HandlerWatch* w) { watch = w; }
 
 bool guarded(Ui& ui, const std::function<void()>& handler) {
     try {
+        const Watched watched;
         handler();
         return true;
     } catch (const xbase::Error& e) {

@@ -12,4 +12,13 @@ namespace platform {
 // windows stay as the handler left them. False when the handler ended so.
 bool guarded(Ui& ui, const std::function<void()>& handler);
 
+// Tests only: told as each guarded handler begins and ends (one inside
+// another too), so that a test can see what a handler wrote.
+struct HandlerWatch {
+    virtual ~HandlerWatch() = default;
+    virtual void begun() = 0;
+    virtual void ended() = 0;
+};
+void set_handler_watch(HandlerWatch* watch);
+
 }  // namespace platform

@@ -18,6 +18,8 @@
 
 namespace platform {
 
+class Press;
+
 // What one run shares between its windows and procedures: the engine's
 // switches and work areas, the date display, the folders, the clock and the
 // screen. Windows and handlers take it by reference; nothing else is global.
@@ -37,6 +39,11 @@ public:
     WindowRegistry windows;
     std::filesystem::path program_folder;
     std::filesystem::path current_folder;
+    // The folder of the run's tables, where a press keeps its journal; a run
+    // of the screen layer alone keeps them in its program folder.
+    virtual const std::filesystem::path& database_folder() const { return program_folder; }
+    // The press being made, which a press opened inside it joins.
+    Press* open_press = nullptr;
 
     // A variable of the run by name, for report layouts; nullopt when the
     // run has none of that name.
@@ -68,8 +75,9 @@ inline void box(Session& s, const std::string& text, const std::string& title, I
     s.ui.message_box({text, title, icon, Buttons::ok, false, timeout_ms});
 }
 
-// Boxes shown one after the other, in their order (those a change held
-// back until its end, or the refusals of one test).
+
+// Boxes shown one after the other, in their order (the refusals of one
+// test).
 inline void show_all(Session& s, const std::vector<MessageBox>& boxes) {
     for (const MessageBox& b : boxes) s.ui.message_box(b);
 }

@@ -9,7 +9,7 @@
 #include "db/work_area_map.h"
 #include "startup/preparation.h"
 #include "startup/settings_record.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/text_compare.h"
 
 namespace sections {
@@ -40,9 +40,9 @@ void take_from_archive(startup::Session& s, const std::string& fund_screen, cons
         }
     }
     {
-        // The emptied tables, the copies and the status text are one change,
+        // The emptied tables, the copies and the status text are one press,
         // ended before the screen opens on them.
-        xbase::Change change(s.environment, s.folders.database, press);
+        platform::Press taking(s, press);
         empty_control_errors(s);
         for (int area : n1_review) s.areas.table(area)->zap();
         for (int n = 1; n <= 3; ++n) {
@@ -56,7 +56,7 @@ void take_from_archive(startup::Session& s, const std::string& fund_screen, cons
             viewing.flush();
         }
         startup::set_status_text(s, "Формирование формы №1 МЕД");
-        change.commit();
+        taking.commit();
     }
     s.areas.select(db::area::working[1]);
     if (const auto window = startup::window_for_payer(s, fund_screen, insurer_archive_screen))

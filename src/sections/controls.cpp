@@ -160,7 +160,7 @@ std::vector<Failure> failed_checks(startup::Session& s, const ControlRun& run) {
     return failed;
 }
 
-int append_failures(startup::Session& s, const ControlRun& run) {
+int append_failures(platform::Press&, startup::Session& s, const ControlRun& run) {
     const std::vector<Failure> failed = failed_checks(s, run);
     const std::string& organisation = run.organisation ? *run.organisation : s.app.kod0;
     for (const Failure& f : failed) {
@@ -175,10 +175,10 @@ int append_failures(startup::Session& s, const ControlRun& run) {
     return int(failed.size());
 }
 
-int run_controls(startup::Session& s, const ControlRun& run) {
+int run_controls(platform::Press& press, startup::Session& s, const ControlRun& run) {
     s.app.ohib_razd1 = 0;
     empty_control_errors(s);
-    return append_failures(s, run);
+    return append_failures(press, s, run);
 }
 
 bool controls_passed(startup::Session& s, int failures, int timeout_ms) {

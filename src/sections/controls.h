@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/press.h"
 #include "startup/session.h"
 
 #include "xbase/decimal.h"
@@ -88,12 +89,12 @@ struct Failure {
 std::vector<Failure> failed_checks(startup::Session& s, const ControlRun& run);
 
 // Appends a failure record for each failing check, under the run's
-// organisation and the current period, to what the error table holds.
-// Returns their number.
-int append_failures(startup::Session& s, const ControlRun& run);
+// organisation and the current period, to what the error table holds,
+// inside the press that the failures are part of. Returns their number.
+int append_failures(platform::Press& press, startup::Session& s, const ControlRun& run);
 
 // Empties the error table and clears ohib_razd1, then appends the failures.
-int run_controls(startup::Session& s, const ControlRun& run);
+int run_controls(platform::Press& press, startup::Session& s, const ControlRun& run);
 
 // The decision that ends a run: true when nothing failed; otherwise
 // ohib_razd1 := 1 and the box that names the section to correct (3 before 2

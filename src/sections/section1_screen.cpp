@@ -8,6 +8,7 @@
 #include "db/keys.h"
 #include "db/registers.h"
 #include "db/work_area_map.h"
+#include "platform/press.h"
 #include "platform/typed_number.h"
 #include "startup/app_binding.h"
 #include "xbase/text.h"
@@ -70,8 +71,8 @@ void print_form14(Section1Screen& w, const Section1Button& b) {
 void on_button(Section1Screen& w, const Section1Button& b) {
     switch (b.action) {
         case Action::error_list: return show_errors(w, b);
-        case Action::next_sheet: return next_sheet(w);
-        case Action::emergency_exit: return emergency_exit(w);
+        case Action::next_sheet: return next_sheet(w, b.caption);
+        case Action::emergency_exit: return emergency_exit(w, b.caption);
         case Action::print: return print(w, b);
         case Action::print_form14: return print_form14(w, b);
         case Action::archive: return take_from_archive(w.edition(), "form_lpu_01lpu_146a", b.caption, w.report_name());
@@ -244,18 +245,17 @@ storing::StoreUse Section1Screen::use_for(bool emergency) const {
     return su;
 }
 
-std::optional<storing::Stored> Section1Screen::write(bool emergency) {
-    commit_typed();
-    return storing::write_bound(*session_, use_for(emergency), bound_);
+std::optional<storing::Stored> Section1Screen::write(platform::Press& press, bool emergency) {
+    return storing::write_bound(press, *session_, use_for(emergency), bound_);
 }
 
-void Section1Screen::notice(const storing::Stored& done, bool emergency) {
-    storing::show_notice(*session_, use_for(emergency), done);
+std::optional<platform::MessageBox> Section1Screen::notice(const storing::Stored& done, bool emergency) const {
+    return storing::notice_of(use_for(emergency), done);
 }
 
-bool Section1Screen::store(bool emergency) {
-    const auto done = write(emergency);
-    if (done) notice(*done, emergency);
+bool Section1Screen::store(platform::Press& press, bool emergency) {
+    const auto done = write(press, emergency);
+    if (done) storing::tell_notice(press, use_for(emergency), *done);
     return done.has_value();
 }
 
@@ -287,11 +287,17 @@ void escape(Section1Screen& w) {
     startup::Session& s = w.edition();
     const Section1Use& u = w.use();
     if (u.escape_step) return u.escape_step(w);
-    // A cell that holds no number ends the handler before anything is stored.
-    const int failures = run_controls(s, {{u.areas[1], u.areas[2], u.areas[3]}, u.checks(), u.cross_values});
+    // The controls' failures and the store are one press; what was typed is
+    // the working record's before it. A cell that holds no number ends the
+    // handler before anything is stored.
+    if (w.stores()) w.commit_typed();
+    platform::Press press(s, texts::escape_legend);
+    const int failures = run_controls(press, s, {{u.areas[1], u.areas[2], u.areas[3]}, u.checks(), u.cross_values});
     if (u.section1_to_first_after_run)
         if (xbase::Table* t = s.areas.table(u.areas[1])) t->go_top();
-    if (w.stores() && !w.store()) {
+    const bool refused = w.stores() && !w.store(press);
+    press.commit();
+    if (refused) {
         s.app.ohib_razd1 = failures > 0 ? 1 : 0;
         return;
     }
@@ -299,12 +305,20 @@ void escape(Section1Screen& w) {
     if (!w.stores()) s.areas.select(u.areas[1]);
 }
 
-void next_sheet(Section1Screen& w) {
+void next_sheet(Section1Screen& w, const std::string& caption) {
     startup::Session& s = w.edition();
-    if (w.use().next_step) return w.use().next_step(w);
+    if (w.use().next_step) return w.use().next_step(w, caption);
     s.app.ohib_razd1 = 0;
-    empty_control_errors(s);
-    if (w.stores() && !w.store()) return;
+    if (w.stores()) w.commit_typed();
+    {
+        // The error table emptied and the store: one press, ended before
+        // the sheet opens.
+        platform::Press press(s, caption);
+        empty_control_errors(s);
+        const bool refused = w.stores() && !w.store(press);
+        press.commit();
+        if (refused) return;
+    }
     open_in_chain(w, w.use().next_sheet);
     w.release();
     s.windows.refresh_active();
@@ -314,15 +328,21 @@ void open_in_chain(Section1Screen& w, const std::string& window) {
     w.edition().open_window(window, Chain{.report_name = w.report_name()});
 }
 
-void emergency_exit(Section1Screen& w) {
+void emergency_exit(Section1Screen& w, const std::string& caption) {
     startup::Session& s = w.edition();
-    if (w.use().emergency_step) return w.use().emergency_step(w);
+    if (w.use().emergency_step) return w.use().emergency_step(w, caption);
     const bool as_escape = w.use().emergency_as_escape;
     if (as_escape) s.app.ohib_razd1 = 0;
-    empty_control_errors(s);
-    // A refused store is said in its own box; the window is left all the
-    // same, since this is the way out that keeps nothing from being trapped.
-    if (w.stores()) w.store(true);
+    if (w.stores()) w.commit_typed();
+    {
+        platform::Press press(s, caption);
+        empty_control_errors(s);
+        // A refused store is said in its own box; the window is left all the
+        // same, since this is the way out that keeps nothing from being
+        // trapped.
+        if (w.stores()) w.store(press, true);
+        press.commit();
+    }
     if (!as_escape)
         s.ui.message_box({texts::emergency_exit, texts::attention_title,
                           platform::Icon::stop, platform::Buttons::ok, false, w.use().emergency_ms});

@@ -22,18 +22,16 @@ public:
     const Section1Use& use() const { return *use_; }
     const std::string& report_name() const { return report_name_; }
     bool stores() const { return use_->store_area != 0; }
-    // Stores the shown section 1 under the key it opened on, with the
-    // emergency exit's notices where the use has its own. What was typed is
-    // committed into the working record first; a commit that fails throws
-    // before anything is stored, the record still holding what was typed.
-    bool store(bool emergency = false);
-    // The same in two steps, for a key whose store is part of a change that
-    // writes more: the store without its notice, and the notice once the
-    // change has ended.
-    std::optional<storing::Stored> write(bool emergency = false);
-    void notice(const storing::Stored& done, bool emergency = false);
-    // What was typed committed into the working record, before a change
+    // Stores the shown section 1 under the key it opened on, inside the
+    // press, and tells its notice (with the emergency exit's texts where the
+    // use has its own).
+    bool store(platform::Press& press, bool emergency = false);
+    // The same without the notice, for a press whose notice follows more.
+    std::optional<storing::Stored> write(platform::Press& press, bool emergency = false);
+    std::optional<platform::MessageBox> notice(const storing::Stored& done, bool emergency = false) const;
+    // What was typed committed into the working record, before the press
     // that stores it opens (a put-back would take the typed bytes with it).
+    // A commit that fails throws, the record still holding what was typed.
     void commit_typed();
     bool still_bound() const;
 
@@ -47,10 +45,11 @@ private:
     std::optional<storing::BoundRecord> bound_;
 };
 
-// What the screen's keys and buttons do.
+// What the screen's keys and buttons do; a button's handler is given its
+// caption, the name of its press.
 void escape(Section1Screen& w);
-void next_sheet(Section1Screen& w);
-void emergency_exit(Section1Screen& w);
+void next_sheet(Section1Screen& w, const std::string& caption);
+void emergency_exit(Section1Screen& w, const std::string& caption);
 // Opens a sheet of the screen's report in its chain, which names the
 // report as the screen does.
 void open_in_chain(Section1Screen& w, const std::string& window);

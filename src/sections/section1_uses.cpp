@@ -9,7 +9,6 @@ namespace sections {
 namespace {
 
 const char* const section2_tooltip = "Формирование 2-го раздела формы";
-const char* const escape_legend = "ESC - Проверка с Выходом";
 const char* const archive_banner = "ВНИМАНИЕ !!!   ВЫ РАБОТАЕТЕ С АРХИВОМ по МО";
 const char* const x2_without_blank = "Стр.21.8+26.8= ";
 
@@ -52,7 +51,7 @@ std::vector<Section1Use> make_uses() {
         m.digits = model_formats();
         m.buttons = {errors(), next(), emergency(), print(), inert(" № 1"), inert("ЛПУ")};
         m.next_sheet = "form_lpu_02_W";
-        m.legend = escape_legend;
+        m.legend = texts::escape_legend;
         u.push_back(m);
 
         Section1Use i = m;
@@ -76,7 +75,7 @@ std::vector<Section1Use> make_uses() {
         r.next_sheet = "form_lpu_02lpu_ww5";
         r.emergency_ms = 1000;
         r.print_layouts = {"forma_lpu_01_146", "forma_lpu_02_146W", "forma_lpu_03_W"};
-        r.legend = escape_legend;
+        r.legend = texts::escape_legend;
         u.push_back(r);
 
         Section1Use t{"form_lpu_01smo_146", db::area::n1_review, "r_1_0", db::area::n1_received[1]};
@@ -87,7 +86,7 @@ std::vector<Section1Use> make_uses() {
         t.buttons = {errors(), next(), emergency(), print(), inert(" № 1"), inert("СМО"), inert("ТФОМС")};
         t.next_sheet = "form_lpu_02SMO_W5";
         t.emergency_ms = 1000;
-        t.legend = escape_legend;
+        t.legend = texts::escape_legend;
         t.legend_count = 2;
         u.push_back(t);
     }
@@ -98,7 +97,7 @@ std::vector<Section1Use> make_uses() {
                      {Action::archive, "АРХИВ РАЗД.№1 ", section2_tooltip}};
         p.next_sheet = "form_lpu_02lpu_k";
         p.print_layouts = {"forma_lpu_01_146", "forma_lpu_02_146", "forma_lpu_03"};
-        p.legend = escape_legend;
+        p.legend = texts::escape_legend;
         p.goes_top_on_opening = true;
         u.push_back(p);
 
@@ -160,7 +159,7 @@ std::vector<Section1Use> make_uses() {
         o.next_sheet = "form_lpu_02";
         o.emergency_ms = 3000;
         o.print_layouts = {"forma_lpu_01", "forma_lpu_02", "forma_lpu_03"};
-        o.legend = escape_legend;
+        o.legend = texts::escape_legend;
         u.push_back(o);
 
         Section1Use l = o;
@@ -196,7 +195,7 @@ std::vector<Section1Use> make_uses() {
         k.computes_sums = false;
         k.buttons = {{Action::error_list, "ПРОСМОТР ОШИБОК", "", "form_oms_ohib"}, next(), inert(" № 1")};
         k.next_sheet = "form_lpu_02";
-        k.legend = escape_legend;
+        k.legend = texts::escape_legend;
         k.close_box = platform::CloseBox::absent;
         k.maximised = true;
         u.push_back(k);
@@ -214,7 +213,7 @@ std::vector<Section1Use> make_uses() {
         n.decision_ms = 1000;
         n.emergency_ms = 3000;
         n.emergency_notices = StoreNotices{texts::data_corrected, texts::data_entered, 1000};
-        n.legend = escape_legend;
+        n.legend = texts::escape_legend;
         n.close_box = platform::CloseBox::absent;
         u.push_back(n);
 

@@ -79,8 +79,8 @@ struct Section1Use {
     // A use of the form 14-Ф application takes its own ways out and its own
     // opening step.
     void (*escape_step)(Section1Screen&) = nullptr;
-    void (*emergency_step)(Section1Screen&) = nullptr;
-    void (*next_step)(Section1Screen&) = nullptr;
+    void (*emergency_step)(Section1Screen&, const std::string& caption) = nullptr;
+    void (*next_step)(Section1Screen&, const std::string& caption) = nullptr;
     void (*opening)(startup::Session&, const Section1Use&) = nullptr;
     // "Авар.выход" leaves as Esc does without controls: it clears the flag
     // and shows no notice.

@@ -8,6 +8,7 @@
 #include "db/record_layouts.h"
 #include "db/work_area_map.h"
 #include "platform/texts.h"
+#include "platform/press.h"
 #include "platform/typed_number.h"
 #include "xbase/text.h"
 
@@ -147,7 +148,10 @@ void review_on_opening(SectionSheet& w) {
     ControlRun run{{0, 0, 0}, {}};
     run.areas[u.section - 1] = u.area;
     for (const ReviewControl& r : review_controls(g)) run.checks.push_back(r.check);
-    if (append_failures(s, run) > 0) s.ui.message_box({g.correct_errors, "ВНИМАНИЕ !!!! (нажм.кл.) ", platform::Icon::stop});
+    // The sheet's opening is a press of its own, named as the sheet is.
+    platform::Press press(s, g.caption);
+    if (append_failures(press, s, run) > 0) press.tell({g.correct_errors, "ВНИМАНИЕ !!!! (нажм.кл.) ", platform::Icon::stop});
+    press.commit();
 }
 
 // The record of the shown report's key in `area` made current on its
@@ -202,8 +206,11 @@ void show_errors(SectionSheet& w) {
 
 void on_button(SectionSheet& w, const SheetButton& b) {
     switch (b.action) {
-        case SheetAction::previous: return leave(w, Way::previous, false);
-        case SheetAction::next: return leave(w, Way::next, false);
+        case SheetAction::previous:
+        case SheetAction::next: {
+            platform::Press press(w.edition(), b.caption);
+            return leave(press, w, b.action == SheetAction::next ? Way::next : Way::previous, false);
+        }
         case SheetAction::errors: return show_errors(w);
         case SheetAction::correction: return correct_totals(w);
         case SheetAction::archive:
@@ -212,36 +219,37 @@ void on_button(SectionSheet& w, const SheetButton& b) {
     }
 }
 
-// The controls of a sheet's Esc: its failures recorded, the count said and
-// the sheet kept open, or nothing failed.
-bool escape_controls_pass(SectionSheet& w) {
+// The controls of a sheet's Esc, inside its press: its failures recorded,
+// the count told and the sheet kept open, or nothing failed.
+bool escape_controls_pass(platform::Press& press, SectionSheet& w) {
     startup::Session& s = w.edition();
     const SheetUse& u = w.use();
     empty_control_errors(s);
     ControlRun run{{0, 0, 0}, u.escape_checks()};
     run.areas[u.section - 1] = u.area;
-    const int failures = append_failures(s, run);
+    const int failures = append_failures(press, s, run);
     if (failures == 0) return true;
     char count[16];
     std::snprintf(count, sizeof count, "%10d", failures);
-    s.ui.message_box({texts::failures_count + std::string(count), texts::attention_title, platform::Icon::stop,
-                      platform::Buttons::ok, false, 2000});
+    press.tell({texts::failures_count + std::string(count), texts::attention_title, platform::Icon::stop,
+                platform::Buttons::ok, false, 2000});
     (u.section == 2 ? s.app.ohib_razd2 : s.app.ohib_razd3) = 1;
     return false;
 }
 
 void escape(SectionSheet& w) {
     const SheetKind k = w.use().kind;
+    startup::Session& s = w.edition();
     if (k == SheetKind::archive_copy || k == SheetKind::archive_extract) {
-        startup::Session& s = w.edition();
         if (k == SheetKind::archive_copy) empty_control_errors(s);
         (w.use().section == 2 ? s.app.ohib_razd2 : s.app.ohib_razd3) = 0;
         s.areas.select(w.use().area);
         w.release();
         return;
     }
-    if (w.use().escape_checks && !escape_controls_pass(w)) return;
-    leave(w, Way::previous, true);
+    platform::Press press(s, texts::sheet_escape_legend);
+    if (w.use().escape_checks && !escape_controls_pass(press, w)) return press.commit();
+    leave(press, w, Way::previous, true);
 }
 
 // A previous period's year-to-date value typed into its box: it stands for
@@ -410,7 +418,8 @@ platform::FormSpec describe(startup::Session& s, const SheetUse& u, RowSet set, 
 
     // Legends, banner and buttons.
     for (int i = 0; i < u.legend_count; ++i)
-        f.labels.push_back({"ESC - Выход", {at.left + at.legend_step * i, y + at.legend_y, at.legend_width, at.box_height}});
+        f.labels.push_back(
+            {texts::sheet_escape_legend, {at.left + at.legend_step * i, y + at.legend_y, at.legend_width, at.box_height}});
     if (u.kind == SheetKind::archive_copy || u.kind == SheetKind::archive_extract)
         f.labels.push_back({"ВНИМАНИЕ !!!   ВЫ РАБОТАЕТЕ С АРХИВОМ по МО", spanned(at.banner, y + at.legend_y, at.box_height)});
     if (!u.label.empty()) f.labels.push_back({u.label, spanned(at.banner, y + at.legend_y, at.box_height)});
@@ -473,7 +482,7 @@ void cell_rule(SectionSheet& w, const std::string& row, int column) {
     w.refresh();
 }
 
-void leave(SectionSheet& w, Way way, bool by_escape) {
+void leave(platform::Press& press, SectionSheet& w, Way way, bool by_escape) {
     startup::Session& s = w.edition();
     const SheetUse& u = w.use();
     if (!w.state().too_wide.empty()) {
@@ -486,7 +495,8 @@ void leave(SectionSheet& w, Way way, bool by_escape) {
     (u.section == 2 ? s.app.ohib_razd2 : s.app.ohib_razd3) = 0;
     // A refused store says so in its own box; the chain goes on, so that
     // nobody is trapped on a sheet without a close box.
-    if (u.store_area) storing::store_bound(s, store_use(w, by_escape), w.state().bound);
+    if (u.store_area) storing::store_bound(press, s, store_use(w, by_escape), w.state().bound);
+    press.commit();
     s.areas.select(u.area);
     const std::string target = way == Way::next ? u.next : previous_window(w);
     if (u.report_areas && !target.empty()) stand_on_report(w, (*u.report_areas)[u.section + (way == Way::next ? 1 : -1)]);

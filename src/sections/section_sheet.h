@@ -3,6 +3,7 @@
 #include "sheet_uses.h"
 
 #include "platform/form.h"
+#include "platform/press.h"
 #include "startup/session.h"
 
 #include <map>
@@ -53,7 +54,9 @@ storing::StoreUse section_store_use(const SheetUse& u);
 enum class Way { previous, next };
 
 // What the sheet's keys and buttons do.
-void leave(SectionSheet& w, Way way, bool by_escape);
+// The way out by a button or by Esc, inside its press, which it commits
+// before the next window opens.
+void leave(platform::Press& press, SectionSheet& w, Way way, bool by_escape);
 void correct_totals(SectionSheet& w);
 // The rule of a box of an entry sheet, run when it is left or clicked.
 void cell_rule(SectionSheet& w, const std::string& row, int column);

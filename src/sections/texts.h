@@ -29,6 +29,11 @@ inline constexpr const char* form14_program_folder = "pr_n14";
 
 inline constexpr const char* no_previous_report = "НЕТ ДАННЫХ ПО АРХИВУ ЗА ПЕРИОД(год,квартал,месяц) : ";
 
+// The legend lines of Esc on the section 1 screens and on the sheets, each
+// the name of the press its key makes.
+inline constexpr const char* escape_legend = "ESC - Проверка с Выходом";
+inline constexpr const char* sheet_escape_legend = "ESC - Выход";
+
 // This program's own refusals.
 inline constexpr const char* cells_do_not_fit = "ЗНАЧЕНИЯ НЕ ПОМЕЩАЮТСЯ В ПОЛЯ, ИСПРАВЬТЕ ДАННЫЕ: ";
 inline constexpr const char* sum_does_not_fit = "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ ";

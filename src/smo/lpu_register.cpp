@@ -9,7 +9,7 @@
 #include "db/work_area_map.h"
 #include "startup/period_check.h"
 #include "startup/settings_record.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/decimal.h"
 #include "xbase/text.h"
 
@@ -71,9 +71,9 @@ void print_row(Session& s, bool row_period) {
     s.app.naim0 = s.app.lpuname = name;
     s.app.adr0 = s.app.adrpoh = row_text(reg, "adr_poh");
     {
-        xbase::Change change(s.environment, s.folders.database, row_period ? texts::key_print_2 : texts::key_print_1);
-        copy_report(s, Report::n1_for_payer, code, true);
-        change.commit();
+        platform::Press press(s, row_period ? texts::key_print_2 : texts::key_print_1);
+        copy_report(press, s, Report::n1_for_payer, code, true);
+        press.commit();
     }
     select_copies(s);
     for (const char* layout : row_period ? n1_layouts_print : n1_layouts_preview) {
@@ -122,14 +122,14 @@ bool new_entry(Session& s) {
     {
         // The copy and the row's mark are one change, written before the
         // screen takes input.
-        xbase::Change change(s.environment, s.folders.database, texts::key_new_entry);
-        copy_report(s, Report::n1_any_payer, code, false);
+        platform::Press press(s, texts::key_new_entry);
+        copy_report(press, s, Report::n1_any_payer, code, false);
         if (db::find_by_code(reg, code)) {
             db::set_submission_mark(reg, "0 ", a.god0, a.kvart0, a.mes0, s.clock.today());
             reg.flush();
         }
         startup::set_status_text(s, texts::status_new_entry);
-        change.commit();
+        press.commit();
     }
     select_copies(s);
     s.open_window("form_lpu_01lpu_146");

@@ -15,7 +15,7 @@
 #include "startup/settings_record.h"
 #include "totals/report_header.h"
 #include "totals/texts.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/decimal.h"
 #include "xbase/text.h"
 
@@ -51,10 +51,10 @@ bool barred(const startup::PeriodBoxes& b) {
 // its section 1 screen.
 void prepare_insurer_report(Session& s) {
     {
-        xbase::Change change(s.environment, s.folders.database, "РАСЧЕТ СМО");
-        copy_report(s, Report::n2, insurer(s), false);
+        platform::Press press(s, "РАСЧЕТ СМО");
+        copy_report(press, s, Report::n2, insurer(s), false);
         startup::set_status_text(s, texts::status_n2);
-        change.commit();
+        press.commit();
     }
     s.areas.select(db::area::working[1]);
     s.open_window("form_smo_01_146");

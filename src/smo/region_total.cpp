@@ -9,7 +9,7 @@
 #include "totals/marks.h"
 #include "totals/texts.h"
 #include "totals/total_steps.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/text.h"
 
 #include <array>
@@ -50,14 +50,14 @@ bool build_region_total(Session& s) {
             return false;
         }
     // The changes are one change, ended before the count is shown.
-    xbase::Change change(s.environment, s.folders.database, "РАСЧЕТ ЛПУ");
+    platform::Press press(s, "РАСЧЕТ ЛПУ");
     empty_region_total(s);
-    const int count = totals::renew_marks(s, *s.areas.table(db::area::lpu_register), sums[0].organisations, "1 ");
+    const int count = totals::renew_marks(press, s, *s.areas.table(db::area::lpu_register), sums[0].organisations, "1 ");
     for (int n = 1; n <= 3; ++n)
-        totals::append_total(*s.areas.table(db::area::n1_review[n]), {.god = a.god0, .kvart = a.kvart0, .mes = a.mes0, .date = s.clock.today(), .payer = a.kod_fil},
+        totals::append_total(press, *s.areas.table(db::area::n1_review[n]), {.god = a.god0, .kvart = a.kvart0, .mes = a.mes0, .date = s.clock.today(), .payer = a.kod_fil},
                      totals::summed_cells(db::Form::n1, n), sums[std::size_t(n - 1)].cells);
     startup::set_status_text(s, totals::texts::status_region_total);
-    change.commit();
+    press.commit();
     s.ui.message_box({totals::texts::processed_count + xbase::str(Decimal::integer(count), 10), totals::texts::processed_title,
                       platform::Icon::question, platform::Buttons::ok, false, 1500});
     a.lpuname = s.config.fund_name;
@@ -69,10 +69,10 @@ bool build_region_total(Session& s) {
 }
 
 void reset_register_marks(Session& s) {
-    xbase::Change change(s.environment, s.folders.database, "<0> СПИСОК ЛПУ");
-    totals::reset_marks(*s.areas.table(db::area::lpu_register));
+    platform::Press press(s, "<0> СПИСОК ЛПУ");
+    totals::reset_marks(press, *s.areas.table(db::area::lpu_register));
     empty_region_total(s);
-    change.commit();
+    press.commit();
 }
 
 }  // namespace smo

@@ -9,7 +9,7 @@
 #include "sections/control_errors.h"
 #include "startup/settings_record.h"
 #include "totals/texts.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 
 namespace smo {
 namespace {
@@ -23,7 +23,7 @@ void no_data_notice(startup::Session& s, int n) {
 
 }  // namespace
 
-void copy_report(startup::Session& s, Report which, const std::string& code, bool notices) {
+void copy_report(platform::Press&, startup::Session& s, Report which, const std::string& code, bool notices) {
     const bool n1 = which != Report::n2;
     const db::SectionAreas& from = n1 ? db::area::n1_received : db::area::stores;
     const db::SectionAreas& into = n1 ? db::area::n1_review : db::area::working;
@@ -47,8 +47,8 @@ void open_report_copy(startup::Session& s, Report which, xbase::Table& reg, cons
     const int first = which == Report::n2 ? db::area::working[1] : db::area::n1_review[1];
     bool copied = false;
     {
-        xbase::Change change(s.environment, s.folders.database, texts::key_open);
-        copy_report(s, which, code, true);
+        platform::Press press(s, texts::key_open);
+        copy_report(press, s, which, code, true);
         s.areas.select(first);
         s.areas.current().go_top();
         copied = !s.areas.current().eof();
@@ -59,7 +59,7 @@ void open_report_copy(startup::Session& s, Report which, xbase::Table& reg, cons
                 reg.flush();
             }
         }
-        change.commit();
+        press.commit();
     }
     if (!copied) {
         s.ui.message_box({texts::no_data_for_payer, texts::no_data_for_payer_title, platform::Icon::stop,

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/press.h"
 #include "startup/session.h"
 
 #include "db/record_layouts.h"
@@ -18,7 +19,7 @@ enum class Report { n1_for_payer, n1_any_payer, n2 };
 // stored records of `code` and the current period copied, or one blank
 // record keyed with them; with `notices` a missing section says so before
 // its blank record is made. The caller's press holds the change.
-void copy_report(startup::Session& s, Report which, const std::string& code, bool notices);
+void copy_report(platform::Press& press, startup::Session& s, Report which, const std::string& code, bool notices);
 
 // A register's Enter, as one change: the copy of the row's report, per_1
 // and the row of `code` marked as opened; once they are written, the box

@@ -9,7 +9,7 @@
 #include "exchange/texts.h"
 #include "platform/outside_program.h"
 #include "startup/settings_record.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/text.h"
 
 namespace smo {
@@ -30,9 +30,9 @@ void print_insurer(Session& s, InsurerRegister which) {
     if (which == InsurerRegister::fund) {
         // The layouts print the chosen insurer's own figures under its name.
         {
-            xbase::Change change(s.environment, s.folders.database, texts::key_print_insurer);
-            copy_report(s, Report::n2, reg.text("cod"), true);
-            change.commit();
+            platform::Press press(s, texts::key_print_insurer);
+            copy_report(press, s, Report::n2, reg.text("cod"), true);
+            press.commit();
         }
         s.areas.select(db::area::working[1]);
         s.areas.current().go_top();

@@ -40,6 +40,7 @@ public:
 
     const Edition& edition;
     Folders folders;
+    const std::filesystem::path& database_folder() const override { return folders.database; }
     EditionConfig config;
     AppState app;
 

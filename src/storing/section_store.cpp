@@ -137,31 +137,18 @@ void fill(startup::Session& s, const StoreUse& u, const SectionSource& source, x
     if (u.stamp_version) store.replace("ver", s.app.versi_p);
 }
 
-// The store's record as it was before `done`.
-void put_back(startup::Session& s, const Stored& done) {
-    xbase::Table* store = s.areas.table(done.store_area);
-    // A store rewritten or closed since holds nothing of this change.
-    if (!store || store->contents_id() != done.contents) return;
-    if (done.updated) {
-        store->go_to(done.record);
-        store->replace_record(done.old_bytes);
-    } else {
-        store->remove_last_record(done.record, done.old_header);
-    }
-    store->flush();
-}
-
 }  // namespace
 
-std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound) {
+std::optional<Stored> write_section(platform::Press& press, startup::Session& s, const StoreUse& u,
+                                    const BoundRecord* bound) {
     if (bound && !still_bound(s, u, *bound)) {
         s.stop(texts::record_changed);
         return std::nullopt;
     }
-    return write_section(s, u, SectionSource(s.areas.table(u.source_area)));
+    return write_section(press, s, u, SectionSource(s.areas.table(u.source_area)));
 }
 
-std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, const SectionSource& source) {
+std::optional<Stored> write_section(platform::Press&, startup::Session& s, const StoreUse& u, const SectionSource& source) {
     if (blank_key(source)) {
         s.stop(texts::blank_key);
         return std::nullopt;
@@ -176,27 +163,18 @@ std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, cons
     }
     store.select_order(u.key_order);
     const bool found = store.seek(key);
-    Stored done{u.store_area, store.contents_id(), 0, found, {}};
-    if (found) done.old_bytes.assign(store.record().bytes(), store.header().record_length);
-    std::copy_n(store.header().raw.begin(), done.old_header.size(), done.old_header.begin());
     // The record's changes reach the file in one commit; a value refused on
-    // the way, or a commit that fails, leaves the store as it was.
+    // the way leaves the store as it was.
     try {
         if (!found) store.append_blank();
         fill(s, u, source, store, found);
-        done.record = store.recno();
         store.commit();
     } catch (...) {
         store.discard();
         throw;
     }
-    try {
-        store.flush();
-    } catch (...) {
-        put_back(s, done);  // written but not on the disk: not stored either
-        throw;
-    }
-    return done;
+    store.flush();
+    return Stored{store.recno(), found};
 }
 
 std::optional<platform::MessageBox> notice_of(const StoreUse& u, const Stored& done) {
@@ -205,44 +183,38 @@ std::optional<platform::MessageBox> notice_of(const StoreUse& u, const Stored& d
                                 platform::Buttons::ok, false, u.notice_ms};
 }
 
-void show_notice(startup::Session& s, const StoreUse& u, const Stored& done) {
-    if (const auto notice = notice_of(u, done)) s.ui.message_box(*notice);
+void tell_notice(platform::Press& press, const StoreUse& u, const Stored& done) {
+    if (auto notice = notice_of(u, done)) press.tell(std::move(*notice));
 }
 
-bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound) {
-    const auto done = write_section(s, u, bound);
-    if (done) show_notice(s, u, *done);
-    return done.has_value();
-}
-
-std::optional<std::vector<platform::MessageBox>> write_sections(startup::Session& s, const std::vector<StoreUse>& uses) {
+bool write_sections(platform::Press& press, startup::Session& s, const std::vector<StoreUse>& uses) {
     std::vector<SectionSource> sources;
     for (const StoreUse& u : uses) sources.emplace_back(s.areas.table(u.source_area));
-    return write_sections(s, uses, sources);
+    return write_sections(press, s, uses, sources);
 }
 
-std::optional<std::vector<platform::MessageBox>> write_sections(startup::Session& s, const std::vector<StoreUse>& uses,
-                                                                const std::vector<SectionSource>& sources) {
-    std::vector<platform::MessageBox> notices;
+bool write_sections(platform::Press& press, startup::Session& s, const std::vector<StoreUse>& uses,
+                    const std::vector<SectionSource>& sources) {
     for (std::size_t i = 0; i < uses.size(); ++i) {
-        const auto done = write_section(s, uses[i], sources.at(i));
-        if (!done) return std::nullopt;
-        if (const auto notice = notice_of(uses[i], *done)) notices.push_back(*notice);
+        const auto done = write_section(press, s, uses[i], sources.at(i));
+        if (!done) return false;
+        tell_notice(press, uses[i], *done);
     }
-    return notices;
+    return true;
 }
 
-std::optional<Stored> write_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound) {
-    if (bound) return write_section(s, u, &*bound);
+std::optional<Stored> write_bound(platform::Press& press, startup::Session& s, const StoreUse& u,
+                                  const std::optional<BoundRecord>& bound) {
+    if (bound) return write_section(press, s, u, &*bound);
     // Opened on no record: whatever stands there now is not its own.
     xbase::Table* t = s.areas.table(u.source_area);
     s.stop(t && !t->eof() ? texts::record_changed : texts::blank_key);
     return std::nullopt;
 }
 
-bool store_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound) {
-    const auto done = write_bound(s, u, bound);
-    if (done) show_notice(s, u, *done);
+bool store_bound(platform::Press& press, startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound) {
+    const auto done = write_bound(press, s, u, bound);
+    if (done) tell_notice(press, u, *done);
     return done.has_value();
 }
 

@@ -2,11 +2,11 @@
 #include "texts.h"
 
 #include "db/record_layouts.h"
+#include "platform/press.h"
 #include "platform/ui.h"
 #include "startup/session.h"
 #include "xbase/dbf_image.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -82,50 +82,42 @@ std::optional<BoundRecord> bound_record(startup::Session& s, const StoreUse& u);
 std::optional<BoundRecord> bound_record(startup::Session& s, const StoreUse& u, const std::string& shown_alias);
 bool still_bound(startup::Session& s, const StoreUse& u, const BoundRecord& b);
 
-// What one store wrote: the record it updated, with the bytes it held, or
-// the record it appended; enough to put the store back as it was.
+// What one store wrote: the record it updated or appended.
 struct Stored {
-    int store_area = 0;
-    std::uint64_t contents = 0;
     std::uint32_t record = 0;
     bool updated = false;
-    std::string old_bytes;
-    std::array<std::uint8_t, 32> old_header{};  // before an append
 };
 
-// Writes the shown section into the store, all or nothing, and shows no
+// Writes the shown section into the store, inside the press, and tells no
 // notice. Refused with a stop box, writing nothing, when the record's
 // organisation or period is blank, or when `bound` is given and the source
 // no longer stands on it: nullopt. A write that fails throws the engine's
-// error (it names the table) and leaves the store as it was. Leaves the
-// store's area selected under the key order.
-std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound = nullptr);
+// error (it names the table), and the press's change puts the store back.
+// Leaves the store's area selected under the key order.
+std::optional<Stored> write_section(platform::Press& press, startup::Session& s, const StoreUse& u,
+                                    const BoundRecord* bound = nullptr);
 // The same from a source given (the use's source area is not read).
-std::optional<Stored> write_section(startup::Session& s, const StoreUse& u, const SectionSource& source);
+std::optional<Stored> write_section(platform::Press& press, startup::Session& s, const StoreUse& u,
+                                    const SectionSource& source);
 // The notice of a store that was written: "ОТКОРРЕКТИРОВАНО" or the use's
 // not-found text; none where the use shows none.
 std::optional<platform::MessageBox> notice_of(const StoreUse& u, const Stored& done);
-// That notice shown, for a store that no change of more holds back.
-void show_notice(startup::Session& s, const StoreUse& u, const Stored& done);
+// That notice told to the press, to show once its change has happened.
+void tell_notice(platform::Press& press, const StoreUse& u, const Stored& done);
 
-// Stores the shown section, then says so in its notice. True when stored.
-bool store_section(startup::Session& s, const StoreUse& u, const BoundRecord* bound = nullptr);
-
-// Writes several sections, one for each use, from the sources given, inside
-// the change that the caller has opened, and shows no notice: a refusal (its
-// stop box shown: nullopt) or a failed write leaves them to that change to
-// put back. The notices of the sections, in their order, are for the caller
-// to show once its change has ended.
-std::optional<std::vector<platform::MessageBox>> write_sections(startup::Session& s, const std::vector<StoreUse>& uses,
-                                                                const std::vector<SectionSource>& sources);
+// Writes several sections, one for each use, from the sources given, and
+// tells their notices in their order; a refusal (its stop box shown: false)
+// or a failed write leaves them all to the press's change to put back.
+bool write_sections(platform::Press& press, startup::Session& s, const std::vector<StoreUse>& uses,
+                    const std::vector<SectionSource>& sources);
 // The same from each use's source area.
-std::optional<std::vector<platform::MessageBox>> write_sections(startup::Session& s, const std::vector<StoreUse>& uses);
+bool write_sections(platform::Press& press, startup::Session& s, const std::vector<StoreUse>& uses);
 
-// Stores for a window that opened on `bound`; one that opened on no record
-// stores nothing, with a stop box.
-bool store_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound);
-// The same without the notice, for a key whose store is part of a change
-// that writes more: the notice follows once the change has ended.
-std::optional<Stored> write_bound(startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound);
+// Stores for a window that opened on `bound` and tells the notice; one that
+// opened on no record stores nothing, with a stop box.
+bool store_bound(platform::Press& press, startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound);
+// The same without the notice, for a window that tells it after more.
+std::optional<Stored> write_bound(platform::Press& press, startup::Session& s, const StoreUse& u,
+                                  const std::optional<BoundRecord>& bound);
 
 }  // namespace storing

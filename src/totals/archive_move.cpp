@@ -6,7 +6,7 @@
 #include "working_set.h"
 
 #include "db/keys.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "sections/control_errors.h"
 
 namespace totals {
@@ -62,22 +62,23 @@ void move_into_archive(Session& s, const ArchiveMove& m) {
             return;
         }
 
-    // From here the move changes the tables as one change: a failed write or
-    // a killed run leaves them as before the press.
-    xbase::Change change(s.environment, s.folders.database, m.press);
+    // From here the move changes the tables as one press: a failed write or
+    // a killed run leaves them as before it.
+    platform::Press press(s, m.press);
     auto of_the_period = [&period](const xbase::Record& r) { return period_of(r) == period; };
     for (int n = 1; n <= 3; ++n)
         if (replaced[std::size_t(n - 1)]) delete_records(*s.areas.table(m.archive[n]), of_the_period);
     std::array<CopyCounts, 3> counts;
-    for (int n = 1; n <= 3; ++n) counts[std::size_t(n - 1)] = copy_period(s, section_copy(m, n), period);
-    reset_marks(*s.areas.table(m.register_area));
+    for (int n = 1; n <= 3; ++n) counts[std::size_t(n - 1)] = copy_period(press, s, section_copy(m, n), period);
+    reset_marks(press, *s.areas.table(m.register_area));
     for (int n = 1; n <= 3; ++n) delete_records(*s.areas.table(m.working[n]), of_the_period);
     sections::empty_control_errors(s);
-    change.commit();
-    show_counts(s, {{texts::found_count[0], texts::found_count[1], texts::found_count[2]}, texts::written_count,
-                    texts::corrected_count},
+    tell_counts(press,
+                {{texts::found_count[0], texts::found_count[1], texts::found_count[2]}, texts::written_count,
+                 texts::corrected_count},
                 counts);
-    s.ui.message_box({texts::processed, texts::moved_title, Icon::question});
+    press.tell({texts::processed, texts::moved_title, Icon::question});
+    press.commit();
     for (int n = 1; n <= 3; ++n) s.areas.table(m.archive[n])->select_order(m.archive_key_order);
 }
 

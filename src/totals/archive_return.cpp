@@ -7,7 +7,7 @@
 
 #include "db/keys.h"
 #include "sections/control_errors.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 
 namespace totals {
 namespace {
@@ -68,20 +68,21 @@ void return_from_archive(Session& s, const ArchiveReturn& r) {
             return;
         }
 
-    // From here the return changes the tables as one change: a failed write
-    // or a killed run leaves them as before the press.
-    xbase::Change change(s.environment, s.folders.database, r.press);
+    // From here the return changes the tables as one press: a failed write
+    // or a killed run leaves them as before it.
+    platform::Press press(s, r.press);
     const std::vector<std::string> codes = organisations_of_period(*s.areas.table(m.archive[1]), period, m.archive_period_order);
     for (int n = 1; n <= 3; ++n) delete_records(*s.areas.table(m.working[n]), [](const xbase::Record&) { return true; });
     sections::empty_control_errors(s);
-    renew_marks(s, *s.areas.table(m.register_area), codes, "0 ");
+    renew_marks(press, s, *s.areas.table(m.register_area), codes, "0 ");
     std::array<CopyCounts, 3> counts;
-    for (int n = 1; n <= 3; ++n) counts[std::size_t(n - 1)] = copy_period(s, section_copy(r, n), period);
-    change.commit();
-    show_counts(s, {{texts::archive_found_count[0], texts::archive_found_count[1], texts::archive_found_count[2]},
-                    texts::returned_written_count, texts::returned_corrected_count},
+    for (int n = 1; n <= 3; ++n) counts[std::size_t(n - 1)] = copy_period(press, s, section_copy(r, n), period);
+    tell_counts(press,
+                {{texts::archive_found_count[0], texts::archive_found_count[1], texts::archive_found_count[2]},
+                 texts::returned_written_count, texts::returned_corrected_count},
                 counts);
-    s.ui.message_box({texts::processed, texts::returned_title, Icon::question});
+    press.tell({texts::processed, texts::returned_title, Icon::question});
+    press.commit();
     for (int n = 1; n <= 3; ++n) s.areas.table(m.working[n])->select_order(m.working_key_order);
 }
 

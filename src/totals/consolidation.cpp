@@ -7,7 +7,7 @@
 #include "sections/control_errors.h"
 #include "sections/controls.h"
 #include "startup/settings_record.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 
 namespace totals {
 namespace {
@@ -57,23 +57,25 @@ bool consolidate(Session& s, const Consolidation& c) {
         sums[std::size_t(n - 1)] = std::move(*sum);
     }
 
-    // From here the run changes the tables as one change: a failed write or
-    // a killed run leaves them as before the press. What it did is said once
-    // it has happened.
-    xbase::Change change(s.environment, s.folders.database, c.press);
-    for (int area : c.totals) s.areas.table(area)->zap();
-    sections::empty_control_errors(s);
-    const std::vector<platform::MessageBox> deletions = delete_other_periods(s, period, *answers);
-    const int processed = renew_marks(s, *s.areas.table(c.register_area), sums[0].organisations, c.ohib_0);
-    const int failures = c.controls(s, period);
-    for (int n = 1; n <= 3; ++n) {
-        const SectionSum& sum = sums[std::size_t(n - 1)];
-        if (sum.organisations.empty()) continue;
-        append_total(*s.areas.table(c.totals[n]), c.keys(s, n, sum), summed_cells(c.form, n), sum.cells);
+    // From here the run changes the tables as one press: a failed write or
+    // a killed run leaves them as before it. What it did is said once it has
+    // happened.
+    int processed = 0, failures = 0;
+    {
+        platform::Press press(s, c.press);
+        for (int area : c.totals) s.areas.table(area)->zap();
+        sections::empty_control_errors(s);
+        delete_other_periods(press, s, period, *answers);
+        processed = renew_marks(press, s, *s.areas.table(c.register_area), sums[0].organisations, c.ohib_0);
+        failures = c.controls(press, s, period);
+        for (int n = 1; n <= 3; ++n) {
+            const SectionSum& sum = sums[std::size_t(n - 1)];
+            if (sum.organisations.empty()) continue;
+            append_total(press, *s.areas.table(c.totals[n]), c.keys(s, n, sum), summed_cells(c.form, n), sum.cells);
+        }
+        startup::set_status_text(s, c.status ? c.status : texts::status_region_total);
+        press.commit();
     }
-    startup::set_status_text(s, c.status ? c.status : texts::status_region_total);
-    change.commit();
-    platform::show_all(s, deletions);
     if (c.decision_box) sections::controls_passed(s, failures);
     result_box(s, c, processed, failures);
     s.areas.select(db::area::working[1]);

@@ -33,7 +33,7 @@ struct Consolidation {
     // What a section's total record holds beside its cells.
     TotalKeys (*keys)(startup::Session& s, int n, const SectionSum& sum);
     // The controls run between the marks and the totals; their failures.
-    int (*controls)(startup::Session& s, const std::string& period);
+    int (*controls)(platform::Press& press, startup::Session& s, const std::string& period);
     const char* screen;
     // The tests of the working set before anything changes, in place of
     // test_sections; nothing when they end the run.

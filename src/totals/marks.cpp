@@ -22,12 +22,13 @@ void reset_every_row(xbase::Table& reg) {
 
 }  // namespace
 
-void reset_marks(xbase::Table& reg) {
+void reset_marks(platform::Press&, xbase::Table& reg) {
     reset_every_row(reg);
     reg.flush();
 }
 
-int renew_marks(startup::Session& s, xbase::Table& reg, const std::vector<std::string>& codes, std::string_view ohib_0) {
+int renew_marks(platform::Press&, startup::Session& s, xbase::Table& reg, const std::vector<std::string>& codes,
+                std::string_view ohib_0) {
     const startup::AppState& a = s.app;
     reset_every_row(reg);
     int count = 0;

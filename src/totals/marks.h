@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/press.h"
 #include "startup/session.h"
 
 #include "xbase/table.h"
@@ -11,12 +12,12 @@
 // moves renew them.
 namespace totals {
 
-// Every row's submission mark reset, written to the disk.
-void reset_marks(xbase::Table& reg);
+// Every row's submission mark reset, inside the press of a total or a move.
+void reset_marks(platform::Press& press, xbase::Table& reg);
 // The same, and then each organisation of `codes` whose row carries no
 // period yet marked with the current period, today and `ohib_0`, and
-// counted; written to the disk once. Codes the register lacks are passed
-// over.
-int renew_marks(startup::Session& s, xbase::Table& reg, const std::vector<std::string>& codes, std::string_view ohib_0);
+// counted. Codes the register lacks are passed over.
+int renew_marks(platform::Press& press, startup::Session& s, xbase::Table& reg, const std::vector<std::string>& codes,
+                std::string_view ohib_0);
 
 }  // namespace totals

@@ -40,7 +40,7 @@ std::optional<std::string> copy_misfit(startup::Session& s, const SectionCopy& c
     return std::nullopt;
 }
 
-CopyCounts copy_period(startup::Session& s, const SectionCopy& c, const std::string& period) {
+CopyCounts copy_period(platform::Press&, startup::Session& s, const SectionCopy& c, const std::string& period) {
     const startup::AppState& a = s.app;
     const auto cells = summed_cells(c.form, c.section);
     xbase::Table& from = *s.areas.table(c.from);
@@ -84,14 +84,14 @@ std::vector<std::string> organisations_of_period(xbase::Table& t, const std::str
     return codes;
 }
 
-void show_counts(startup::Session& s, const CountTexts& texts, const std::array<CopyCounts, 3>& counts) {
+void tell_counts(platform::Press& press, const CountTexts& texts, const std::array<CopyCounts, 3>& counts) {
     for (int n = 1; n <= 3; ++n) {
         const CopyCounts& c = counts[std::size_t(n - 1)];
         const std::string digit = std::to_string(n);
         for (const auto& [text, count] : {std::pair{std::string(texts.found[std::size_t(n - 1)]), c.found},
                                           {texts.written + digit + " = ", c.written},
                                           {texts.corrected + digit + " = ", c.corrected}})
-            s.ui.message_box({text, count_text(count), platform::Icon::question});
+            press.tell({text, count_text(count), platform::Icon::question});
     }
 }
 

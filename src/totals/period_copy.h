@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/press.h"
 #include "startup/session.h"
 
 #include "db/record_layouts.h"
@@ -43,8 +44,8 @@ bool holds_period(xbase::Table& t, const std::string& period, int period_order =
 // table's cells; nothing when all fit.
 std::optional<std::string> copy_misfit(startup::Session& s, const SectionCopy& c, const std::string& period);
 
-// The copy; `into` is written to the disk.
-CopyCounts copy_period(startup::Session& s, const SectionCopy& c, const std::string& period);
+// The copy, inside the press of the move or the return.
+CopyCounts copy_period(platform::Press& press, startup::Session& s, const SectionCopy& c, const std::string& period);
 
 // The organisations of the records of the period in the table, in the order
 // of its period order.
@@ -56,6 +57,6 @@ struct CountTexts {
     std::array<const char*, 3> found;
     const char *written, *corrected;
 };
-void show_counts(startup::Session& s, const CountTexts& texts, const std::array<CopyCounts, 3>& counts);
+void tell_counts(platform::Press& press, const CountTexts& texts, const std::array<CopyCounts, 3>& counts);
 
 }  // namespace totals

@@ -77,7 +77,7 @@ std::optional<std::string> misfit(const xbase::Table& table, db::Form form, int 
     return std::nullopt;
 }
 
-void append_total(xbase::Table& total, const TotalKeys& keys, const std::vector<db::Cell>& cells,
+void append_total(platform::Press&, xbase::Table& total, const TotalKeys& keys, const std::vector<db::Cell>& cells,
                   const std::vector<xbase::Decimal>& sums) {
     total.append_blank();
     db::write_key_fields(total, keys.payer, region_code, {keys.god, keys.kvart, keys.mes});

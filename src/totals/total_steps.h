@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/press.h"
 #include "startup/session.h"
 
 #include "db/record_layouts.h"
@@ -70,8 +71,9 @@ struct TotalKeys {
     std::optional<xbase::Date> date;
     std::optional<std::string> payer, version;
 };
-// Appends the total record, written to the disk, and leaves the table on it.
-void append_total(xbase::Table& total, const TotalKeys& keys, const std::vector<db::Cell>& cells,
+// Appends the total record inside the press of the total, and leaves the
+// table on it.
+void append_total(platform::Press& press, xbase::Table& total, const TotalKeys& keys, const std::vector<db::Cell>& cells,
                   const std::vector<xbase::Decimal>& sums);
 
 // The period of a section record as its key holds it.

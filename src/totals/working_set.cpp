@@ -119,17 +119,15 @@ std::optional<std::vector<SectionAnswer>> test_sections(Session& s, const std::s
     return answers;
 }
 
-std::vector<platform::MessageBox> delete_other_periods(Session& s, const std::string& period,
-                                                       const std::vector<SectionAnswer>& answers) {
-    std::vector<platform::MessageBox> said;
+void delete_other_periods(platform::Press& press, Session& s, const std::string& period,
+                          const std::vector<SectionAnswer>& answers) {
     for (const SectionAnswer& a : answers) {
         if (!a.delete_other_periods) continue;
         const int n = delete_records(*s.areas.table(a.test.area),
                                    [&period](const xbase::Record& r) { return period_of(r) != period; });
-        said.push_back({texts::records_count + count_text(n) + texts::deleted_head + digit(a.test) + texts::deleted_tail,
-                        deleted_title(a.test), Icon::question});
+        press.tell({texts::records_count + count_text(n) + texts::deleted_head + digit(a.test) + texts::deleted_tail,
+                    deleted_title(a.test), Icon::question});
     }
-    return said;
 }
 
 OtherPeriods other_periods_in_1(Session& s, const std::string& period) {

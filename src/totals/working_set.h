@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/press.h"
 #include "startup/session.h"
 
 #include <functional>
@@ -44,10 +45,9 @@ std::optional<std::vector<SectionAnswer>> test_sections(startup::Session& s, con
                                                         const std::vector<SectionTest>& tests);
 
 // Deletes the records of other periods where the answers said so, each
-// table packed; gives the boxes that say so, in their order, to be shown
-// once the change they are part of has happened.
-std::vector<platform::MessageBox> delete_other_periods(startup::Session& s, const std::string& period,
-                                                       const std::vector<SectionAnswer>& answers);
+// table packed, inside the press; tells the boxes that say so.
+void delete_other_periods(platform::Press& press, startup::Session& s, const std::string& period,
+                          const std::vector<SectionAnswer>& answers);
 
 // The records of section 1 of the N-1 working set whose period is not
 // `period`, deleted ones counted, and the latest such period; the table is

@@ -215,6 +215,7 @@ std::unique_ptr<Table> Table::create(const fs::path& path, const std::vector<Fie
     o.mode = mode;
     Change* c = Change::open_in(env);
     if (!c) {
+        written_outside_change(env, path);
         write_file_atomically(path, bytes);
         return open(path, env, o);
     }
@@ -416,8 +417,22 @@ void Table::require_current(const char* what) const {
         throw Error(error_text(std::string("НЕТ ТЕКУЩЕЙ ЗАПИСИ, НЕЛЬЗЯ ") + what));
 }
 
+namespace {
+WriteWatch& write_watch() {
+    static WriteWatch watch;
+    return watch;
+}
+}  // namespace
+
+void set_write_watch(WriteWatch watch) { write_watch() = std::move(watch); }
+
+void Table::written_outside_change(const Environment& env, const fs::path& path) {
+    if (write_watch() && !env.changes_off && !Change::open_in(env)) write_watch()(path);
+}
+
 void Table::write(std::uint64_t offset, const void* bytes, std::size_t n) {
     if (!env_->writes_stopped.empty()) throw Error(error_text(writes_stopped_text));
+    written_outside_change(*env_, path_);
     file_.write_at(offset, bytes, n);
     file_size_ = std::max(file_size_, offset + n);
 }
@@ -932,6 +947,7 @@ void Table::rewrite(DbfHeader header, std::string data) {
         c->require_open(path_);
         c->require_inside(path_);
     }
+    if (!c) written_outside_change(*env_, path_);
     File temp = c ? File::create_beside(path_, staged_tag, File::Lock::exclusive)
                   : File::create_temporary(path_, File::Lock::exclusive);
     try {
@@ -1314,6 +1330,7 @@ void Table::copy_to(const fs::path& target, const std::vector<std::string>& fiel
     out += end_of_file;
     if (kind == Copy::durable) {
         if (Change* c = Change::open_in(*env_)) return c->put_file(target, out);
+        written_outside_change(*env_, target);
         return write_file_atomically(target, out);
     }
     remove_case_variants(target);

@@ -42,6 +42,12 @@ namespace xbase {
 
 enum class OpenMode { shared, exclusive };
 
+// Tests only: told of every table file a write reaches outside a change (a
+// commit, a rewrite, a new table, a copy), so that a test can see a handler
+// that writes several tables outside one. An empty one removes it.
+using WriteWatch = std::function<void(const fs::path& table)>;
+void set_write_watch(WriteWatch watch);
+
 struct OpenOptions {
     OpenMode mode = OpenMode::shared;
     // Opened for reading only; with `lock` false no lock is taken at all.
@@ -305,6 +311,8 @@ private:
     void roll_back(const Pending& p);
     void write_appended(std::uint32_t first, const std::array<std::uint8_t, 32>& old_header);
     void write(std::uint64_t offset, const void* bytes, std::size_t n);
+    // A write of `path` outside a change, as the write watch sees it.
+    static void written_outside_change(const Environment& env, const fs::path& path);
     void write_header();
     void write_header_as_held(std::uint32_t count);
     // The records without an append not yet committed.

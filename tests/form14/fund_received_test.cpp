@@ -212,7 +212,10 @@ TEST(Form14Received, WritingRefusesAReportThatFailsItsChecks) {
             xbase::Table::create(inp(older) / ("r_" + std::to_string(n) + "_0.dbf"), fields, older.s().environment)->close();
         }
         startup::open_section_copies(older.s(), inp(older), db::Family::r, db::area::package, "v_");
-        for (int n = 1; n <= 3; ++n) older.area(db::area::package[n]).append_blank();
+        for (int n = 1; n <= 3; ++n) {
+            older.area(db::area::package[n]).append_blank();
+            older.area(db::area::package[n]).flush();
+        }
         platform::Form& w = fund_window(older);
         older.ui.clear();
         const auto before = snapshot(older.s());

@@ -154,8 +154,10 @@ TEST(BatchIntake, TheButtonTakesInEveryPackageOfThePeriod) {
     ASSERT_EQ(boxes.size(), 1u + 4 * 2 + 2) << testing::PrintToString(texts(f.ui));
     EXPECT_EQ(boxes[0].text, "ФАЙЛОВ С АНАЛОГИЧНЫМ НАЗВАНИЕМ = :          4");
     EXPECT_EQ(boxes[0].title, "ВНИМАНИЕ! !!!!!(нажм.кл.)");
-    EXPECT_EQ(boxes[1].text + boxes[1].title, "ВВЕДЕНОВНИМАНИЕ !!!!  1 РАЗДЕЛ");
-    EXPECT_EQ(boxes[2].text + boxes[2].title, "ВВЕДЕНОВНИМАНИЕ !!!!  2 РАЗДЕЛ");
+    // Each store notice shown after its group names its package first.
+    EXPECT_EQ(boxes[1].text + boxes[1].title, "OMS_088_01.ZIP\nВВЕДЕНОВНИМАНИЕ !!!!  1 РАЗДЕЛ");
+    EXPECT_EQ(boxes[2].text + boxes[2].title, "OMS_088_01.ZIP\nВВЕДЕНОВНИМАНИЕ !!!!  2 РАЗДЕЛ");
+    EXPECT_EQ(boxes[7].text + boxes[7].title, "OMS_088_p3.ZIP\nВВЕДЕНОВНИМАНИЕ !!!!  1 РАЗДЕЛ");
     EXPECT_EQ(boxes[9].text + "|" + boxes[9].title + "|" + std::to_string(boxes[9].timeout_ms),
               "ОКОНЧАНИЕ ПЕРЕВОДА ИНФОРМАЦИИ С EXEL ПО ЛПУ: |ВНИМАНИЕ ! ЗАПРОС ОБРАБОТАН УСПЕШНО !!!!! |2000");
     EXPECT_EQ(boxes[10].text + "|" + boxes[10].title + "|" + std::to_string(boxes[10].timeout_ms),
@@ -539,8 +541,13 @@ TEST(BatchIntake, ManyReadersShowWhatOnePackageAtATimeShows) {
     Strings single_said;
     for (const auto& e : single.ui.events())
         single_said.push_back(e.kind + ": " + e.text + " | " + e.box.title + " | " + std::to_string(e.box.timeout_ms));
-    EXPECT_EQ(notices(one), notices(single_said));
-    EXPECT_EQ(notices(one).size(), 6u);
+    // The run's notices are the single loads', each headed by its package.
+    Strings headed = notices(single_said);
+    const char* const names[] = {"OMS_088_01.ZIP", "OMS_088_01.ZIP", "OMS_088_02.ZIP",
+                                 "OMS_088_02.ZIP", "OMS_088_03.ZIP", "OMS_088_03.ZIP"};
+    ASSERT_EQ(headed.size(), 6u);
+    for (std::size_t i = 0; i < headed.size(); ++i) headed[i].insert(headed[i].find(": ") + 2, std::string(names[i]) + "\n");
+    EXPECT_EQ(notices(one), headed);
 }
 
 // The same packages through single loads, one after another, and through

@@ -364,14 +364,14 @@ TEST(PackageView, ASection1ReopenedFromItsSheetsNamesTheSender) {
     view_package(f);
     auto open = [&f](const char* name) { return f.session->windows.open_windows(name).at(0); };
     for (bool through_section3 : {false, true, false}) {
-        sections::next_sheet(*static_cast<sections::Section1Screen*>(open("form_lpu_01-1_146_k")));
+        Edition::press(*static_cast<platform::Form*>(open("form_lpu_01-1_146_k")), " >>>>> Лист");
         auto* two = static_cast<sections::SectionSheet*>(open("form_lpu_02lpu_k"));
         if (through_section3) {
-            sections::leave(*two, sections::Way::next, false);
-            sections::leave(*static_cast<sections::SectionSheet*>(open("form_lpu_03lpu_k")), sections::Way::previous, true);
+            Edition::press(*two, " >>>>> Лист");
+            Edition::escape(*static_cast<sections::SectionSheet*>(open("form_lpu_03lpu_k")));
             two = static_cast<sections::SectionSheet*>(open("form_lpu_02lpu_k"));
         }
-        sections::leave(*two, sections::Way::previous, false);
+        Edition::press(*two, " <<<<< Лист");
         ASSERT_EQ(f.session->windows.open_windows("form_lpu_01-1_146_k").size(), 1u);
         auto* view = static_cast<platform::Form*>(open("form_lpu_01-1_146_k"));
         view->refresh();

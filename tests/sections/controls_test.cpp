@@ -15,7 +15,7 @@ struct Report : Edition {
     // The names of the checks that failed, in the order of their records.
     std::vector<std::string> failed(const std::vector<sections::Check>& checks,
                                     sections::CrossValues cross = sections::CrossValues::current_records) {
-        const int count = sections::run_controls(*session, {{1, 2, 3}, checks, cross});
+        const int count = run_controls({{1, 2, 3}, checks, cross});
         EXPECT_EQ(count, int(failures().size()));
         std::vector<std::string> names;
         for (const std::string& text : failures())
@@ -87,7 +87,7 @@ TEST(Controls, FailureRecordsCarryTheTextsAndNumberTextsOfTheirChecks) {
     r.app().kod0 = "01";
     r.set(2, {{"str_10_8", 1234}});
     r.set(1, {{"str_01_3", 12345678901'23}});
-    EXPECT_EQ(sections::run_controls(*r.session, {{1, 2, 3}, sections::rule_set_a()}), 3);
+    EXPECT_EQ(r.run_controls({{1, 2, 3}, sections::rule_set_a()}), 3);
     EXPECT_EQ(r.failures(), (Names{
                                 "Стр.10.8 =         12.34 не <> стр. 11.8+12.8+13.8+14.8 =           0.00 разн.=         12.34",
                                 "Стр.10.8+15.8=         12.34 не <> 06.3+07a.3-07b.3-07.3=          0.00 разн.=         12.34",
@@ -102,7 +102,7 @@ TEST(Controls, FailureRecordsCarryTheTextsAndNumberTextsOfTheirChecks) {
     EXPECT_EQ(xbase::trim(x3.text("str0")), "");
 
     // A second run starts from an empty table.
-    EXPECT_EQ(sections::run_controls(*r.session, {{1, 2, 3}, sections::rule_set_a()}), 3);
+    EXPECT_EQ(r.run_controls({{1, 2, 3}, sections::rule_set_a()}), 3);
     EXPECT_EQ(r.area(23).record_count(), 3u);
 }
 

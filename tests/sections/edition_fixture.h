@@ -1,4 +1,6 @@
 #pragma once
+#include "sections/controls.h"
+#include "sections/texts.h"
 #include "sections/error_list.h"
 #include "sections/section1_screen.h"
 #include "sections/section_sheet.h"
@@ -73,8 +75,11 @@ struct Edition {
         t.replace("data_ras", std::optional<xbase::Date>(xbase::Date{2020, 2, 1}));
         set(area_number, cents);
     }
+    // The cells set in the current record, which reaches its file as a
+    // record the installation held before the test.
     void set(int area_number, std::initializer_list<std::pair<const char*, std::int64_t>> cents) {
         for (auto [field, value] : cents) area(area_number).replace(field, xbase::Decimal(value, 2));
+        area(area_number).flush();
     }
     // A row of the register of medical organisations for `code`, named after
     // it, unless the register holds the code already.
@@ -131,6 +136,15 @@ struct Edition {
         QTest::keyClick(e, Qt::Key_Backspace);
         QTest::keyClicks(e, QString::fromUtf8(text));
         QTest::keyClick(e, Qt::Key_Return);
+    }
+
+    // A run of the controls as the section 1 screen's Esc runs it, in a
+    // press of its own; the number of failures.
+    int run_controls(const sections::ControlRun& run) {
+        platform::Press press(*session, sections::texts::escape_legend);
+        const int failures = sections::run_controls(press, *session, run);
+        press.commit();
+        return failures;
     }
 
     // The failure texts in ohib_oms, in their order.

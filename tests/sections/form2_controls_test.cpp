@@ -59,7 +59,7 @@ TEST(Form2Controls, TheFailureRecordsCarryTheTextsOfTheForm) {
     r.set(1, {{"str_03_3", 10000}, {"str_04_3", 9000}, {"str_05_3", 9000}, {"str_06_3", 500}});
     r.set(2, {{"str_23_8", 100}});
     r.set(3, {{"str_35_3", 200}, {"str_36_3", 250}});
-    EXPECT_EQ(sections::run_controls(*r.session, {{1, 2, 3}, sections::form2_rule_set()}), 4);
+    EXPECT_EQ(r.run_controls({{1, 2, 3}, sections::form2_rule_set()}), 4);
     const std::vector<std::string> texts = r.failures();
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0], "Стр.03.3 =        100.00 не <> стр. 04.3+10.3 =          90.00 разн.=         10.00");
@@ -80,7 +80,7 @@ TEST(Form2Controls, TheFailureRecordsCarryTheTextsOfTheForm) {
     // The correction screen names the rows it sums.
     Form2 c;
     c.set(2, {{"str_23_9", 100}});
-    sections::run_controls(*c.session, {{1, 2, 3}, sections::form2_correction_rule_set()});
+    c.run_controls({{1, 2, 3}, sections::form2_correction_rule_set()});
     EXPECT_EQ(c.failures(),
               (std::vector<std::string>{"Стр.23.9 =          1.00 не <> стр. 24.9+26.9+27.9 =           0.00 разн.=          1.00"}));
 }

@@ -389,9 +389,9 @@ TEST(SmoRegister, TheInsurersScreenKeepsItsNameAndTheRegisterNamesTheFund) {
     // Its section 2 sheet leads back to a section 1 screen opened anew,
     // which names the insurer too, time after time.
     for (int round = 0; round < 2; ++round) {
-        sections::next_sheet(*static_cast<sections::Section1Screen*>(screen));
+        Edition::press(*screen, " >>>>> Лист");
         auto* two = static_cast<sections::SectionSheet*>(f.session->windows.open_windows("form_smo_02_foms_w").at(0));
-        sections::leave(*two, sections::Way::previous, true);
+        Edition::escape(*two);
         ASSERT_EQ(f.session->windows.open_windows("form_smo_01_foms").size(), 1u);
         screen = static_cast<platform::Form*>(f.session->windows.open_windows("form_smo_01_foms").at(0));
         screen->refresh();

@@ -1,7 +1,7 @@
 #include "storing/section_store.h"
 
 #include "sections/edition_fixture.h"
-#include "xbase/change.h"
+#include "platform/press.h"
 #include "xbase/file_faults.h"
 
 #include "db/keys.h"
@@ -13,6 +13,15 @@ struct Store : Edition {
     FileFaults faults;
     storing::StoreUse use = storing::section1_store(1, 4);
     Store() : Edition("pr_zor_eve") { app().kod_fil = "WW"; }
+    // The section stored as a screen's way out stores it, in a press of its
+    // own, bound to the record it stands on unless told.
+    bool store(std::optional<storing::BoundRecord> bound) {
+        platform::Press press(*session, " >>>>> Лист");
+        const bool stored = storing::store_bound(press, *session, use, bound);
+        press.commit();
+        return stored;
+    }
+    bool store() { return store(storing::bound_record(*session, use)); }
     std::vector<std::string> notices() const {
         std::vector<std::string> n;
         for (const auto& b : ui.boxes()) n.push_back(b.text + " | " + b.title);
@@ -24,10 +33,10 @@ TEST(SectionStore, AppendsOnceThenUpdatesUnderTheRecipientsKey) {
     Store s;
     s.report(1, "WW", {{"str_01_3", 100}, {"str_07a_3", 7}});
     s.app().versi_p = "V-1";
-    EXPECT_TRUE(storing::store_section(*s.session, s.use));
+    EXPECT_TRUE(s.store());
     s.set(1, {{"str_01_3", 250}});
     s.app().versi_p = "V-2";
-    EXPECT_TRUE(storing::store_section(*s.session, s.use));
+    EXPECT_TRUE(s.store());
     EXPECT_EQ(s.notices(), (std::vector<std::string>{"ВВЕДЕНО | ВНИМАНИЕ !!!!  1 РАЗДЕЛ", "ОТКОРРЕКТИРОВАНО | ВНИМАНИЕ !!!!  1 РАЗДЕЛ"}));
     EXPECT_EQ(s.ui.boxes()[0].icon, platform::Icon::question);
     EXPECT_EQ(s.ui.boxes()[0].timeout_ms, 500);
@@ -55,9 +64,9 @@ TEST(SectionStore, AppendsOnceThenUpdatesUnderTheRecipientsKey) {
 TEST(SectionStore, TheSameReportForTwoRecipientsIsTwoRecords) {
     Store s;
     s.report(1, "WW", {{"str_01_3", 100}});
-    storing::store_section(*s.session, s.use);
+    s.store();
     s.app().kod_fil = "58";  // the payer of the key is the recipient, not the record's smo
-    storing::store_section(*s.session, s.use);
+    s.store();
     ASSERT_EQ(s.area(4).record_count(), 2u);
     EXPECT_EQ(s.area(4).record(2).text("smo"), "58");
     EXPECT_EQ(s.notices().back(), "ВВЕДЕНО | ВНИМАНИЕ !!!!  1 РАЗДЕЛ");
@@ -68,7 +77,7 @@ TEST(SectionStore, ARecordWithABlankKeyIsRefusedWithoutANotice) {
         Store s;
         s.report(1, "WW");
         s.area(1).replace(blank, "");
-        EXPECT_FALSE(storing::store_section(*s.session, s.use)) << blank;
+        EXPECT_FALSE(s.store()) << blank;
         EXPECT_EQ(s.area(4).record_count(), 0u);
         ASSERT_EQ(s.ui.boxes().size(), 1u);
         EXPECT_EQ(s.ui.boxes()[0].icon, platform::Icon::stop);
@@ -98,7 +107,7 @@ TEST(SectionStore, ARecordNoLongerTheOneBoundIsNotStored) {
         ASSERT_TRUE(bound);
         EXPECT_TRUE(storing::still_bound(*s.session, s.use, *bound));
         c.change(s);
-        EXPECT_FALSE(storing::store_section(*s.session, s.use, &*bound)) << c.what;
+        EXPECT_FALSE(s.store(bound)) << c.what;
         EXPECT_EQ(s.area(4).record_count(), 0u) << c.what;
         EXPECT_EQ(s.ui.boxes().back().icon, platform::Icon::stop) << c.what;
     }
@@ -110,7 +119,7 @@ TEST(SectionStore, AValueInACellTheStoreLacksIsNotStored) {
         Store s;
         auto fields = db::razd1_rec().fields();
         std::erase_if(fields, [](const xbase::FieldSpec& f) { return f.name == "str_07a_3"; });
-        const fs::path older = s.scratch.dir / "older.dbf";
+        const fs::path older = s.folders.database / "older.dbf";
         xbase::Table::create(older, fields, s.session->environment);
         s.session->areas.open(90, older, "older", xbase::OpenMode::exclusive,
                               {{s.scratch.dir / "older.idx", db::lpu_period_key_expression}});
@@ -118,7 +127,7 @@ TEST(SectionStore, AValueInACellTheStoreLacksIsNotStored) {
         s.use.key_order = 1;
         s.use.payer_in_key = false;
         s.report(1, "WW", {{"str_01_3", 100}, {"str_07a_3", cents}});
-        EXPECT_EQ(storing::store_section(*s.session, s.use), cents == 0) << cents;
+        EXPECT_EQ(s.store(), cents == 0) << cents;
         EXPECT_EQ(s.area(90).record_count(), cents == 0 ? 1u : 0u) << cents;
         if (cents != 0) EXPECT_EQ(s.last_box(), "В ТАБЛИЦЕ OLDER НЕТ ПОЛЯ str_07a_3");
     }
@@ -132,7 +141,7 @@ TEST(SectionStore, AWriteThatFailsLeavesTheStoreAsItWasAndShowsNoNotice) {
             Store s;
             s.report(1, "WW", {{"str_01_3", 100}});
             if (update) {
-                storing::store_section(*s.session, s.use);
+                s.store();
                 s.set(1, {{"str_01_3", 999}});
             }
             s.ui.clear();
@@ -140,7 +149,7 @@ TEST(SectionStore, AWriteThatFailsLeavesTheStoreAsItWasAndShowsNoNotice) {
             const std::string before = read_file(file);
             s.faults.fail_write(failing, FileFaults::table_file);
             try {
-                storing::store_section(*s.session, s.use);
+                s.store();
                 ADD_FAILURE() << "stored through a failing write";
             } catch (const xbase::Error& e) {
                 EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
@@ -188,16 +197,16 @@ TEST(SectionStore, SeveralSectionsAreOneChange) {
         Store s;
         for (int n : {1, 2, 3}) s.report(n, "WW", {{n == 1 ? "str_01_3" : n == 2 ? "str_11_4" : "str_22_4", 100}});
         // Section 1 was stored before and is updated; sections 2 and 3 are new.
-        storing::store_section(*s.session, s.use);
+        s.store();
         s.set(1, {{"str_01_3", 555}});
         s.ui.clear();
         const auto before = files(s);
         c.harm(s);
         try {
-            xbase::Change change(s.session->environment, s.folders.database, "ВЫХОД");
-            const auto notices = storing::write_sections(*s.session, uses(s));
-            if (notices) change.commit();  // a write fails here, at the change's end
-            EXPECT_FALSE(notices) << c.what;
+            platform::Press press(*s.session, "ВЫХОД");
+            const bool written = storing::write_sections(press, *s.session, uses(s));
+            if (written) press.commit();  // a write fails here, at the press's end
+            EXPECT_FALSE(written) << c.what;
         } catch (const xbase::Error& e) {
             EXPECT_NE(std::string(e.what()).find("s_3_0.dbf"), std::string::npos) << c.what << ": " << e.what();
         }
@@ -212,9 +221,10 @@ TEST(SectionStore, SeveralSectionsAreOneChange) {
     // All three written, then the notices in their order.
     Store s;
     for (int n : {1, 2, 3}) s.report(n, "WW");
-    const auto notices = storing::write_sections(*s.session, uses(s));
-    ASSERT_TRUE(notices);
-    for (const auto& n : *notices) s.ui.message_box(n);
+    platform::Press press(*s.session, "ВЫХОД");
+    ASSERT_TRUE(storing::write_sections(press, *s.session, uses(s)));
+    EXPECT_TRUE(s.notices().empty()) << "told once the press has happened";
+    press.commit();
     EXPECT_EQ(s.notices().size(), 3u);
     for (int area : {4, 5, 6}) EXPECT_EQ(s.area(area).record_count(), 1u) << area;
 }
