@@ -360,17 +360,21 @@ void Change::commit() {
 void Change::fail(const std::exception& e, const fs::path& blame) {
     // The error names the file the press wrote, never a file of the journal.
     const auto* f = dynamic_cast<const FileFailure*>(&e);
-    const std::string text = f && !blame.empty() ? blame.string() + ": " + f->detail() : e.what();
+    std::string text = f && !blame.empty() ? blame.string() + ": " + f->detail() : e.what();
     state_ = State::failed;
+    bool put_back = true;
     try {
         put_everything_back();
     } catch (const std::exception& back) {
+        put_back = false;
         stop_writes(change_not_put_back + press_ + "\n" + back.what() + "\n" + put_back_at_next_start);
     }
     reload_tables();
     for (Table* t : tables_) t->leave_change();
     tables_.clear();
     if (dynamic_cast<const std::logic_error*>(&e)) throw std::logic_error(text);
+    // The box says that nothing of the press was kept.
+    if (put_back) text += std::string("\n") + change_failed_text;
     throw Error(text);
 }
 

@@ -1044,18 +1044,28 @@ void Table::build(Index& index) const {
 }
 
 void Table::write_index_files(const std::vector<Index*>& indexes) {
-    // The old files go first, each spelling of their names found in one
-    // listing of the folder; the new ones then take free names.
-    std::vector<fs::path> files;
-    for (const Index* i : indexes) files.push_back(i->file);
-    remove_case_variants(files);
-    for (Index* i : indexes) {
-        std::string out = "XBASE-IDX 1\n" + i->expression.text() + "\n" + path_.filename().string() + "\n" +
-                          std::to_string(i->entries.size()) + "\n";
-        i->entries.append_records(out);
-        // Derived data: every open rebuilds it, so it need not reach the disk.
-        write_derived_file(i->file, out);
-        i->dirty = false;
+    // Derived data, not journaled; one that fails inside a change fails the
+    // change as any write of it does.
+    Change* c = Change::open_in(*env_);
+    fs::path writing;
+    try {
+        // The old files go first, each spelling of their names found in one
+        // listing of the folder; the new ones then take free names.
+        std::vector<fs::path> files;
+        for (const Index* i : indexes) files.push_back(i->file);
+        remove_case_variants(files);
+        for (Index* i : indexes) {
+            writing = i->file;
+            std::string out = "XBASE-IDX 1\n" + i->expression.text() + "\n" + path_.filename().string() + "\n" +
+                              std::to_string(i->entries.size()) + "\n";
+            i->entries.append_records(out);
+            // Every open rebuilds it, so it need not reach the disk.
+            write_derived_file(i->file, out);
+            i->dirty = false;
+        }
+    } catch (const std::exception& e) {
+        if (c) c->fail(e, writing.empty() ? path_ : writing);
+        throw;
     }
 }
 

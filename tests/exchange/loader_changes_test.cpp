@@ -130,7 +130,7 @@ TEST(LoaderChanges, AFailedMarkOrStatusTextPutsTheStoresBackAndNoNoticeClaimsThe
         EXPECT_FALSE(s->session->run_program("zagr_03_tfoms")) << failing;
         faults.mend();
         EXPECT_EQ(s->last_box(), "ОШИБКА ТАБЛИЦЫ: " + (s->folders.database / failing).string() +
-                                     ": ОШИБКА ЗАПИСИ: ОШИБКА ВВОДА-ВЫВОДА")
+                                     ": ОШИБКА ЗАПИСИ: ОШИБКА ВВОДА-ВЫВОДА\nОПЕРАЦИЯ ОТМЕНЕНА ПОСЛЕ ОШИБКИ ЗАПИСИ")
             << failing;
         EXPECT_FALSE(notice_shown(*s)) << failing;
         EXPECT_EQ(differing(site_files(*s), before), std::vector<std::string>{}) << failing;

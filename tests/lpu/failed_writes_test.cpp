@@ -30,8 +30,10 @@ struct Failing : Screen, Site {
     // Every write to this file of the database folder fails until mended.
     void fail_writes_to(const std::string& file) { faults.fail_writes_to(this->folders.database / file); }
     void mend() { faults.mend(); }
+    // The stop box of a press whose write failed and which was put back.
     std::string failure(const std::string& file) const {
-        return "ОШИБКА ТАБЛИЦЫ: " + (this->folders.database / file).string() + ": ОШИБКА ЗАПИСИ: ОШИБКА ВВОДА-ВЫВОДА";
+        return "ОШИБКА ТАБЛИЦЫ: " + (this->folders.database / file).string() +
+               ": ОШИБКА ЗАПИСИ: ОШИБКА ВВОДА-ВЫВОДА\nОПЕРАЦИЯ ОТМЕНЕНА ПОСЛЕ ОШИБКИ ЗАПИСИ";
     }
     FileFaults faults;
     // The files of the database folder, as the disk holds them.

@@ -45,12 +45,18 @@ std::map<std::string, std::string> site_files(const Site& site) {
     return installation_files(site.folders);
 }
 
-// The last stop box names a table's own file, never a file of the engine's.
 template <class Site>
-void expect_table_named(const Site& site, const std::string& at) {
+std::string last_stop_box(const Site& site) {
     std::string last;
     for (const auto& b : site.ui.boxes())
         if (b.icon == platform::Icon::stop) last = b.text;
+    return last;
+}
+
+// The last stop box names a table's own file, never a file of the engine's.
+template <class Site>
+void expect_table_named(const Site& site, const std::string& at) {
+    const std::string last = last_stop_box(site);
     EXPECT_TRUE(last.starts_with("ОШИБКА ТАБЛИЦЫ: ")) << at << ": " << last;
     for (const char* engine_name : {".tmp", ".new", ".old", ".jrn"})
         EXPECT_EQ(last.find(engine_name), std::string::npos) << at << ": " << last;
@@ -65,6 +71,16 @@ inline bool not_index_file(const fs::path& p) { return p.extension() != ".idx"; 
 inline bool journal_removed(const std::vector<FileFaults::Op>& log, const fs::path& folder) {
     const fs::path journal = folder / xbase::journal_name;
     return std::any_of(log.begin(), log.end(), [&](const auto& op) { return op.op == xbase::FileOp::remove && op.path == journal; });
+}
+
+// Whether the log ends inside a change: its journal made and not removed.
+inline bool journal_open(const std::vector<FileFaults::Op>& log, const fs::path& folder) {
+    const fs::path journal = folder / xbase::journal_name;
+    bool open = false;
+    for (const auto& op : log)
+        if (op.path == journal && (op.op == xbase::FileOp::create || op.op == xbase::FileOp::remove))
+            open = op.op == xbase::FileOp::create;
+    return open;
 }
 
 // Every failure, writes (those `which` takes, every one without it) and
@@ -103,6 +119,8 @@ int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000, co
                 continue;
             }
             EXPECT_EQ(differing(site_files(*site), before), std::vector<std::string>{}) << at;
+            if (journal_open(faults.before_fault(), site->folders.database))
+                EXPECT_TRUE(last_stop_box(*site).ends_with("\nОПЕРАЦИЯ ОТМЕНЕНА ПОСЛЕ ОШИБКИ ЗАПИСИ")) << at << ": the box says so: " << last_stop_box(*site);
             if (press.after_failure) press.after_failure(*site, at);
         }
     }

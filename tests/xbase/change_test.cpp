@@ -616,7 +616,7 @@ TEST(Change, TheJournalsRemovalIsTheCommitPoint) {
             site.areas.close_all();
             EXPECT_EQ(differing(files_below(site.s.dir), after), none);
         } else {
-            EXPECT_TRUE(error.ends_with(": НЕ УДАЛЯЕТСЯ: ОШИБКА ВВОДА-ВЫВОДА")) << error;
+            EXPECT_TRUE(error.ends_with(": НЕ УДАЛЯЕТСЯ: ОШИБКА ВВОДА-ВЫВОДА\nОПЕРАЦИЯ ОТМЕНЕНА ПОСЛЕ ОШИБКИ ЗАПИСИ")) << error;
             EXPECT_EQ(error.find(journal_name), std::string::npos) << error;
             EXPECT_EQ(differing(files_below(site.s.dir), before), none);
         }
