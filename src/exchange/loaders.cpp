@@ -46,7 +46,6 @@ enum class Cells { all, base };
 enum class LeftInInp { none, sections_2_3, all };
 enum class LastBox { processed, entered_at_fund };
 
-const char* const load_caption = "ЗАГРУЗКА ЛПУ c  ДИСКа";
 
 struct Profile {
     const char* name;
@@ -78,15 +77,15 @@ struct Profile {
 };
 
 const Profile profiles[] = {
-    {.name = "zagr_01_tfoms", .form = db::Form::n1, .press = load_caption, .rule = NameRule::a, .refuses_database_folder = true,
+    {.name = "zagr_01_tfoms", .form = db::Form::n1, .press = texts::load_button, .rule = NameRule::a, .refuses_database_folder = true,
      .length_test = true, .payer_from_name = true, .version = VersionCheck::after_sender, .processed_box_first = true,
      .payer_is_kod0 = false, .stores = db::area::stores, .section1_version = false,
      .per_1 = "Формирование формы №1(ОМС)", .left = LeftInInp::none, .selected_at_end = db::area::working[1],
      .last = LastBox::processed},
-    {.name = "zagr_02_tfoms", .form = db::Form::n1, .press = load_caption, .rule = NameRule::b, .version = VersionCheck::after_sender,
+    {.name = "zagr_02_tfoms", .form = db::Form::n1, .press = texts::load_button, .rule = NameRule::b, .version = VersionCheck::after_sender,
      .per_1 = "Формирование формы №1(ОМС)", .left = LeftInInp::sections_2_3, .selected_at_end = db::area::working[1]},
-    {.name = "zagr_03_tfoms", .form = db::Form::n1, .press = load_caption, .rule = NameRule::c, .period = PeriodTest::refuse},
-    {.name = "zagr_03a_tfoms", .form = db::Form::n2, .press = "ЗАГРУЗКА СМО", .rule = NameRule::d, .version = VersionCheck::after_sender,
+    {.name = "zagr_03_tfoms", .form = db::Form::n1, .press = texts::load_button, .rule = NameRule::c, .period = PeriodTest::refuse},
+    {.name = "zagr_03a_tfoms", .form = db::Form::n2, .press = texts::insurers_load_button, .rule = NameRule::d, .version = VersionCheck::after_sender,
      .stores = db::area::stores, .section1_version = false, .left = LeftInInp::none},
     // Programs that no window runs.
     {.name = "zagr_01_tfoms_st", .form = db::Form::n1, .press = "zagr_01_tfoms_st", .rule = NameRule::a, .payer_from_name = true,
@@ -99,14 +98,14 @@ const Profile profiles[] = {
     {.name = "zagr_04_tfoms", .form = db::Form::n1, .press = "zagr_04_tfoms", .rule = NameRule::second_fund, .version = VersionCheck::after_sender,
      .processed_box_first = true, .section1_added_cells = false, .section1_version = false,
      .sections_2_3 = Cells::base, .left = LeftInInp::none},
-    {.name = "zagr_00_tfoms", .form = db::Form::f14, .press = load_caption, .rule = NameRule::c, .stores = db::area::stores,
+    {.name = "zagr_00_tfoms", .form = db::Form::f14, .press = texts::load_button, .rule = NameRule::c, .stores = db::area::stores,
      .keeps_package = false, .stores_sections = false},
 };
 
 // The reload of the form 14-Ф application, which that edition runs under
 // the form N-1 reload's name: its own package alone, nothing marked, no
 // version compared and no status text.
-const Profile form14_reload{.name = "zagr_01_tfoms", .form = db::Form::f14, .press = load_caption, .rule = NameRule::own_to_fund,
+const Profile form14_reload{.name = "zagr_01_tfoms", .form = db::Form::f14, .press = texts::load_button, .rule = NameRule::own_to_fund,
                             .refuses_database_folder = true, .payer_is_kod0 = false, .stores = db::area::stores,
                             .per_1 = nullptr, .left = LeftInInp::none, .selected_at_end = db::area::working[1],
                             .last = LastBox::processed, .keeps_package = false, .marks_sender = false};

@@ -33,9 +33,9 @@ struct Profile {
 };
 
 const Profile profiles[] = {
-    {.name = "vgr_00", .press = "ВЫГР. в СМО\\ТФОМС", .form = db::Form::n1, .naming = Naming::organisation,
+    {.name = "vgr_00", .press = texts::organisation_unload_button, .form = db::Form::n1, .naming = Naming::organisation,
      .archive_copy = true},
-    {.name = "vgr_01", .press = "ВЫГРУЗКА в  ТФОМС", .form = db::Form::n2, .naming = Naming::insurer, .archive_copy = false},
+    {.name = "vgr_01", .press = texts::insurer_unload_button, .form = db::Form::n2, .naming = Naming::insurer, .archive_copy = false},
     // No window runs it.
     {.name = "vgr_01_00", .press = "vgr_01_00", .form = db::Form::n2, .naming = Naming::organisation_dated,
      .archive_copy = false},

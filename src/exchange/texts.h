@@ -6,6 +6,12 @@
 namespace exchange::texts {
 
 inline constexpr const char* attention = "ВНИМАНИЕ !!!!";
+
+// The buttons that run the loaders and packers, each the name of its press.
+inline constexpr const char* load_button = "ЗАГРУЗКА ЛПУ c  ДИСКа";
+inline constexpr const char* insurers_load_button = "ЗАГРУЗКА СМО";
+inline constexpr const char* organisation_unload_button = "ВЫГР. в СМО\\ТФОМС";
+inline constexpr const char* insurer_unload_button = "ВЫГРУЗКА в  ТФОМС";
 inline constexpr const char* refused_title = "ВНИМАНИЕ !!!!, ЗАПРОС НЕ ОБРАБОТАН !!!!";
 
 inline constexpr const char* not_a_zip = "ФАЙЛ НЕ ЯВЛЯЕТСЯ УПАКОВАННЫМ ОТЧЕТОМ ИЛИ ПОВРЕЖДЕН !!!";

@@ -22,7 +22,7 @@ bool typed_period(startup::Session& s, const startup::PeriodBoxes& boxes) {
 // sections 2 and 3 keeps its own date, one added into the date it had.
 const totals::ArchiveMove& f14_archive_move() {
     static const totals::ArchiveMove m{
-        .press = "в АРХИВ",
+        .press = texts::to_archive_button,
         .form = db::Form::f14,
         .working = db::area::stores,
         .archive = db::area::f14::archive,
@@ -46,7 +46,7 @@ const totals::ArchiveMove& f14_archive_move() {
 
 const totals::ArchiveReturn& f14_archive_return() {
     static const totals::ArchiveReturn r{
-        .press = "из АРХИВА",
+        .press = texts::from_archive_button,
         .move = f14_archive_move(),
         .correction = {nullptr, nullptr, nullptr},
         .correction_title = {"", "", ""},

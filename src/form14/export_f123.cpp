@@ -120,7 +120,7 @@ void export_for_form123(Session& s, const startup::PeriodBoxes& boxes) {
         // The table holds every row of the export or what it held before;
         // the change ends before the boxes and before the packer reads the
         // file by its path.
-        platform::Press press(s, "ВЫГРУЗКА в Ф.123");
+        platform::Press press(s, texts::export_button);
         table.zap();
         for (const ExportRow& r : rows) {
             table.append_blank();

@@ -9,6 +9,7 @@
 #include "db/registers.h"
 #include "db/report_copy.h"
 #include "db/work_area_map.h"
+#include "exchange/texts.h"
 #include "sections/control_errors.h"
 #include "startup/main_window_frame.h"
 #include "startup/settings_record.h"
@@ -38,10 +39,10 @@ platform::FormSpec window(Session& s) {
     };
     const startup::ButtonGrid grid;
     const char* unload_tip = "Копирование данных на диск(вначале сделайте установку*";
-    f.buttons = first_row(s, grid, {{"raschet", "РАСЧЕТ", grid.at(0, 0), on(raschet)}, "exit", "print1", "print2", "forma_f14_05"});
+    f.buttons = first_row(s, grid, {{"raschet", texts::raschet_button, grid.at(0, 0), on(raschet)}, "exit", "print1", "print2", "forma_f14_05"});
     f.buttons.insert(f.buttons.end(), {
         {"review", "Просмотр", grid.at(0, 1), on(review)},
-        {"load", "ЗАГРУЗКА ЛПУ c  ДИСКа", grid.at(1, 1), on(load),
+        {"load", exchange::texts::load_button, grid.at(1, 1), on(load),
          "Копирование данных с диска. Предварительно сделайте установку по * "},
         {"unload", "ВЫГРУЗКА в ТФОМС ", grid.at(2, 1), on(unload), unload_tip},
         {"print22", "Печать ч. №2(2)", grid.at(3, 1),
@@ -50,7 +51,7 @@ platform::FormSpec window(Session& s) {
              print(s, {"forma_f14_04_02", "forma_f14_05_01"});
          },
          "Печать полисов в режиме потока для экст.случая"},
-        {"export", "ВЫГРУЗКА в Ф.123", grid.at(0, 2), on(export_for_form123), unload_tip},
+        {"export", texts::export_button, grid.at(0, 2), on(export_for_form123), unload_tip},
     });
     return f;
 }
@@ -67,7 +68,7 @@ void raschet(Session& s, const PeriodBoxes& boxes) {
     }
     // The tables emptied and the records prepared are one change: a failed
     // write leaves the report that was there before.
-    platform::Press press(s, "РАСЧЕТ");
+    platform::Press press(s, texts::raschet_button);
     sections::empty_control_errors(s);
     for (int area : db::area::working) s.areas.table(area)->zap();
     take_out_of_region_amount(s, organisation(s));

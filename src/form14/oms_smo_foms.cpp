@@ -8,6 +8,7 @@
 #include "texts.h"
 
 #include "db/work_area_map.h"
+#include "exchange/texts.h"
 #include "startup/main_window_frame.h"
 #include "totals/total_steps.h"
 
@@ -47,15 +48,15 @@ platform::FormSpec window(Session& s) {
         return [&s, handler](Form& form) { handler(s, startup::period_boxes(form)); };
     };
     const startup::ButtonGrid grid;
-    f.buttons = first_row(s, grid, {{"Command1", "ФОРМИРОВАНИЕ", grid.at(0, 0), on(form_region_total)}, "Command2",
+    f.buttons = first_row(s, grid, {{"Command1", texts::region_total_button, grid.at(0, 0), on(form_region_total)}, "Command2",
                                     "Command3", "Command4", "forma_f14_05_foms"});
     f.buttons.insert(f.buttons.end(), {
         {"Command5", "Просмотр", grid.at(0, 1), on(review_region_total)},
-        {"Command6", "ЗАГРУЗКА ЛПУ c  ДИСКа", grid.at(1, 1), on(load_received), "Копирование данных с диска"},
+        {"Command6", exchange::texts::load_button, grid.at(1, 1), on(load_received), "Копирование данных с диска"},
         {"unload", "ВЫГРУЗКА ЛПУ на ДИСК ", grid.at(2, 1), on(unload), "Копирование данных на диск(вначале сделайте установку*"},
         {"Command9", " СПИСОК ЛПУ", grid.at(3, 1), [&s](Form&) { list_organisations(s); }},
-        {"Command29", "в АРХИВ", grid.at(0, 2), on(to_archive)},
-        {"Command30", "из АРХИВА", grid.at(1, 2), on(from_archive)},
+        {"Command29", texts::to_archive_button, grid.at(0, 2), on(to_archive)},
+        {"Command30", texts::from_archive_button, grid.at(1, 2), on(from_archive)},
         {"Command31", "ПРОСМ.АРХ.", grid.at(2, 2), [&s](Form&) { s.windows.refresh_active(); }},
         {"Command7", texts::write_button, grid.at(3, 2), [&s](Form& form) { write_received_report(s, form); },
          "Запись в БД ТФОМС"},

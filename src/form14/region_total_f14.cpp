@@ -108,7 +108,7 @@ void headers(Session& s) {
 
 const totals::Consolidation& consolidation() {
     static const totals::Consolidation c{
-        .press = "ФОРМИРОВАНИЕ",
+        .press = texts::region_total_button,
         .form = db::Form::f14,
         .working_set = db::area::stores,
         .totals = db::area::working,

@@ -76,6 +76,12 @@ inline constexpr const char* from_archive[3] = {"ВНИМАНИЕ !!! ДАННЫ
 
 // "ЗАПИСЬ В БД ТФОМС".
 inline constexpr const char* write_button = "ЗАПИСЬ В БД ТФОМС";
+// The buttons of the application's other presses, each the name of its press.
+inline constexpr const char* raschet_button = "РАСЧЕТ";
+inline constexpr const char* export_button = "ВЫГРУЗКА в Ф.123";
+inline constexpr const char* region_total_button = "ФОРМИРОВАНИЕ";
+inline constexpr const char* to_archive_button = "в АРХИВ";
+inline constexpr const char* from_archive_button = "из АРХИВА";
 inline constexpr const char* write_question =
     "БУДЕТЕ ЛИ ВЫ, ЗАПИСЫВАТЬ ДАННОЕ ЛПУ В БД ТФОМС, ИЛИ ОТПРАВИТЕ ЛПУ НА КОРРЕКТИРОВКУ ";
 inline constexpr const char* write_question_title = "ВНИМАНИЕ !!!";

@@ -8,6 +8,7 @@
 
 #include "analysis/buttons.h"
 #include "db/work_area_map.h"
+#include "exchange/texts.h"
 
 #include "db/keys.h"
 #include "startup/main_window_frame.h"
@@ -160,19 +161,19 @@ platform::FormSpec main_window(Session& s) {
     const startup::ButtonGrid grid{.column_step = 215, .row_step = 38, .width = 200};
     const int pick_x = grid.x, pick_y = grid.at(0, 7).y();
     f.buttons = {
-        {"raschet_smo", "РАСЧЕТ СМО", grid.at(0, 0), on(raschet_smo)},
+        {"raschet_smo", texts::n2_total_button, grid.at(0, 0), on(raschet_smo)},
         {"form2", "форма №2 ОМС ", grid.at(0, 1),
          [&s](Form&) { print(s, db::Form::n2, {"forma_smo_01_146", "forma_smo_02_146W", "forma_smo_03"}); }},
         {"form1", "форма №1 ОМС", grid.at(0, 2),
          [&s](Form&) { print(s, db::Form::n1, {"forma_lpu_01_146", "forma_lpu_02_146W", "forma_lpu_03_W"}); }},
-        {"raschet_lpu", "РАСЧЕТ ЛПУ ", grid.at(0, 3), on(raschet_lpu)},
-        {"load_lpu", "ЗАГРУЗКА ЛПУ c  ДИСКа", grid.at(0, 4), on(load_lpu)},
-        {"load_smo", "ЗАГРУЗКА СМО", grid.at(0, 5), on(load_smo)},
+        {"raschet_lpu", texts::n1_total_button, grid.at(0, 3), on(raschet_lpu)},
+        {"load_lpu", exchange::texts::load_button, grid.at(0, 4), on(load_lpu)},
+        {"load_smo", exchange::texts::insurers_load_button, grid.at(0, 5), on(load_smo)},
         {"exit", "ВЫХОД", grid.at(0, 6), [&s](Form&) { s.ui.end_event_loop(); }},
-        {"to_archive", "в АРХИВ ЛПУ", grid.at(1, 0), [&s](Form& form) { to_archive(s, form, lpu_archive_move()); }},
-        {"Command3", "в АРХИВ СМО", grid.at(1, 1), [&s](Form& form) { to_archive(s, form, smo_archive_move()); }},
-        {"Command1", "из  АРХИВа ЛПУ", grid.at(1, 2), [&s](Form& form) { from_archive(s, form, lpu_archive_return()); }},
-        {"Command5", "из  АРХИВа СМО", grid.at(1, 3), [&s](Form& form) { from_archive(s, form, smo_archive_return()); }},
+        {"to_archive", texts::n1_to_archive_button, grid.at(1, 0), [&s](Form& form) { to_archive(s, form, lpu_archive_move()); }},
+        {"Command3", texts::n2_to_archive_button, grid.at(1, 1), [&s](Form& form) { to_archive(s, form, smo_archive_move()); }},
+        {"Command1", texts::n1_from_archive_button, grid.at(1, 2), [&s](Form& form) { from_archive(s, form, lpu_archive_return()); }},
+        {"Command5", texts::n2_from_archive_button, grid.at(1, 3), [&s](Form& form) { from_archive(s, form, smo_archive_return()); }},
         {"Command2", "АРХИВ ЛПУ(просм)", grid.at(1, 4), on(closed_for_now)},
         {"Command6", "АРХИВ СМО(просм)", grid.at(1, 5), on(closed_for_now)},
         {"Command8", "РАСЧЕТ ЛПУ №1", grid.at(1, 6), on(closed_for_now)},

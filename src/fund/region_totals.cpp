@@ -70,7 +70,7 @@ totals::TotalKeys n2_keys(Session& s, int n, const totals::SectionSum& sum) {
 int no_controls(platform::Press&, Session&, const std::string&) { return 0; }
 
 const totals::Consolidation n1{
-    .press = "РАСЧЕТ ЛПУ ",
+    .press = texts::n1_total_button,
     .form = db::Form::n1,
     .working_set = db::area::n1_received,
     .totals = db::area::n1_review,
@@ -87,7 +87,7 @@ const totals::Consolidation n1{
 // Sections 2 and 3 are walked by code, so that their first record is the
 // lowest insurer's.
 const totals::Consolidation n2{
-    .press = "РАСЧЕТ СМО",
+    .press = texts::n2_total_button,
     .form = db::Form::n2,
     .working_set = db::area::stores,
     .totals = db::area::working,

@@ -5,6 +5,14 @@ namespace fund::texts {
 
 inline constexpr const char* attention = "ВНИМАНИЕ !!!!!";
 
+// The buttons of the fund's presses, each the name of its press.
+inline constexpr const char* n2_total_button = "РАСЧЕТ СМО";
+inline constexpr const char* n1_total_button = "РАСЧЕТ ЛПУ ";
+inline constexpr const char* n1_to_archive_button = "в АРХИВ ЛПУ";
+inline constexpr const char* n2_to_archive_button = "в АРХИВ СМО";
+inline constexpr const char* n1_from_archive_button = "из  АРХИВа ЛПУ";
+inline constexpr const char* n2_from_archive_button = "из  АРХИВа СМО";
+
 // The main window.
 inline constexpr const char* heading = "Формирование форм 146-N-1 ОМС,146-№2 ОМС для ТФОМС";
 inline constexpr const char* parameters = "Задайте параметры отчета и заполните разделы №1,№2,№3 данной формы:";

@@ -3,6 +3,7 @@
 #include "correction_rules.h"
 #include "report_preparation.h"
 
+#include "exchange/texts.h"
 #include "startup/app_binding.h"
 #include "startup/config.h"
 #include "startup/main_window_frame.h"
@@ -22,6 +23,8 @@ using startup::PeriodBoxes;
 using startup::period_boxes;
 using startup::zero_test;
 using startup::Session;
+
+constexpr const char* raschet_button = "РАСЧЕТ";
 
 // How the three main windows of the medical organisation differ.
 enum class PeriodRule { system_date, typed, correction };
@@ -71,7 +74,7 @@ void raschet(Session& s, const Variant& v, platform::Form& f) {
     {
         // The tables emptied and the records prepared are one change: a
         // failed write leaves the report that was there before.
-        platform::Press press(s, "РАСЧЕТ");
+        platform::Press press(s, raschet_button);
         empty_working_tables(s);
         if (!blank_period) prepare_working_records(s);
         press.commit();
@@ -162,7 +165,7 @@ platform::FormSpec main_window(Session& s, const Variant& v) {
     };
     const startup::ButtonGrid grid{.y = 250}, lower{.y = 350};
     f.buttons.clear();
-    f.buttons.push_back({"raschet", "РАСЧЕТ", grid.at(0, 0), on(raschet)});
+    f.buttons.push_back({"raschet", raschet_button, grid.at(0, 0), on(raschet)});
     if (correction)
         f.buttons.push_back({"exit", "ВЫХОД", grid.at(1, 0), [&s](platform::Form&) { s.ui.end_event_loop(); }});
     else
@@ -175,9 +178,9 @@ platform::FormSpec main_window(Session& s, const Variant& v) {
     f.buttons.push_back({"print2", "Печать ч.№2", grid.at(3, 0),
                          [&s, &v](platform::Form& form) { print(s, v, form, true); }});
     f.buttons.push_back({"view", "Просмотр", grid.at(0, 1), on(view)});
-    f.buttons.push_back({"load", "ЗАГРУЗКА ЛПУ c  ДИСКа", grid.at(1, 1), on(load),
+    f.buttons.push_back({"load", exchange::texts::load_button, grid.at(1, 1), on(load),
                          "Копирование данных с диска. Предварительно сделайте установку по * "});
-    f.buttons.push_back({"unload", "ВЫГР. в СМО\\ТФОМС", grid.at(2, 1), on(unload)});
+    f.buttons.push_back({"unload", exchange::texts::organisation_unload_button, grid.at(2, 1), on(unload)});
     if (!correction) {
         f.buttons.push_back({"exit", "ВЫХОД из МАКЕТА", lower.at(0, 0), [&s](platform::Form&) { s.ui.end_event_loop(); }});
         f.buttons.push_back({"transfer", "ПЕРВОД ЗАПИСЕЙ", lower.at(1, 0), [&s](platform::Form&) {

@@ -9,6 +9,7 @@
 #include "db/keys.h"
 #include "db/registers.h"
 #include "db/work_area_map.h"
+#include "exchange/texts.h"
 #include "startup/app_binding.h"
 #include "startup/main_window_frame.h"
 #include "startup/period_check.h"
@@ -51,7 +52,7 @@ bool barred(const startup::PeriodBoxes& b) {
 // its section 1 screen.
 void prepare_insurer_report(Session& s) {
     {
-        platform::Press press(s, "РАСЧЕТ СМО");
+        platform::Press press(s, texts::n2_report_button);
         copy_report(press, s, Report::n2, insurer(s), false);
         startup::set_status_text(s, texts::status_n2);
         press.commit();
@@ -147,7 +148,7 @@ platform::FormSpec main_window(Session& s) {
     };
     const startup::ButtonGrid grid{.y = 220};
     f.buttons = {
-        {"raschet_smo", "РАСЧЕТ СМО", grid.at(0, 0), on(raschet_smo)},
+        {"raschet_smo", texts::n2_report_button, grid.at(0, 0), on(raschet_smo)},
         {"exit", "ВЫХОД", grid.at(1, 0), [&s](Form&) { s.ui.end_event_loop(); }},
         {"form2", "Форма №2 ", grid.at(2, 0),
          [&s](Form&) {
@@ -157,15 +158,15 @@ platform::FormSpec main_window(Session& s) {
          [&s](Form&) {
              print(s, db::Form::n1, {"forma_lpu_01_smo", "forma_lpu_02_146W", "forma_lpu_03_W"});
          }},
-        {"raschet_lpu", "РАСЧЕТ ЛПУ", grid.at(0, 1), on(raschet_lpu)},
-        {"load", "ЗАГРУЗКА ЛПУ c  ДИСКа", grid.at(1, 1), on(load),
+        {"raschet_lpu", texts::n1_total_button, grid.at(0, 1), on(raschet_lpu)},
+        {"load", exchange::texts::load_button, grid.at(1, 1), on(load),
          "Копирование данных с диска. Предварительно сделайте установку по * "},
-        {"unload", "ВЫГРУЗКА в  ТФОМС", grid.at(2, 1), on(unload)},
+        {"unload", exchange::texts::insurer_unload_button, grid.at(2, 1), on(unload)},
         {"lpu_list", "CПИСОК ЛПУ", grid.at(3, 1), on(lpu_list)},
         {"to_archive", "в АРХИВ", grid.at(0, 3), [&s](Form&) { stop(s, texts::closed_archive, 1000); }},
         {"from_archive", "из  АРХИВа", grid.at(1, 3), [&s](Form&) { stop(s, texts::closed_archive, 1000); }},
         {"view_archive", "просм.  АРХИВа", grid.at(2, 3), [&s](Form&) { stop(s, texts::closed_archive, 1000); }},
-        {"reset_list", "<0> СПИСОК ЛПУ", grid.at(3, 3), on(reset_list)},
+        {"reset_list", texts::reset_list_button, grid.at(3, 3), on(reset_list)},
         {"correct_2", "КОРРЕКТ. 2 РАЗД.", grid.at(0, 4), [&s](Form&) { stop(s, texts::closed_correction); }},
         {"correct_3", "КОРРЕКТ. 3 РАЗД.", grid.at(1, 4), [&s](Form&) { stop(s, texts::closed_correction); }},
     };

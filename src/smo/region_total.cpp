@@ -50,7 +50,7 @@ bool build_region_total(Session& s) {
             return false;
         }
     // The changes are one change, ended before the count is shown.
-    platform::Press press(s, "РАСЧЕТ ЛПУ");
+    platform::Press press(s, texts::n1_total_button);
     empty_region_total(s);
     const int count = totals::renew_marks(press, s, *s.areas.table(db::area::lpu_register), sums[0].organisations, "1 ");
     for (int n = 1; n <= 3; ++n)
@@ -69,7 +69,7 @@ bool build_region_total(Session& s) {
 }
 
 void reset_register_marks(Session& s) {
-    platform::Press press(s, "<0> СПИСОК ЛПУ");
+    platform::Press press(s, texts::reset_list_button);
     totals::reset_marks(press, *s.areas.table(db::area::lpu_register));
     empty_region_total(s);
     press.commit();

@@ -4,6 +4,10 @@
 namespace smo::texts {
 
 inline constexpr const char* attention = "ВНИМАНИЕ !!!!!";
+// The buttons of the insurer's presses, each the name of its press.
+inline constexpr const char* n2_report_button = "РАСЧЕТ СМО";
+inline constexpr const char* n1_total_button = "РАСЧЕТ ЛПУ";
+inline constexpr const char* reset_list_button = "<0> СПИСОК ЛПУ";
 inline constexpr const char* attention_3 = "ВНИМАНИЕ !!!";
 
 // The main window.
