@@ -7,6 +7,7 @@
 #include "sections/press_faults.h"
 
 #include "fund/region_totals.h"
+#include "fund/texts.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(FundConsolidations, AFailedWriteAnywhereLeavesEveryFileAsBeforeThePress) {
         void (*fill)(FundAtWork&);
         bool (*press)(startup::Session&);
     } cases[] = {
-        {"РАСЧЕТ ЛПУ ",
+        {fund::texts::n1_total_button,
          [](FundAtWork& f) {
              f.received_report("01", 100, "WW");
              f.received_report("60", 300, "WW");
@@ -56,7 +57,7 @@ TEST(FundConsolidations, AFailedWriteAnywhereLeavesEveryFileAsBeforeThePress) {
              for (Answer a : {Answer::ok, Answer::no, Answer::yes, Answer::no, Answer::yes}) f.ui.answer_next(a);
          },
          fund::build_n1_region_total},
-        {"РАСЧЕТ СМО",
+        {fund::texts::n2_total_button,
          [](FundAtWork& f) {
              for (int n = 1; n <= 3; ++n) {
                  f.insurers(n, "58", f.every_cell(db::Form::n2, n, 100000));

@@ -6,6 +6,7 @@
 #include "fund/archives.h"
 #include "fund/batch_intake.h"
 #include "fund/region_totals.h"
+#include "fund/texts.h"
 
 #include "sections/error_list.h"
 #include "sections/section1_screen.h"
@@ -28,18 +29,18 @@ struct CrashPress {
 inline const std::vector<CrashPress>& crash_presses() {
     using platform::Answer;
     static const std::vector<CrashPress> presses = {
-        {"в АРХИВ ЛПУ", {Answer::ok, Answer::ok, Answer::ok, Answer::yes, Answer::yes, Answer::yes},
+        {fund::texts::n1_to_archive_button, {Answer::ok, Answer::ok, Answer::ok, Answer::yes, Answer::yes, Answer::yes},
          [](startup::Session& s) { totals::move_into_archive(s, fund::lpu_archive_move()); }},
-        {"из  АРХИВа ЛПУ", {Answer::ok, Answer::ok, Answer::ok, Answer::yes, Answer::yes, Answer::yes},
+        {fund::texts::n1_from_archive_button, {Answer::ok, Answer::ok, Answer::ok, Answer::yes, Answer::yes, Answer::yes},
          [](startup::Session& s) { totals::return_from_archive(s, fund::lpu_archive_return()); }},
-        {"РАСЧЕТ ЛПУ ", {Answer::ok, Answer::ok, Answer::ok}, [](startup::Session& s) { fund::build_n1_region_total(s); }},
+        {fund::texts::n1_total_button, {Answer::ok, Answer::ok, Answer::ok}, [](startup::Session& s) { fund::build_n1_region_total(s); }},
     };
     return presses;
 }
 
 // The batch intake of February 2020, over a site of its own.
 inline const CrashPress& intake_press() {
-    static const CrashPress press = {"ПРИЕМ всех  *.ZIP 146-Ф", {}, [](startup::Session& s) {
+    static const CrashPress press = {fund::texts::intake_button, {}, [](startup::Session& s) {
                                          fund::batch_intake(s, {"2020", "1 ", "2 "}, 1);
                                      }};
     return press;

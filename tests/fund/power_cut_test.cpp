@@ -61,7 +61,7 @@ TEST(FundPowerCut, EveryCutOfTheMoveIntoTheArchiveLeavesEveryFileAsBeforeOrAfter
     FundAtWork site;
     three_organisations(site);
     const CutCounts counts =
-        expect_power_cuts_leave_before_or_after(site.folders.database, fund_press(*crash_press("в АРХИВ ЛПУ"), january));
+        expect_power_cuts_leave_before_or_after(site.folders.database, fund_press(*crash_press(fund::texts::n1_to_archive_button), january));
     EXPECT_GT(counts.cuts, 40u);
     EXPECT_GT(counts.start_cuts, 20u);
 }

@@ -189,7 +189,7 @@ TEST(DemoPressCrash, TheDemoFundsMoveKilledAtFiftyOfItsOperationsIsPutBack) {
         ASSERT_FALSE(s_1_0->eof());
         period = totals::period_of(s_1_0->record());
     }
-    const CrashPress& press = *crash_press("в АРХИВ ЛПУ");
+    const CrashPress& press = *crash_press(fund::texts::n1_to_archive_button);
     const Files before = installation_files(folders);
     Files after;
     // The press's operations, counted in a run of this process.
@@ -261,7 +261,7 @@ TEST(IntakeCrash, AGroupKilledAnywhereIsTakenInOnceWhenItRunsAgain) {
 // back: the next start puts it back again, and between the two the notice
 // is shown at least once; every file is as before the press.
 TEST(StartCrash, AStartKilledDuringItsPutBackPutsItBackAgainAndSaysSoAtLeastOnce) {
-    const CrashPress& press = *crash_press("в АРХИВ ЛПУ");
+    const CrashPress& press = *crash_press(fund::texts::n1_to_archive_button);
     FundAtWork site;
     three_organisations(site);
     ASSERT_EQ(start(site.folders, {2020, 2, 10}).size(), 1u) << "the farewell alone";
@@ -277,7 +277,7 @@ TEST(StartCrash, AStartKilledDuringItsPutBackPutsItBackAgainAndSaysSoAtLeastOnce
     ASSERT_EQ(run_press(killed, press, january, removal), FileFaults::exit_status);
     ASSERT_TRUE(fs::exists(killed.journal()));
     auto notices = [](const std::vector<std::string>& texts) {
-        return std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t == notice + "в АРХИВ ЛПУ"; });
+        return std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t == notice + fund::texts::n1_to_archive_button; });
     };
     int m = 1;
     for (;; ++m) {
