@@ -23,14 +23,6 @@ TextWidths widths_of(const CellTemplate& cell, const CellText& text, TextMeasure
     return {layout.minimumWidth(), layout.maximumWidth(), l.height(), layout.lineCount() > 1};
 }
 
-// A cell whose layout breaks its lines.
-bool has_break(const CellTemplate& cell) {
-    for (const CellTemplate::Run& run : cell.runs)
-        for (const CellTemplate::Part& part : run.parts)
-            if (part.line_break) return true;
-    return false;
-}
-
 const QFont& layout_font(const CellTemplate& cell, const CellText& text) {
     return text.text.isEmpty() || !text.formats.isEmpty() ? cell.block_font : cell.font();
 }

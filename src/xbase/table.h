@@ -286,6 +286,9 @@ private:
         }
     };
 
+    static constexpr char end_of_file = 0x1A;
+    static std::uint64_t next_contents_id();
+
     Table(File file, fs::path path, DbfHeader header, const Environment& env, OpenMode mode, bool read_only,
           File::Lock lock, CodePage page);
     static DbfHeader read_header(const File& file, const std::string& name);
@@ -327,6 +330,8 @@ private:
     void write_held(Change& c, const JournalEntry* renamed);
     void reload();
     void leave_change();
+    void hold_new_file(Change& c);
+    void hold_cut(Change& c, std::uint32_t record, std::string_view old_bytes);
     void touch();
     void rebuild_names();
     Index parse_index(const IndexSpec& wanted) const;

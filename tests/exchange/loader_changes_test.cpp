@@ -175,7 +175,9 @@ TEST(LoaderChanges, AFolderMadeForTheChangesFilesIsSyncedInItsParentFirst) {
             for (auto& [folder, synced] : made) synced = synced || folder.parent_path() == op.path;
         if (op.op == xbase::FileOp::create) {
             const auto folder = made.find(op.path.parent_path());
-            if (folder != made.end()) EXPECT_TRUE(folder->second) << op.path;
+            if (folder != made.end()) {
+                EXPECT_TRUE(folder->second) << op.path;
+            }
         }
     }
     EXPECT_EQ(made.size(), 2u) << "INP and INP\\ARX";

@@ -224,7 +224,9 @@ TEST(Form14Archive, NoAtAnyQuestionOrASumTooLargeChangesNothing) {
         else form14::from_archive(site.s(), september);
         EXPECT_EQ(snapshot(site.s()), before) << c.what;
         EXPECT_EQ(site.ui.boxes().size(), c.answers.size() + (c.too_large ? 1 : 0)) << c.what;
-        if (c.too_large) EXPECT_EQ(site.ui.boxes().back().text, "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.01.3") << c.what;
+        if (c.too_large) {
+            EXPECT_EQ(site.ui.boxes().back().text, "СУММА НЕ ПОМЕЩАЕТСЯ В ПОЛЕ Стр.01.3") << c.what;
+        }
     }
 }
 

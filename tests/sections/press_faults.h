@@ -119,8 +119,10 @@ int expect_every_failure_puts_back(const Press<Site>& press, int most = 5000, co
                 continue;
             }
             EXPECT_EQ(differing(site_files(*site), before), std::vector<std::string>{}) << at;
-            if (journal_open(faults.before_fault(), site->folders.database))
-                EXPECT_TRUE(last_stop_box(*site).ends_with("\nОПЕРАЦИЯ ОТМЕНЕНА ПОСЛЕ ОШИБКИ ЗАПИСИ")) << at << ": the box says so: " << last_stop_box(*site);
+            if (journal_open(faults.before_fault(), site->folders.database)) {
+                EXPECT_TRUE(last_stop_box(*site).ends_with("\nОПЕРАЦИЯ ОТМЕНЕНА ПОСЛЕ ОШИБКИ ЗАПИСИ"))
+                    << at << ": the box says so: " << last_stop_box(*site);
+            }
             if (press.after_failure) press.after_failure(*site, at);
         }
     }

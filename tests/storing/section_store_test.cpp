@@ -129,7 +129,9 @@ TEST(SectionStore, AValueInACellTheStoreLacksIsNotStored) {
         s.report(1, "WW", {{"str_01_3", 100}, {"str_07a_3", cents}});
         EXPECT_EQ(s.store(), cents == 0) << cents;
         EXPECT_EQ(s.area(90).record_count(), cents == 0 ? 1u : 0u) << cents;
-        if (cents != 0) EXPECT_EQ(s.last_box(), "В ТАБЛИЦЕ OLDER НЕТ ПОЛЯ str_07a_3");
+        if (cents != 0) {
+            EXPECT_EQ(s.last_box(), "В ТАБЛИЦЕ OLDER НЕТ ПОЛЯ str_07a_3");
+        }
     }
 }
 
@@ -160,7 +162,9 @@ TEST(SectionStore, AWriteThatFailsLeavesTheStoreAsItWasAndShowsNoNotice) {
             s.area(4).flush();
             EXPECT_EQ(read_file(file), before) << "nothing of it is left to commit later";
             EXPECT_EQ(s.area(4).record_count(), update ? 1u : 0u);
-            if (update) EXPECT_EQ(s.area(4).record(1).number("str_01_3"), xbase::Decimal(100, 2));
+            if (update) {
+                EXPECT_EQ(s.area(4).record(1).number("str_01_3"), xbase::Decimal(100, 2));
+            }
         }
     }
 }
