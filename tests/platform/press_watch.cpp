@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -20,7 +19,6 @@ public:
         platform::set_handler_watch(this);
         xbase::set_write_watch([this](const std::filesystem::path& table) {
             if (!frames_.empty()) frames_.back().insert(table.lexically_normal());
-            if (!frames_.empty() && frames_.back().size() > 1 && std::getenv("PRESS_WATCH_TRAP")) __builtin_trap();
         });
     }
     void begun() override { frames_.emplace_back(); }
