@@ -13,6 +13,7 @@
 #include "sections/control_errors.h"
 #include "startup/main_window_frame.h"
 #include "startup/settings_record.h"
+#include "startup/texts.h"
 #include "platform/press.h"
 #include "xbase/text.h"
 
@@ -29,8 +30,8 @@ platform::FormSpec window(Session& s) {
     platform::FormSpec f = startup::main_window_frame(s, "oms_smo_0", texts::main_caption, "Название ЛПУ", true, "ВЫХОД");
     f.size = {820, 420};
     f.labels.push_back({"Формирование формы N-1(ОМС)- ЛПУ", {10, 135, 400, 22}});
-    f.labels.push_back({"Задайте параметры отчета и заполните разделы №1,№2,№3 данной формы:", {10, 160, 600, 22}});
-    f.labels.push_back({"Месяцы задавать: 1,2,3,4........", {590, 100, 220, 22}});
+    f.labels.push_back({startup::texts::parameters, {10, 160, 600, 22}});
+    f.labels.push_back({startup::texts::months_typed, {590, 100, 220, 22}});
     f.labels.push_back({"V-1.0 от 20.12.2011", {620, 390, 190, 22}});
     f.labels.push_back({"ESC - Выход", {10, 390, 120, 22}});
     startup::name_the_month(s, f, 2010);

@@ -14,6 +14,7 @@
 #include "startup/main_window_frame.h"
 #include "startup/period_check.h"
 #include "startup/settings_record.h"
+#include "startup/texts.h"
 #include "totals/report_header.h"
 #include "totals/texts.h"
 #include "totals/working_set.h"
@@ -148,7 +149,7 @@ platform::FormSpec main_window(Session& s) {
     f.size = {1320, 700};
     f.labels.push_back({texts::months, {590, 100, 220, 22}});
     f.labels.push_back({texts::heading, {10, 135, 600, 22}});
-    f.labels.push_back({texts::parameters, {10, 160, 600, 22}});
+    f.labels.push_back({startup::texts::parameters, {10, 160, 600, 22}});
     f.labels.push_back({s.app.versi_p, {1120, 670, 190, 22}});
     f.labels.push_back({texts::escape_legend, {10, 670, 120, 22}});
     startup::name_the_month(s, f, 2010, [](Session& session) { session.app.kod_fil = session.app.kod0; });

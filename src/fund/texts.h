@@ -15,7 +15,6 @@ inline constexpr const char* n2_from_archive_button = "из  АРХИВа СМО
 
 // The main window.
 inline constexpr const char* heading = "Формирование форм 146-N-1 ОМС,146-№2 ОМС для ТФОМС";
-inline constexpr const char* parameters = "Задайте параметры отчета и заполните разделы №1,№2,№3 данной формы:";
 inline constexpr const char* months = "Месяцы : 1,2,3,4........";
 inline constexpr const char* escape_legend = "ESC - Выход";
 

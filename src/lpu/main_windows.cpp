@@ -148,10 +148,7 @@ platform::FormSpec main_window(Session& s, const Variant& v) {
     platform::FormSpec f = startup::main_window_frame(s, v.name, caption, "Название ЛПУ", v.rule != PeriodRule::system_date,
                                                       correction ? "ВЫХОД" : "ВЫХОД из МАКЕТА");
     f.size = {820, 460};
-    f.labels.push_back({"Формирование формы N-1(ОМС)- ЛПУ", {10, 160, 400, 22}});
-    f.labels.push_back({"Задайте параметры отчета и заполните разделы №1,№2,№3 данной формы:", {10, 185, 600, 22}});
-    f.labels.push_back({"Месяцы задавать: 1,2,3,4........", {590, 100, 220, 22}});
-    f.labels.push_back({"Внимание !!! Для:", {10, 130, 140, 22}});
+    startup::add_report_labels(f, "Формирование формы N-1(ОМС)- ЛПУ");
     f.labels.push_back({s.app.versi_p, {620, 430, 190, 22}});
     if (correction) {
         f.labels.push_back({"ВНИМАНИЕ !!!!   МАКЕТ для КОРРЕКТИРОВКИ АРХИВА", {10, 215, 500, 22}});

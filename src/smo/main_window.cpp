@@ -134,10 +134,7 @@ void reset_list(Session& s, Form& f) {
 platform::FormSpec main_window(Session& s) {
     platform::FormSpec f = startup::main_window_frame(s, "oms_smo", totals::texts::caption, "Название СМО", true, "ВЫХОД");
     f.size = {820, 520};
-    f.labels.push_back({"Формирование формы N-2(ОМС)- для работы СМО", {10, 160, 400, 22}});
-    f.labels.push_back({"Задайте параметры отчета и заполните разделы №1,№2,№3 данной формы:", {10, 185, 600, 22}});
-    f.labels.push_back({"Месяцы задавать: 1,2,3,4........", {590, 100, 220, 22}});
-    f.labels.push_back({"Внимание !!! Для:", {10, 130, 140, 22}});
+    startup::add_report_labels(f, "Формирование формы N-2(ОМС)- для работы СМО");
     f.labels.push_back({s.app.versi_p, {620, 490, 190, 22}});
     f.labels.push_back({"ESC - Выход", {10, 490, 120, 22}});
     f.boxes.push_back({"naim_fil", {160, 130, 460, 22}, startup::bind(s, &startup::AppState::naim_fil), true});

@@ -1,6 +1,7 @@
 #include "main_window_frame.h"
 
 #include "app_binding.h"
+#include "texts.h"
 
 #include <QLineEdit>
 
@@ -30,6 +31,13 @@ platform::FormSpec main_window_frame(Session& s, const std::string& name, const 
                {"mes_2008", {455, 100, 120, 22}, bind(s, &AppState::mes_2008), true}};
     f.buttons = {{"exit", exit_caption, {440, 250, 180, 30}, [&s](platform::Form&) { s.ui.end_event_loop(); }}};
     return f;
+}
+
+void add_report_labels(platform::FormSpec& f, const std::string& heading) {
+    f.labels.push_back({heading, {10, 160, 400, 22}});
+    f.labels.push_back({texts::parameters, {10, 185, 600, 22}});
+    f.labels.push_back({texts::months_typed, {590, 100, 220, 22}});
+    f.labels.push_back({texts::branch_label, {10, 130, 140, 22}});
 }
 
 PeriodBoxes period_boxes(const platform::Form& f) {

@@ -14,6 +14,11 @@ namespace startup {
 platform::FormSpec main_window_frame(Session& s, const std::string& name, const std::string& caption,
                                      const std::string& name_label, bool period_editable, const std::string& exit_caption);
 
+// The labels that the main windows of the organisations and the insurers
+// share: the form's heading, what to do, how months are typed, and the one
+// over the branch's name.
+void add_report_labels(platform::FormSpec& f, const std::string& heading);
+
 // Where a main window's buttons stand: a grid of equal buttons.
 struct ButtonGrid {
     int x = 10, y = 195, column_step = 200, row_step = 40, width = 190, height = 30;

@@ -6,6 +6,11 @@
 namespace startup::texts {
 
 inline constexpr const char* attention = "ВНИМАНИЕ !!!!";
+
+// The main windows' labels.
+inline constexpr const char* parameters = "Задайте параметры отчета и заполните разделы №1,№2,№3 данной формы:";
+inline constexpr const char* months_typed = "Месяцы задавать: 1,2,3,4........";
+inline constexpr const char* branch_label = "Внимание !!! Для:";
 inline constexpr const char* farewell = "ВЫХОД ИЗ МАКЕТА!!!";
 inline constexpr const char* farewell_title = "ВНИМАНИЕ !!!";
 inline constexpr const char* error_title = "ВНИМАНИЕ !!!! ОШИБКА !(нажм.кл.)";

@@ -91,26 +91,32 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+std::optional<char32_t> utf8_character(std::string_view s, std::size_t& at) {
+    const unsigned char c = s[at];
+    int n;
+    char32_t cp;
+    if (c < 0x80) n = 0, cp = c;
+    else if ((c >> 5) == 0x6) n = 1, cp = c & 0x1F;
+    else if ((c >> 4) == 0xE) n = 2, cp = c & 0x0F;
+    else if ((c >> 3) == 0x1E) n = 3, cp = c & 0x07;
+    else return std::nullopt;
+    if (at + n >= s.size()) return std::nullopt;
+    for (int k = 1; k <= n; ++k) {
+        const unsigned char cc = s[at + k];
+        if ((cc & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    at += n + 1;
+    return cp;
+}
+
 std::optional<std::u32string> utf8_to_u32(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = s[i];
-        int n;
-        char32_t cp;
-        if (c < 0x80) n = 0, cp = c;
-        else if ((c >> 5) == 0x6) n = 1, cp = c & 0x1F;
-        else if ((c >> 4) == 0xE) n = 2, cp = c & 0x0F;
-        else if ((c >> 3) == 0x1E) n = 3, cp = c & 0x07;
-        else return std::nullopt;
-        if (i + n >= s.size()) return std::nullopt;
-        for (int k = 1; k <= n; ++k) {
-            unsigned char cc = s[i + k];
-            if ((cc & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        out += cp;
-        i += n + 1;
+        const auto c = utf8_character(s, i);
+        if (!c) return std::nullopt;
+        out += *c;
     }
     return out;
 }

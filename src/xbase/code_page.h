@@ -32,6 +32,9 @@ char32_t character(CodePage page, std::uint8_t byte);
 const std::array<std::uint8_t, 256>& collation_weights(CodePage page);
 
 // UTF-8 helpers shared by the engine.
+// The character that begins at `at`, which then moves past it; nullopt, `at`
+// unmoved, when no whole character begins there.
+std::optional<char32_t> utf8_character(std::string_view utf8, std::size_t& at);
 std::optional<std::u32string> utf8_to_u32(std::string_view utf8);
 void append_utf8(std::string& out, char32_t c);
 // Number of characters in a UTF-8 text.

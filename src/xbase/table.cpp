@@ -982,13 +982,6 @@ void Table::attach_indexes(const std::vector<std::pair<Table*, std::vector<Index
     }
 }
 
-void Table::close_indexes() {
-    commit();
-    write_changed_index_files();
-    indexes_.clear();
-    order_ = 0;
-}
-
 void Table::reindex() {
     commit();
     std::vector<Index*> all;

@@ -224,7 +224,6 @@ public:
     // above. A failure leaves the tables after the one it met without their
     // new orders.
     static void attach_indexes(const std::vector<std::pair<Table*, std::vector<IndexSpec>>>& tables);
-    void close_indexes();
     void reindex();
     int index_count() const { return int(indexes_.size()); }
     const KeyExpression& index_expression(int order) const;

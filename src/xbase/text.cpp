@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include "code_page.h"
+
 namespace xbase {
 namespace {
 
@@ -11,19 +13,6 @@ char32_t capital(char32_t c) {
     if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
     if (c == 0xFF) return 0x178;
     return c;
-}
-
-void put(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 // Bytes that start a character: all but the continuation bytes.
@@ -46,18 +35,8 @@ std::string capitals(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const auto next = [&](std::size_t k) { return static_cast<unsigned char>(utf8[i + k]); };
-        if (b >= 0xC0 && b < 0xE0 && i + 1 < utf8.size() && (next(1) & 0xC0) == 0x80) {
-            put(out, capital(char32_t((b & 0x1F) << 6 | (next(1) & 0x3F))));
-            i += 2;
-        } else if (b >= 0xE0 && b < 0xF0 && i + 2 < utf8.size() && (next(1) & 0xC0) == 0x80 && (next(2) & 0xC0) == 0x80) {
-            put(out, capital(char32_t((b & 0x0F) << 12 | (next(1) & 0x3F) << 6 | (next(2) & 0x3F))));
-            i += 3;
-        } else {
-            out += char(b < 0x80 ? char(capital(b)) : char(b));
-            ++i;
-        }
+        if (const auto c = utf8_character(utf8, i)) append_utf8(out, capital(*c));
+        else out += utf8[i++];
     }
     return out;
 }

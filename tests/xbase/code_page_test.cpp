@@ -74,6 +74,8 @@ TEST(Capitals, FileNamesTakeLatinCapitalsAloneAndTextsEveryLetter) {
         {"ґїєўі", "ґїєўі", "ҐЇЄЎІ"},
         {"é ÿ ß", "é ÿ ß", "É Ÿ ß"},
         {"\xff\xd0", "\xff\xd0", "\xff\xd0"},  // no character: left as it is
+        {"а\xd0я\xe2\x84", "а\xd0я\xe2\x84", "А\xd0Я\xe2\x84"},  // cut characters among letters
+        {"\xf0\x9f\x98\x80а", "\xf0\x9f\x98\x80а", "\xf0\x9f\x98\x80А"},  // beyond the code pages
     };
     for (const Case& c : cases) {
         EXPECT_EQ(xbase::ascii_capitals(c.text), c.ascii) << c.text;
