@@ -631,7 +631,8 @@ TEST(Change, AFileOutsideItsFolderIsRefusedAsAFaultOfTheProgram) {
     const auto outside = [&] { return files_below(elsewhere.dir); };
     write_file(elsewhere / "notes.txt", "someone else's");
     {
-        auto t = make_section_table(elsewhere / "c_9.dbf", test_environment());
+        const auto env = test_environment();
+        auto t = make_section_table(elsewhere / "c_9.dbf", env);
         add_section_record(*t, "WW", "01", "20201 1 ", 1);
         t->close();
     }
