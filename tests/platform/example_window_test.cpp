@@ -165,21 +165,21 @@ TEST(ExampleWindow, AGridCursorFollowsTheRecordAndABoxTypesWhatItIsTold) {
     }
     int moves = 0;
     std::string typed;
-    FormSpec spec;
-    spec.name = "form_list";
-    spec.size = {500, 300};
+    FormSpec d;
+    d.name = "form_list";
+    d.size = {500, 300};
     GridSpec g{"list", {10, 10, 480, 200}, "s_1_0", {{"lpu_cod", "Код"}, {"smo", "Плательщик"}}};
     g.follows_record = true;
     g.on_move = [&moves](Form& form) {
         ++moves;
         form.refresh();
     };
-    spec.grids = {g};
+    d.grids = {g};
     BoxSpec search{"search", {10, 220, 100, 22}, VariableBinding{[&] { return typed; }, [&](const std::string& v) { typed = v; }}};
     search.typed_as = [](const std::string& c) { return c == "x" ? std::string("Ч") : c; };
-    spec.boxes = {search};
-    spec.check_boxes = {{"worker", "Работнику ТФОМС", {200, 220, 200, 22}}};
-    f.session.windows.add("form_list", [&] { return new Form(spec, f.session); });
+    d.boxes = {search};
+    d.check_boxes = {{"worker", "Работнику ТФОМС", {200, 220, 200, 22}}};
+    f.session.windows.add("form_list", [&] { return new Form(d, f.session); });
     auto* form = static_cast<Form*>(f.session.windows.open("form_list"));
     QTableWidget* grid = form->grid("list");
     EXPECT_EQ(grid->currentRow(), 1);
@@ -211,14 +211,14 @@ TEST(ExampleWindow, ItOpensInItsFirstBoxThatTakesTyping) {
     Fixture f;
     int touched = 0;
     f.session.windows.add("form_touch", [&] {
-        FormSpec spec;
-        spec.name = "form_touch";
-        spec.size = {300, 120};
-        spec.boxes = {{"ver", {10, 10, 200, 22}, FieldBinding{"s_1_0", "ver"}, true},
+        FormSpec d;
+        d.name = "form_touch";
+        d.size = {300, 120};
+        d.boxes = {{"ver", {10, 10, 200, 22}, FieldBinding{"s_1_0", "ver"}, true},
                       {"str_01_3", {10, 40, 160, 22}, FieldBinding{"s_1_0", "str_01_3"}},
                       {"str_02_3", {10, 70, 160, 22}, FieldBinding{"s_1_0", "str_02_3"}}};
-        spec.boxes[1].on_touch = [&](Form&) { ++touched; };
-        return new Form(spec, f.session);
+        d.boxes[1].on_touch = [&](Form&) { ++touched; };
+        return new Form(d, f.session);
     });
     auto* w = static_cast<Form*>(f.session.windows.open("form_touch"));
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
