@@ -193,11 +193,11 @@ void close_package_areas(Session& s) {
 }
 
 // An extracted table goes with the index file it was opened with; removed
-// by the load, it goes with the load's change.
-void delete_extracted(Session& s, const Profile& p, std::initializer_list<int> sections, xbase::Change* change) {
+// inside a press (the load's), it goes with that press's change.
+void delete_extracted(Session& s, const Profile& p, std::initializer_list<int> sections) {
     for (int n : sections) {
         const fs::path table = inp(s) / (db::section_table(family(p), n) + ".dbf");
-        if (change) change->remove_file(table);
+        if (s.open_press) s.open_press->change().remove_file(table);
         else xbase::remove_case_variants(table);
         for (const xbase::IndexSpec& index : db::section_indexes(inp(s), family(p), n, 1))
             xbase::remove_case_variants(index.file);
@@ -240,7 +240,7 @@ bool package_view_open(Session& s) {
 void delete_when_views_close(Session& s, const Profile& p) {
     if (!package_view_open(s)) {
         close_package_areas(s);
-        delete_extracted(s, p, {1, 2, 3}, xbase::Change::open_in(s.environment));
+        delete_extracted(s, p, {1, 2, 3});
         return;
     }
     for (const char* v : package_views)
@@ -369,8 +369,8 @@ void take_in(Session& s, const Profile& p, const CheckedPackage& pkg, const std:
         delete_when_views_close(s, p);
     } else {
         close_package_areas(s);
-        if (p.left == LeftInInp::none) delete_extracted(s, p, {1, 2, 3}, &press.change());
-        if (p.left == LeftInInp::sections_2_3) delete_extracted(s, p, {1}, &press.change());
+        if (p.left == LeftInInp::none) delete_extracted(s, p, {1, 2, 3});
+        if (p.left == LeftInInp::sections_2_3) delete_extracted(s, p, {1});
     }
     press.commit();
     s.current_folder = s.folders.database;

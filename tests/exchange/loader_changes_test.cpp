@@ -70,7 +70,9 @@ std::unique_ptr<Site> site_before(const Loader& l, bool loaded_before = true) {
 Press<Site> press_of(const Loader& l) {
     return {[l] { return site_before(l); },
             [l](Site& s) {
-                if (!s.session->run_program(l.program)) EXPECT_FALSE(notice_shown(s)) << l.what << ": a notice before a failure";
+                if (!s.session->run_program(l.program)) {
+                    EXPECT_FALSE(notice_shown(s)) << l.what << ": a notice before a failure";
+                }
             }};
 }
 

@@ -171,7 +171,9 @@ TEST(MainWindow, TheUnloadGateAndItsFirstRecordTest) {
     // Both dialogs open in the installation folder, not where the program
     // was started from.
     for (const auto& e : o.ui.events())
-        if (e.kind == "dialog") EXPECT_EQ(e.start, o.session->folders.root) << e.text;
+        if (e.kind == "dialog") {
+            EXPECT_EQ(e.start, o.session->folders.root) << e.text;
+        }
     o.press("transfer");
     EXPECT_EQ(o.last_box(), "ЗАКРЫТО !!!");
 }

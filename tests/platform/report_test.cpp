@@ -72,7 +72,9 @@ TEST(Report, ATableRowStaysOnOnePageUnderItsRepeatedHeading) {
         EXPECT_EQ(page_of("Н" + n), page_of("К" + n)) << "row " << n << " split across pages";
     }
     for (const std::string& p : pages)
-        if (p.find("Н1") != std::string::npos) EXPECT_NE(p.find("Название"), std::string::npos) << p;
+        if (p.find("Н1") != std::string::npos) {
+            EXPECT_NE(p.find("Название"), std::string::npos) << p;
+        }
     EXPECT_NE(text.find("Сверхдлинноенаименование"), std::string::npos) << text;
     expect_pages("wrapped_list", f.s / "wrapped.pdf");
 }

@@ -157,7 +157,9 @@ TEST(EarlierSection1, EachScreenShowsItsRowsHeaderAndButtons) {
         EXPECT_FALSE(w->options().modal) << c.name;
         EXPECT_FALSE(w->options().minimise_button || w->options().maximise_button) << c.name;
         for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->text() == " № 1") EXPECT_EQ(b->toolTip().toStdString(), "Формирование 2-го раздела формы");
+            if (b->text() == " № 1") {
+                EXPECT_EQ(b->toolTip().toStdString(), "Формирование 2-го раздела формы");
+            }
         w->release();
     }
 }
@@ -191,8 +193,9 @@ TEST(EarlierSection1, TheStoresWriteTheShownRowsUnderTheRecipient) {
         EXPECT_EQ(added.date("data_ras"), (xbase::Date{2020, 2, 1})) << name;
         EXPECT_EQ(e.cells_as_shown(1, 2), written) << name;
         for (const db::Cell& c : db::razd1_rec().cells())
-            if (std::find(written.begin(), written.end(), c.name) == written.end())
+            if (std::find(written.begin(), written.end(), c.name) == written.end()) {
                 EXPECT_TRUE(added.number(c.name).is_zero()) << name << " " << c.name;
+            }
         EXPECT_EQ(e.area(23).record_count(), name == "form_lpu_01_kop_146" ? e.failures().size() : 0u) << name;
 
         // Found: the shown rows and the date replaced, the rest kept.
@@ -567,8 +570,9 @@ TEST(EarlierSheets, TheWaysOutStoreTheBaseCellsAndLeadOn) {
         EXPECT_EQ(e.cells_as_shown(section, 1), base) << c.name;
         EXPECT_EQ(base.size(), section == 2 ? 60u : 54u);
         for (const db::Cell& cell : layout.cells())
-            if (std::find(base.begin(), base.end(), cell.name) == base.end())
+            if (std::find(base.begin(), base.end(), cell.name) == base.end()) {
                 EXPECT_TRUE(added.number(cell.name).is_zero()) << c.name << " " << cell.name;
+            }
 
         // Found again by the button: the date as the sheet stores it, the
         // version and the sub-rows kept.
@@ -617,8 +621,9 @@ TEST(EarlierSheets, ClickingThroughAReviewChangesNoCell) {
         std::size_t i = 0;
         for (const db::Cell& c : layout.cells()) {
             EXPECT_EQ(e.shown(section).number(c.name), before[i]) << at.name << " " << c.name;
-            if (c.period == db::CellPeriod::year_to_date && !c.row.ends_with('b') && !c.row.ends_with('c') && c.row != "31")
+            if (c.period == db::CellPeriod::year_to_date && !c.row.ends_with('b') && !c.row.ends_with('c') && c.row != "31") {
                 EXPECT_EQ(stored.number(c.name), before[i]) << at.name << " " << c.name;
+            }
             ++i;
         }
     }

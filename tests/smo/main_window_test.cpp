@@ -62,8 +62,9 @@ TEST(InsurerWindow, EachButtonChecksThePeriodWithItsOwnBound) {
         }
         // The period of the boxes is the current one.
         EXPECT_EQ(i.app().god0, c.god) << what;
-        if (std::string(c.button) == "raschet_lpu" || std::string(c.button) == "reset_list")
+        if (std::string(c.button) == "raschet_lpu" || std::string(c.button) == "reset_list") {
             EXPECT_EQ(i.app().kod_fil, "58") << what;
+        }
     }
 }
 
