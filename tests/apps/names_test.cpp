@@ -85,7 +85,9 @@ TEST(Names, TheScreensLeadOnlyToListedWindows) {
     for (const sections::SheetUse& u : sections::sheet_uses())
         for (const std::string& n : {u.name, u.archive_screen, u.previous, u.region_previous, u.next}) led.push_back(n);
     for (const std::string& n : led)
-        if (!n.empty()) EXPECT_TRUE(startup::opened_by_name(n)) << n;
+        if (!n.empty()) {
+            EXPECT_TRUE(startup::opened_by_name(n)) << n;
+        }
 }
 
 }  // namespace

@@ -258,7 +258,9 @@ TEST(ArchiveMove, TheWindowsPeriodIsTestedForEmptyValuesAlone) {
         EXPECT_EQ(f.app().kvart0, c.kvart == std::string("  ") ? "  " : c.kvart == std::string("7") ? "7" : "1 ");
         if (c.moved) EXPECT_EQ(f.area(21).record_count(), 1u);
         else EXPECT_TRUE(f.tables() == before) << c.kvart;
-        if (c.said.starts_with("Правильно")) EXPECT_EQ(f.ui.boxes().back().icon, platform::Icon::stop);
+        if (c.said.starts_with("Правильно")) {
+            EXPECT_EQ(f.ui.boxes().back().icon, platform::Icon::stop);
+        }
     }
 }
 

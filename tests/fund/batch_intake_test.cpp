@@ -478,8 +478,9 @@ TEST(BatchIntake, AGroupOfPackagesIsOneChange) {
                                       return f;
                                   },
                                   [](Intake& f) {
-                                      if (!platform::guarded(f.ui, [&] { f.run(); }))
+                                      if (!platform::guarded(f.ui, [&] { f.run(); })) {
                                           for (const auto& b : f.ui.boxes()) EXPECT_NE(b.text, "ВВЕДЕНО");
+                                      }
                                   }};
         EXPECT_GT(expect_every_failure_puts_back(press), 0) << c.what;
         expect_same_as_without_changes(press);

@@ -320,7 +320,9 @@ TEST(FundN1Total, OtherPeriodsOfSections2And3AreDeletedOrKeptOnlyOnceAllIsAnswer
 
         EXPECT_EQ(f.keys(15), c.s2) << c.what;
         EXPECT_EQ(f.keys(17), c.s3) << c.what;
-        if (!c.built) EXPECT_TRUE(f.tables() == before) << c.what;
+        if (!c.built) {
+            EXPECT_TRUE(f.tables() == before) << c.what;
+        }
         auto said = f.said();
         if (!c.said.empty()) {
             ASSERT_GE(said.size(), 1 + c.said.size()) << c.what;

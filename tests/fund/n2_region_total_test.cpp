@@ -133,7 +133,9 @@ TEST(FundN2Total, OtherPeriodsAreAskedAboutBeforeAnythingChanges) {
                   "SOS !!! В РАЗДЕЛЕ №1, ВСЕГО ЗАПИСЕЙ =          3  ИЗ НИХ С ДРУГИМИ ПАРАМЕТРАМИ "
                   "ВВОДА:(месяц,кварт,год)=          1 | ВНИМАНИЕ ! ПЕРЕВЕСТИ ДАННЫЕ ЗАПИСИ(с др. пар.) В АРХИВ ???")
             << c.what;
-        if (!c.last_of_section_1.empty()) EXPECT_NE(std::find(said.begin(), said.end(), c.last_of_section_1), said.end()) << c.what;
+        if (!c.last_of_section_1.empty()) {
+            EXPECT_NE(std::find(said.begin(), said.end(), c.last_of_section_1), said.end()) << c.what;
+        }
         EXPECT_EQ(f.area(4).record_count(), c.kept) << c.what;
         if (!c.built) {
             EXPECT_TRUE(f.tables() == before) << c.what;
@@ -142,11 +144,12 @@ TEST(FundN2Total, OtherPeriodsAreAskedAboutBeforeAnythingChanges) {
         }
         EXPECT_EQ(f.area(1).record(1).number("str_01_3"), Decimal(300, 2)) << c.what;
         EXPECT_EQ(f.mark("60", 8), "+|1 |20201 1 ") << c.what;
-        if (c.kept == 1)
+        if (c.kept == 1) {
             EXPECT_NE(std::find(said.begin(), said.end(),
                                 "ЗАПИСИ(с др. пар.) В КОЛ_ВЕ =          1 УДАЛЕНЫ С БД(РАЗДЕЛ №1) ! | ВНИМАНИЕ !!!(нажм.кл.)"),
                       said.end())
                 << c.what << testing::PrintToString(said);
+        }
     }
 }
 

@@ -217,7 +217,9 @@ TEST(PackageView, Refusals) {
             EXPECT_EQ(said, c.said) << c.what;
         }
         EXPECT_FALSE(any_view_open(f)) << c.what;
-        if (!c.opened_tables) EXPECT_EQ(f.session->areas.alias(31), "") << c.what;
+        if (!c.opened_tables) {
+            EXPECT_EQ(f.session->areas.alias(31), "") << c.what;
+        }
         EXPECT_EQ(f.session->current_folder, f.folders.database) << c.what;
     }
     FundAtWork f;
