@@ -4,6 +4,7 @@
 #include "form14/section1_f14.h"
 
 #include "db/work_area_map.h"
+#include "sections/edition_fixture.h"
 #include "sections/press_faults.h"
 #include "sections/section1_screen.h"
 
@@ -20,14 +21,7 @@ Decimal cents(std::int64_t c) { return Decimal(c, 2); }
 std::string pad(const std::string& s, std::size_t width) { return std::string(width - s.size(), ' ') + s; }
 
 // Typed into a box and left with Return, as a person does.
-void type(platform::Form& w, const char* box, const char* text) {
-    QLineEdit* e = w.box(box);
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Backspace);
-    QTest::keyClicks(e, QString::fromUtf8(text));
-    QTest::keyClick(e, Qt::Key_Return);
-}
+constexpr auto type = &Edition::type;
 
 // The demo's stored report of organisation 01 for September 2011, which
 // passes every control, prepared by "РАСЧЕТ" with its screen open.
