@@ -157,8 +157,7 @@ void escape(Section1Screen& w) {
     // of the stored section 2 are one press, whose boxes follow it.
     w.commit_typed();
     int failures = 0;
-    bool fits = false;
-    std::optional<storing::Stored> stored;
+    bool fits = false, stored = false;
     {
         platform::Press press(s, sections::texts::escape_legend);
         using sections::no_area;
@@ -173,13 +172,12 @@ void escape(Section1Screen& w) {
         if (failures == 0 && fits) {
             a.ohib_razd1 = 0;
             sections::empty_control_errors(s);
-            stored = w.write(press);
+            stored = w.store(press);
             if (stored) store_row43(s, key, two);
         }
         press.commit();
     }
     if (!sections::controls_passed(s, failures) || !fits || !stored) return;
-    if (const auto n = w.notice(*stored)) s.ui.message_box(*n);
     exchange::reindex_store(s);
     platform::box(s, texts::no_errors, sections::texts::attention_title, platform::Icon::question, 1000);
     a.sss153 = a.sss443 = Decimal();

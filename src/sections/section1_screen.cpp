@@ -245,18 +245,8 @@ storing::StoreUse Section1Screen::use_for(bool emergency) const {
     return su;
 }
 
-std::optional<storing::Stored> Section1Screen::write(platform::Press& press, bool emergency) {
-    return storing::write_bound(press, *session_, use_for(emergency), bound_);
-}
-
-std::optional<platform::MessageBox> Section1Screen::notice(const storing::Stored& done, bool emergency) const {
-    return storing::notice_of(use_for(emergency), done);
-}
-
 bool Section1Screen::store(platform::Press& press, bool emergency) {
-    const auto done = write(press, emergency);
-    if (done) storing::tell_notice(press, use_for(emergency), *done);
-    return done.has_value();
+    return storing::store_bound(press, *session_, use_for(emergency), bound_);
 }
 
 void recompute_sum(Section1Screen& w, const RowSum& sum) {

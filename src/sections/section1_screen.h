@@ -26,9 +26,6 @@ public:
     // press, and tells its notice (with the emergency exit's texts where the
     // use has its own).
     bool store(platform::Press& press, bool emergency = false);
-    // The same without the notice, for a press whose notice follows more.
-    std::optional<storing::Stored> write(platform::Press& press, bool emergency = false);
-    std::optional<platform::MessageBox> notice(const storing::Stored& done, bool emergency = false) const;
     // What was typed committed into the working record, before the press
     // that stores it opens (a put-back would take the typed bytes with it).
     // A commit that fails throws, the record still holding what was typed.

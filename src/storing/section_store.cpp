@@ -177,15 +177,18 @@ std::optional<Stored> write_section(platform::Press&, startup::Session& s, const
     return Stored{store.recno(), found};
 }
 
-std::optional<platform::MessageBox> notice_of(const StoreUse& u, const Stored& done) {
-    if (!u.notice) return std::nullopt;
-    return platform::MessageBox{done.updated ? u.corrected_text : u.entered_text, u.title, platform::Icon::question,
-                                platform::Buttons::ok, false, u.notice_ms};
+namespace {
+
+// The notice of a store that was written, "ОТКОРРЕКТИРОВАНО" or the use's
+// not-found text, told to the press to show once its change has happened;
+// none where the use shows none.
+void tell_notice(platform::Press& press, const StoreUse& u, const Stored& done) {
+    if (!u.notice) return;
+    press.tell({done.updated ? u.corrected_text : u.entered_text, u.title, platform::Icon::question, platform::Buttons::ok,
+                false, u.notice_ms});
 }
 
-void tell_notice(platform::Press& press, const StoreUse& u, const Stored& done) {
-    if (auto notice = notice_of(u, done)) press.tell(std::move(*notice));
-}
+}  // namespace
 
 bool write_sections(platform::Press& press, startup::Session& s, const std::vector<StoreUse>& uses) {
     std::vector<SectionSource> sources;
@@ -203,17 +206,14 @@ bool write_sections(platform::Press& press, startup::Session& s, const std::vect
     return true;
 }
 
-std::optional<Stored> write_bound(platform::Press& press, startup::Session& s, const StoreUse& u,
-                                  const std::optional<BoundRecord>& bound) {
-    if (bound) return write_section(press, s, u, &*bound);
-    // Opened on no record: whatever stands there now is not its own.
-    xbase::Table* t = s.areas.table(u.source_area);
-    s.stop(t && !t->eof() ? texts::record_changed : texts::blank_key);
-    return std::nullopt;
-}
-
 bool store_bound(platform::Press& press, startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound) {
-    const auto done = write_bound(press, s, u, bound);
+    if (!bound) {
+        // Opened on no record: whatever stands there now is not its own.
+        xbase::Table* t = s.areas.table(u.source_area);
+        s.stop(t && !t->eof() ? texts::record_changed : texts::blank_key);
+        return false;
+    }
+    const auto done = write_section(press, s, u, &*bound);
     if (done) tell_notice(press, u, *done);
     return done.has_value();
 }

@@ -99,12 +99,6 @@ std::optional<Stored> write_section(platform::Press& press, startup::Session& s,
 // The same from a source given (the use's source area is not read).
 std::optional<Stored> write_section(platform::Press& press, startup::Session& s, const StoreUse& u,
                                     const SectionSource& source);
-// The notice of a store that was written: "ОТКОРРЕКТИРОВАНО" or the use's
-// not-found text; none where the use shows none.
-std::optional<platform::MessageBox> notice_of(const StoreUse& u, const Stored& done);
-// That notice told to the press, to show once its change has happened.
-void tell_notice(platform::Press& press, const StoreUse& u, const Stored& done);
-
 // Writes several sections, one for each use, from the sources given, and
 // tells their notices in their order; a refusal (its stop box shown: false)
 // or a failed write leaves them all to the press's change to put back.
@@ -116,8 +110,5 @@ bool write_sections(platform::Press& press, startup::Session& s, const std::vect
 // Stores for a window that opened on `bound` and tells the notice; one that
 // opened on no record stores nothing, with a stop box.
 bool store_bound(platform::Press& press, startup::Session& s, const StoreUse& u, const std::optional<BoundRecord>& bound);
-// The same without the notice, for a window that tells it after more.
-std::optional<Stored> write_bound(platform::Press& press, startup::Session& s, const StoreUse& u,
-                                  const std::optional<BoundRecord>& bound);
 
 }  // namespace storing
