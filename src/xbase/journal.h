@@ -72,7 +72,6 @@ public:
 
 private:
     void reserve(std::size_t n);
-    void finish_entry(std::size_t at);
     void flush();
     void make();
 
